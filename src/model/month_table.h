@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace prepay {
+
+// Capacity of every month-indexed table: 40-year loans fit with room to spare.
+inline constexpr int16_t MaxScheduleMonths = 600;
+
+// A 1-based table of schedule months; every access is checked.
+template <typename T>
+class MonthTable {
+ public:
+  T& operator()(int month) { return values_[Index(month)]; }
+  const T& operator()(int month) const { return values_[Index(month)]; }
+  void Fill(const T& value) { values_.fill(value); }
+
+ private:
+  static std::size_t Index(int month) {
+    if (month < 1 || month > MaxScheduleMonths) {
+      throw std::out_of_range("schedule month " + std::to_string(month) + " outside 1.." +
+                              std::to_string(MaxScheduleMonths));
+    }
+    return static_cast<std::size_t>(month - 1);
+  }
+  std::array<T, MaxScheduleMonths> values_{};
+};
+
+}  // namespace prepay

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+namespace prepay {
+
+inline constexpr int ScreenRows = 25;
+inline constexpr int ScreenColumns = 80;
+inline constexpr int CanvasWidth = 640;
+inline constexpr int CanvasHeight = 200;
+
+enum class DisplayMode : uint8_t { Text, Graphics };
+
+// One character cell: a code page 437 code and a colour pair (0 or 7 each).
+struct Cell {
+  uint8_t code = ' ';
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  // In graphics mode: the cell holds a written character (not only pixels).
+  bool written = false;
+  bool operator==(const Cell&) const = default;
+};
+
+// The display memory: 80 x 25 cells, the 640 x 200 one-bit canvas laid over the
+// same cell grid in graphics mode, and the cursor. Rows and columns are 1-based.
+class Screen {
+ public:
+  Screen() { Clear(0); }
+
+  DisplayMode mode() const { return mode_; }
+  void SetMode(DisplayMode mode);
+
+  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  Cell& At(int row, int column) { return cells_[Index(row, column)]; }
+
+  bool Pixel(int x, int y) const { return canvas_[PixelIndex(x, y)]; }
+  void SetPixel(int x, int y, bool on) { canvas_[PixelIndex(x, y)] = on; }
+
+  // Blanks every cell in the given background colour and turns every pixel off.
+  void Clear(uint8_t background);
+  // Scrolls rows 1 to 24 up by one; row 24 becomes blank in the given colour.
+  void ScrollTextWindow(uint8_t background);
+
+  int cursorRow() const { return cursorRow_; }
+  int cursorColumn() const { return cursorColumn_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  void SetCursor(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+  }
+  void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+ private:
+  static std::size_t Index(int row, int column);
+  static std::size_t PixelIndex(int x, int y);
+
+  DisplayMode mode_ = DisplayMode::Text;
+  std::array<Cell, ScreenRows * ScreenColumns> cells_{};
+  std::bitset<CanvasWidth * CanvasHeight> canvas_;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool cursorVisible_ = false;
+};
+
+}  // namespace prepay
