@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace prepay {
+
+// The in-memory machine of tests: scripted keys, a clock that advances on every
+// reading, and a printer that keeps its bytes. When the script runs out the
+// session ends (SessionEnded), so a finite key stream always ends the run.
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(PrinterCharset charset = PrinterCharset::Utf8);
+  // A printer with a sink of the test's choosing (failures, counters).
+  HeadlessPlatform(std::unique_ptr<PrinterSink> sink, PrinterCharset charset);
+
+  // Each character is one key; '\n' types Enter (13).
+  HeadlessPlatform& Type(std::string_view keys);
+  HeadlessPlatform& Press(KeyEvent key);
+  HeadlessPlatform& Extended(uint8_t scanCode) { return Press(KeyEvent::Extended(scanCode)); }
+  // The next `polls` polls find no key waiting.
+  HeadlessPlatform& NoKey(int polls = 1);
+
+  std::optional<KeyEvent> PollKey() override;
+  void Idle(const Screen&) override { ++idleCount_; }
+  void Show(const Screen&) override {}
+  float SecondsSinceMidnight() override;
+  PrinterDevice& Printer() override { return printer_; }
+  void GraphShown(const Screen&, const std::string& name) override { graphsShown_.push_back(name); }
+
+  void SetClock(float secondsSinceMidnight, float stepPerReading) {
+    clock_ = secondsSinceMidnight;
+    clockStep_ = stepPerReading;
+  }
+  // Bytes the printer received (empty when a custom sink was given).
+  const std::string& printed() const { return *printed_; }
+  std::size_t keysLeft() const { return script_.size(); }
+  int pollCount() const { return pollCount_; }
+  int idleCount() const { return idleCount_; }
+  const std::vector<std::string>& graphsShown() const { return graphsShown_; }
+
+ private:
+  std::deque<std::optional<KeyEvent>> script_;
+  std::shared_ptr<std::string> printed_;
+  PrinterDevice printer_;
+  float clock_ = 36000.0f;
+  float clockStep_ = 0.5f;
+  int pollCount_ = 0;
+  int idleCount_ = 0;
+  std::vector<std::string> graphsShown_;
+};
+
+}  // namespace prepay

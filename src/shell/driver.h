@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/run.h"
+
+namespace prepay {
+
+// The whole program: start-up values, title screen, first data entry, then the
+// main menu until 99. Returns the exit status. A session ended from outside
+// (keys ran out, interrupt) unwinds as SessionEnded; the caller closes the run.
+int RunProgram(Run& run);
+
+// Closes the open report channel so that pending printer output is written.
+void EndRun(Run& run);
+
+void TitleScreen(Run& run);
+void MainMenu(Run& run);
+
+}  // namespace prepay

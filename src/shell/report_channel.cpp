@@ -1,0 +1,83 @@
+#include "shell/report_channel.h"
+
+#include "shell/picture_formatter.h"
+
+namespace prepay {
+
+void ReportChannel::Open(Device device) {
+  device_ = device;
+  ++openCount_;
+  if (device_ == Device::Printer) {
+    printer_.Open();
+    ReportPrinterProblem();
+  }
+}
+
+void ReportChannel::Close() {
+  if (device_ == Device::Closed) return;
+  if (device_ == Device::Printer) {
+    printer_.Close();
+    ReportPrinterProblem();
+  }
+  device_ = Device::Closed;
+  ++closeCount_;
+}
+
+void ReportChannel::Write(std::string_view text) {
+  if (device_ == Device::Printer) {
+    printer_.Write(text);
+  } else {
+    console_.PrintText(text);
+  }
+}
+
+void ReportChannel::WritePictured(std::string_view text) {
+  if (device_ == Device::Printer) {
+    printer_.Write(text);
+  } else {
+    console_.PrintPictured(text);
+  }
+}
+
+void ReportChannel::EndLine() {
+  if (device_ == Device::Printer) {
+    printer_.EndLine();
+  } else {
+    console_.LineBreak();
+  }
+}
+
+void ReportChannel::FormFeed() {
+  if (device_ == Device::Printer) {
+    printer_.FormFeed();
+    ReportPrinterProblem();
+  } else {
+    // The screen shows code 12 as its glyph, on a line of its own.
+    console_.PrintText("\f", true);
+  }
+}
+
+void ReportChannel::Flush() {
+  if (device_ != Device::Printer) return;
+  printer_.Flush();
+  ReportPrinterProblem();
+}
+
+void ReportChannel::ReportPrinterProblem() { ShowPrinterProblem(console_, printer_); }
+
+void ShowPrinterProblem(TextConsole& console, PrinterDevice& printer) {
+  const std::optional<std::string> problem = printer.TakeProblem();
+  if (!problem) return;
+  const int row = console.cursorRow();
+  const int column = std::min(console.cursorColumn(), 80);
+  console.MoveCursor(24, 1);
+  console.PrintSpaces(78);
+  console.MoveCursor(24, 1);
+  console.PrintPictured(problem->substr(0, 62) + " - press a key");
+  console.WaitForKey();
+  console.MoveCursor(24, 1);
+  console.PrintSpaces(78);
+  console.MoveCursor(row, column);
+}
+
+}  // namespace prepay

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/screen.h"
+
+namespace prepay {
+
+// The one service through which the program talks to the user: the 80 x 25
+// screen with its cursor, colours and scrolling text window (rows 1 to 24),
+// the key queue, the clock and the prompted line input.
+class TextConsole {
+ public:
+  explicit TextConsole(Platform& platform) : platform_(platform) {}
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+
+  const Screen& screen() const { return screen_; }
+  Screen& screen() { return screen_; }
+  Platform& platform() { return platform_; }
+
+  void ClearScreen();
+  void MoveCursor(int row, int column);
+  void ShowBlockCursor(int row, int column);
+  void SetColors(int foreground, int background);
+
+  // One item: moves to a new line first when it does not fit in what is left
+  // of the line (and the cursor is not in column 1).
+  void PrintText(std::string_view text, bool lineBreak = false);
+  // Output made through a picture: written without the fit check.
+  void PrintPictured(std::string_view text, bool lineBreak = false);
+  // Free-format numbers, written as items.
+  void PrintFree(int16_t value, bool lineBreak = false);
+  void PrintFree(double value, bool lineBreak = false);
+  void PrintSpaces(int count);
+  void LineBreak();
+
+  // Empty when no key is waiting; otherwise one character, or code 0 and the
+  // scan code for an extended key.
+  std::string PollKey();
+  void WaitForKey();
+  float ReadClock();
+  // Blocks briefly without consuming a key (the idle step of every wait).
+  void Idle();
+
+  int16_t PromptInteger(std::string_view prompt);
+  double PromptNumber(std::string_view prompt);
+  std::string PromptText(std::string_view prompt);
+
+  void EnterGraphicsMode();
+  void LeaveGraphicsMode();
+
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int cursorRow() const { return screen_.cursorRow(); }
+  // 81 while a write in column 80 waits to continue on the next row.
+  int cursorColumn() const { return pendingWrap_ ? 81 : screen_.cursorColumn(); }
+
+ private:
+  void PutCharacter(uint8_t code);
+  void AdvanceRow();
+  std::string ReadLine();
+
+  Platform& platform_;
+  Screen screen_;
+  uint8_t foreground_ = 7;
+  uint8_t background_ = 0;
+  bool pendingWrap_ = false;
+};
+
+}  // namespace prepay

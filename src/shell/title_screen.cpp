@@ -1,0 +1,63 @@
+#include <string>
+
+#include "shell/driver.h"
+
+namespace prepay {
+namespace {
+
+constexpr double kBlinkSeconds = 3.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+std::string SideRow(std::string_view text = {}, int leadingBlanks = 0) {
+  std::string inside(static_cast<std::size_t>(leadingBlanks), ' ');
+  inside += text;
+  inside.resize(74, ' ');
+  return "  \xBA" + inside + "\xBA";
+}
+
+std::string EdgeRow(char left, char right) { return "  " + (left + std::string(74, '\xCD')) + right; }
+
+void DrawTitleBanner(TextConsole& console) {
+  console.LineBreak();
+  console.LineBreak();
+  console.PrintText(EdgeRow('\xC9', '\xBB'), true);
+  for (int row = 4; row <= 21; ++row) {
+    switch (row) {
+      case 8:
+        console.PrintText(SideRow("Optional Payment Plan Calculation", 20), true);
+        break;
+      case 15:
+        console.PrintText(SideRow("Prepayment plans for home mortgages", 23), true);
+        break;
+      case 21:
+        console.PrintText(SideRow("(Press ENTER to begin)", 25), true);
+        break;
+      default:
+        console.PrintText(SideRow(), true);
+    }
+  }
+  console.PrintText(EdgeRow('\xC8', '\xBC'), true);
+}
+
+// Seconds since `start` on a clock that returns to 0 at midnight.
+double SecondsSince(double start, double now) {
+  return now >= start ? now - start : now + kSecondsPerDay - start;
+}
+
+}  // namespace
+
+void TitleScreen(Run& run) {
+  TextConsole& console = run.console;
+  DriverState& driver = run.driver;
+  for (;;) {
+    console.ClearScreen();
+    DrawTitleBanner(console);
+    const double start = console.ReadClock();
+    while (SecondsSince(start, console.ReadClock()) <= kBlinkSeconds) console.Idle();
+    std::swap(driver.titleForeground, driver.titleBackground);
+    console.SetColors(driver.titleForeground, driver.titleBackground);
+    if (!console.PollKey().empty()) return;
+  }
+}
+
+}  // namespace prepay

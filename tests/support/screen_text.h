@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/screen.h"
+
+namespace prepay::testing {
+
+// A screen row as code page 437 bytes, trailing blanks removed.
+inline std::string Row(const Screen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    text += static_cast<char>(screen.At(row, column).code);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The whole screen, one line per row, trailing blanks removed.
+inline std::string Rows(const Screen& screen, int first = 1, int last = ScreenRows) {
+  std::string text;
+  for (int row = first; row <= last; ++row) text += Row(screen, row) + "\n";
+  return text;
+}
+
+}  // namespace prepay::testing
