@@ -29,10 +29,16 @@ class HeadlessPlatform : public Platform {
 
   std::optional<KeyEvent> PollKey() override;
   void Idle(const Screen&) override { ++idleCount_; }
-  void Show(const Screen&) override {}
+  void Show(const Screen& screen) override {
+    if (recordShownScreens_) shownScreens_.push_back(screen);
+  }
   float SecondsSinceMidnight() override;
   PrinterDevice& Printer() override { return printer_; }
   void GraphShown(const Screen&, const std::string& name) override { graphsShown_.push_back(name); }
+
+  // Keeps a copy of the screen each time it is shown (when a key is polled).
+  void RecordShownScreens() { recordShownScreens_ = true; }
+  const std::vector<Screen>& shownScreens() const { return shownScreens_; }
 
   void SetClock(float secondsSinceMidnight, float stepPerReading) {
     clock_ = secondsSinceMidnight;
@@ -54,6 +60,8 @@ class HeadlessPlatform : public Platform {
   int pollCount_ = 0;
   int idleCount_ = 0;
   std::vector<std::string> graphsShown_;
+  bool recordShownScreens_ = false;
+  std::vector<Screen> shownScreens_;
 };
 
 }  // namespace prepay

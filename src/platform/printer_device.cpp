@@ -1,6 +1,7 @@
 #include "platform/printer_device.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -102,6 +103,8 @@ class CommandSink : public PrinterSink {
   ~CommandSink() override { Close(); }
 
   std::string Open() override {
+    // A command that stops reading must fail the write, not end prepay.
+    std::signal(SIGPIPE, SIG_IGN);
     pipe_ = ::popen(command_.c_str(), "w");
     return pipe_ ? std::string{} : ErrnoText(errno);
   }

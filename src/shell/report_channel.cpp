@@ -1,6 +1,7 @@
 #include "shell/report_channel.h"
 
-#include "shell/picture_formatter.h"
+#include <algorithm>
+#include <string>
 
 namespace prepay {
 
@@ -73,7 +74,10 @@ void ShowPrinterProblem(TextConsole& console, PrinterDevice& printer) {
   console.MoveCursor(24, 1);
   console.PrintSpaces(78);
   console.MoveCursor(24, 1);
-  console.PrintPictured(problem->substr(0, 62) + " - press a key");
+  // The reason matters more than the hint, so the hint gives way first.
+  std::string message = *problem;
+  if (message.size() + 14 <= 80) message += " (press a key)";
+  console.PrintPictured(message.substr(0, 79));
   console.WaitForKey();
   console.MoveCursor(24, 1);
   console.PrintSpaces(78);

@@ -1,0 +1,99 @@
+#include "shell/report_destination.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless_platform.h"
+#include "support/screen_text.h"
+
+namespace prepay {
+namespace {
+
+using testing::Row;
+
+TEST(ChooseReportDestination, ShowsTheOptionsAndAsksOnRow7) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.Type("S\n");
+  ChooseReportDestination(run);
+  EXPECT_EQ(Row(run.console.screen(), 1), "        PRINTing Options");
+  EXPECT_EQ(Row(run.console.screen(), 3), "        S) Display on SCREEN");
+  EXPECT_EQ(Row(run.console.screen(), 5), "        P) Send to PRINTER");
+  EXPECT_EQ(Row(run.console.screen(), 7), "Enter S or P:? S");
+  EXPECT_EQ(run.console.cursorRow(), 8);
+}
+
+TEST(ChooseReportDestination, OtherAnswersClearTheScreenAndAskAgain) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.Type("x\n\nprinter\np\n");
+  ChooseReportDestination(run);
+  EXPECT_EQ(run.reportDestination, 1);
+  EXPECT_EQ(Row(run.console.screen(), 7), "Enter S or P:? p");
+  EXPECT_EQ(Row(run.console.screen(), 8), "");
+}
+
+TEST(ChooseReportDestination, TheChannelIsReopenedOnlyWhenTheDeviceChanges) {
+  const struct {
+    const char* answers;
+    int16_t destination;
+    int opens;
+    int closes;
+  } cases[] = {
+      {"S\n", 0, 1, 0},       {"S\ns\n", 0, 1, 0}, {"P\nP\n", 1, 1, 0},
+      {"S\nP\n", 1, 2, 1},    {"p\nS\nP\n", 1, 3, 2},
+  };
+  for (const auto& c : cases) {
+    HeadlessPlatform machine;
+    prepay::Run run(machine);
+    machine.Type(c.answers);
+    while (machine.keysLeft() > 0) ChooseReportDestination(run);
+    EXPECT_EQ(run.reportDestination, c.destination) << c.answers;
+    EXPECT_EQ(run.channel.openCount(), c.opens) << c.answers;
+    EXPECT_EQ(run.channel.closeCount(), c.closes) << c.answers;
+  }
+}
+
+TEST(ReportChannel, OnThePrinterLinesEndInCrLfAndOnTheScreenTheyGoThroughTheConsole) {
+  HeadlessPlatform machine(PrinterCharset::Cp437);
+  prepay::Run run(machine);
+  run.channel.Open(ReportChannel::Device::Printer);
+  run.channel.WriteLine("Amount:");
+  run.channel.WritePictured("\xCD\xCD");
+  run.channel.EndLine();
+  run.channel.FormFeed();
+  EXPECT_EQ(machine.printed(), "Amount:\r\n\xCD\xCD\r\n\f\r\n");
+
+  run.channel.Close();
+  run.channel.Open(ReportChannel::Device::Screen);
+  run.console.MoveCursor(10, 1);
+  run.channel.WriteLine("on screen");
+  EXPECT_EQ(Row(run.console.screen(), 10), "on screen");
+  EXPECT_EQ(run.console.cursorRow(), 11);
+}
+
+// A printer that refuses to open, as a target in a missing folder would.
+class RefusingSink : public PrinterSink {
+ public:
+  std::string Open() override { return "No such file or directory"; }
+  std::string Write(std::string_view) override { return "not open"; }
+  std::string Flush() override { return "not open"; }
+  std::string Close() override { return ""; }
+};
+
+TEST(ReportChannel, AnUnwritablePrinterIsNamedOnTheScreenAndTheRunGoesOn) {
+  HeadlessPlatform machine(std::make_unique<RefusingSink>(), PrinterCharset::Utf8);
+  prepay::Run run(machine);
+  machine.RecordShownScreens();
+  machine.Type("P\n").NoKey().Type(" ");
+  ChooseReportDestination(run);
+  EXPECT_EQ(Row(machine.shownScreens().back(), 24),
+            "Printer headless printer cannot be opened: No such file or directory");
+  EXPECT_EQ(machine.keysLeft(), 0u);
+  EXPECT_EQ(Row(run.console.screen(), 24), "");
+  run.channel.WriteLine("dropped");
+  run.channel.FormFeed();
+  EXPECT_EQ(run.reportDestination, 1);
+}
+
+}  // namespace
+}  // namespace prepay
