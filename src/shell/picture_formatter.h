@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +20,30 @@ struct DigitForm {
 // Exact digits of a 16-bit integer.
 DigitForm DigitsOf(int16_t value);
 // At most 16 significant digits: the exact binary value rounded half up at the
-// 16th digit. Negative zero is zero.
+// 16th digit. Negative zero is zero; a value that is not finite has no digits
+// and gives zero (the formatters mark those themselves).
 DigitForm DigitsOf(double value);
 
 // Text of a number printed without a picture: sign or blank, digits, one blank.
 std::string FreeFormat(int16_t value);
 std::string FreeFormat(double value);
+
+// One field of a picture, as scanned: where it lies and its shape.
+struct PictureField {
+  bool isString = false;
+  std::size_t begin = 0;
+  std::size_t end = 0;       // one past its last character
+  int integerPositions = 0;  // P: each "#" and "," before the point, 2 for "$$"
+  int decimals = 0;          // D: each "#" after the point
+  bool hasPoint = false;
+  bool dollar = false;
+  bool grouping = false;
+  int width = 0;  // string fields: the two backslashes and the blanks between
+};
+
+// The first field starting at or after `from`, if any. A numeric field longer
+// than 24 positions is a programming error (std::logic_error).
+std::optional<PictureField> FindField(std::string_view picture, std::size_t from);
 
 // One output statement through a picture: literal text and fields. Items are
 // put one after another; the text grows as each is put.
@@ -38,15 +58,13 @@ class PictureStatement {
   const std::string& text() const { return text_; }
 
  private:
-  struct Field;
-  void StartField();
-  void FinishField();
+  void WriteUpToField();
+  void WriteAfterField();
+  const PictureField& TakeField(bool wantString);
 
   std::string picture_;
-  std::size_t position_ = 0;  // where scanning resumes
-  bool pending_ = false;
-  std::size_t fieldStart_ = 0;
-  std::size_t fieldEnd_ = 0;
+  bool pending_ = false;  // field_ is the next one to fill
+  PictureField field_;
   std::string text_;
 };
 
