@@ -1,0 +1,133 @@
+#include "shell/driver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless_platform.h"
+#include "support/screen_text.h"
+
+namespace prepay {
+namespace {
+
+using testing::Row;
+using testing::Rows;
+
+TEST(TitleScreen, DrawsTheFramedBanner) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.Type("\n");
+  TitleScreen(run);
+  const Screen& screen = run.console.screen();
+  EXPECT_EQ(Row(screen, 2), "");
+  EXPECT_EQ(Row(screen, 3), "  \xC9" + std::string(74, '\xCD') + "\xBB");
+  EXPECT_EQ(Row(screen, 4), "  \xBA" + std::string(74, ' ') + "\xBA");
+  EXPECT_EQ(Row(screen, 8).substr(23, 33), "Optional Payment Plan Calculation");
+  EXPECT_EQ(Row(screen, 21).substr(28, 22), "(Press ENTER to begin)");
+  EXPECT_EQ(Row(screen, 22), "  \xC8" + std::string(74, '\xCD') + "\xBC");
+  const std::string notice = Row(screen, 15);
+  EXPECT_EQ(notice.find_first_not_of(' ', 3), 26u);
+  EXPECT_LE(notice.find_last_not_of(' ', 76), 76u);
+  EXPECT_EQ(run.console.cursorRow(), 23);
+}
+
+// The colours of the banner as each pass drew it, read when the key is polled.
+std::vector<int> BackgroundsOfEachPass(HeadlessPlatform& machine) {
+  std::vector<int> backgrounds;
+  for (const Screen& shown : machine.shownScreens()) backgrounds.push_back(shown.At(4, 3).background);
+  return backgrounds;
+}
+
+TEST(TitleScreen, ColoursSwapEveryPassUntilAKeyIsRead) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.RecordShownScreens();
+  machine.NoKey(3).Type("x");
+  TitleScreen(run);
+  // Pass 1 is drawn 7 on 0, then each pass takes the swapped colours.
+  EXPECT_EQ(BackgroundsOfEachPass(machine), (std::vector<int>{0, 7, 0, 7}));
+  EXPECT_EQ(run.driver.titleForeground, 7);
+  EXPECT_EQ(run.driver.titleBackground, 0);
+}
+
+TEST(TitleScreen, AKeyInTheFirstPassEndsItAfterTheFirstWaitAndNeverShowsInverse) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.RecordShownScreens();
+  machine.SetClock(100.0f, 0.25f);
+  machine.Extended(scan::F1).Type("n");
+  TitleScreen(run);
+  EXPECT_EQ(BackgroundsOfEachPass(machine), (std::vector<int>{0}));
+  // The extended key is consumed whole; the next key is left for what follows.
+  EXPECT_EQ(machine.keysLeft(), 1u);
+  EXPECT_GE(machine.idleCount(), 12);
+}
+
+TEST(TitleScreen, TheWaitEndsAcrossMidnight) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.SetClock(86398.5f, 0.5f);
+  machine.Type("x");
+  TitleScreen(run);
+  EXPECT_EQ(machine.keysLeft(), 0u);
+  EXPECT_LT(machine.idleCount(), 10);
+}
+
+TEST(MainMenu, ShowsTwentyLinesAndThePrompt) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.Type("99\n");
+  MainMenu(run);
+  const Screen& screen = run.console.screen();
+  EXPECT_EQ(Row(screen, 2),
+            "-----------  Monthly and Optional Payment Comparison Options  -----------");
+  EXPECT_EQ(Row(screen, 5), "               1. Display Cover Sheet");
+  EXPECT_EQ(Row(screen, 13), "               9. Amortization Schedules");
+  EXPECT_EQ(Row(screen, 15), "              10. Enter New Data");
+  EXPECT_EQ(Row(screen, 17), "              99. Exit");
+  EXPECT_EQ(Row(screen, 19), "             100. Send Form Feed to PRINTER");
+  EXPECT_EQ(Row(screen, 21), "     Enter Option Number:? 99");
+  EXPECT_EQ(run.driver.menuRunning, 0);
+}
+
+TEST(MainMenu, RefusesWhatIsNotASixteenBitNumber) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  run.driver.menuRunning = 1;
+  machine.Type("abc\n40000\n0\n");
+  MainMenu(run);
+  const Screen& screen = run.console.screen();
+  // The answers scrolled the menu up by three rows.
+  EXPECT_EQ(Rows(screen, 18, 23),
+            "     Enter Option Number:? abc\n"
+            "Redo from start\n"
+            "     Enter Option Number:? 40000\n"
+            "Overflow\n"
+            "Redo from start\n"
+            "     Enter Option Number:? 0\n");
+  EXPECT_EQ(run.driver.menuChoice, 0);
+  EXPECT_EQ(run.driver.menuRunning, 1);
+}
+
+TEST(MainMenu, FormFeedGoesToThePrinterWithoutAnyChannel) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  machine.Type("100\n");
+  MainMenu(run);
+  EXPECT_EQ(machine.printed(), "\f\r\n");
+  EXPECT_EQ(run.reportDestination, -1);
+  EXPECT_FALSE(machine.Printer().isOpen());
+}
+
+TEST(MainMenu, ExitClosesThePrinterChannel) {
+  HeadlessPlatform machine;
+  prepay::Run run(machine);
+  run.reportDestination = 1;
+  run.channel.Open(ReportChannel::Device::Printer);
+  machine.Type("99\n");
+  MainMenu(run);
+  EndRun(run);
+  EXPECT_EQ(run.channel.device(), ReportChannel::Device::Closed);
+  EXPECT_FALSE(machine.Printer().isOpen());
+}
+
+}  // namespace
+}  // namespace prepay
