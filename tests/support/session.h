@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/headless_platform.h"
+#include "shell/driver.h"
+
+namespace prepay::testing {
+
+// A whole program on the headless machine: type the keys, then Play().
+struct Session {
+  explicit Session(PrinterCharset charset = PrinterCharset::Utf8) : machine(charset) {}
+
+  // Runs until 99 (the exit status) or until the keys run out (nothing).
+  std::optional<int> Play() {
+    try {
+      return RunProgram(run);
+    } catch (const SessionEnded&) {
+      EndRun(run);
+      return std::nullopt;
+    }
+  }
+
+  HeadlessPlatform machine;
+  prepay::Run run{machine};
+};
+
+}  // namespace prepay::testing
