@@ -52,6 +52,9 @@ class Screen {
   }
   void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
 
+  // Same mode, cells, pixels and cursor: nothing to repaint.
+  bool operator==(const Screen&) const = default;
+
  private:
   static std::size_t Index(int row, int column);
   static std::size_t PixelIndex(int x, int y);

@@ -7,9 +7,16 @@
 
 namespace prepay {
 
+// Whether standard input and standard output are both terminals; the terminal
+// platform needs them to be.
+bool StandardStreamsAreTerminals();
+
 // The real machine: an ncursesw terminal, the system clock and the printer
-// device named by the user. Construction takes over the terminal; destruction
-// (or a signal) restores it exactly as it was.
+// device named by the user. Construction takes over the terminal (throws
+// std::runtime_error when it cannot); destruction restores it exactly as it
+// was. Ctrl-C, SIGINT, SIGTERM and SIGHUP end the session through
+// SessionEnded (status 130, 143, 129) thrown from PollKey or Idle; a terminal
+// that has gone away ends it with status 1.
 std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer);
 
 }  // namespace prepay

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace prepay {
+
+// What one input read from ncurses means to the program.
+struct TerminalInput {
+  enum class Kind { Key, Ignored, Interrupt, Resize };
+  Kind kind = Kind::Ignored;
+  KeyEvent key;
+  bool operator==(const TerminalInput&) const = default;
+};
+
+// Translates one result of wget_wch: a key code when ncurses said KEY_CODE_YES
+// (`isKeyCode`), else a character. Whatever the terminal sends for Backspace
+// is code 8 and for Enter code 13; Ctrl-C (byte 3, since the terminal is raw)
+// is an interrupt; keys the program has no use for are ignored.
+TerminalInput TranslateTerminalInput(bool isKeyCode, uint32_t value);
+
+// Teaches the current ncurses screen the escape sequences common terminals
+// send for the keys above, where its terminfo entry lacks them.
+void DefineCommonKeySequences();
+
+}  // namespace prepay
