@@ -1,1 +1,96 @@
-int main() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal_platform.h"
+#include "shell/driver.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437]\n"
+    "\n"
+    "  --printer TARGET         where printed reports go: a file (appended to) or\n"
+    "                           |COMMAND (receives the printout on its input);\n"
+    "                           default $PREPAY_PRINTER, else prepay-printer.txt\n"
+    "  --printer-charset NAME   utf8 (default) or cp437 for a real printer\n"
+    "  --help                   show this help\n"
+    "  --version                show the version\n";
+
+struct Options {
+  std::string printer;
+  prepay::PrinterCharset charset = prepay::PrinterCharset::Utf8;
+};
+
+[[noreturn]] void UsageError(const std::string& message) {
+  std::cerr << "prepay: " << message << "\n\n" << kUsage;
+  std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env) options.printer = env;
+  if (options.printer.empty()) options.printer = "prepay-printer.txt";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) UsageError(std::string(arg) + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--help") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::cout << "prepay " << PREPAY_VERSION << "\n";
+      std::exit(0);
+    } else if (arg == "--printer") {
+      options.printer = value();
+    } else if (arg == "--printer-charset") {
+      const std::string name = value();
+      if (name == "utf8") {
+        options.charset = prepay::PrinterCharset::Utf8;
+      } else if (name == "cp437") {
+        options.charset = prepay::PrinterCharset::Cp437;
+      } else {
+        UsageError("unknown printer charset '" + name + "'");
+      }
+    } else {
+      UsageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  if (!prepay::StandardStreamsAreTerminals()) {
+    std::cerr << "prepay: needs a terminal (standard input and output must be a tty)\n";
+    return 2;
+  }
+  auto printer = std::make_unique<prepay::PrinterDevice>(
+      options.printer, prepay::MakeSinkForTarget(options.printer), options.charset);
+  std::unique_ptr<prepay::Platform> platform;
+  try {
+    platform = prepay::MakeTerminalPlatform(std::move(printer));
+  } catch (const std::runtime_error& error) {
+    std::cerr << "prepay: " << error.what() << "\n";
+    return 2;
+  }
+  int status = 0;
+  {
+    prepay::Run run(*platform);
+    try {
+      status = prepay::RunProgram(run);
+    } catch (const prepay::SessionEnded& ended) {
+      prepay::EndRun(run);
+      status = ended.exitStatus;
+    }
+  }
+  return status;
+}
