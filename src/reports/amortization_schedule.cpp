@@ -1,0 +1,187 @@
+#include "reports/amortization_schedule.h"
+
+#include <string>
+
+#include "reports/page_fill.h"
+#include "shell/picture_formatter.h"
+#include "shell/report_destination.h"
+
+namespace prepay {
+namespace {
+
+constexpr int16_t kCounterAfterReportHeading = 5;
+constexpr int16_t kColumnHeadingLines = 3;
+constexpr int16_t kCounterOnContinuedPage = 3;
+// January rows get spacing only below this many lines.
+constexpr int16_t kSpacingAbove = 5;
+
+std::string AskPlan(TextConsole& console) {
+  for (;;) {
+    console.ClearScreen();
+    console.PrintText("        Amortization Schecule Options", true);
+    console.LineBreak();
+    console.PrintText("        O) Optional Amortization Schedule", true);
+    console.LineBreak();
+    console.PrintText("        T) Traditional Amortization Schedule", true);
+    console.LineBreak();
+    console.LineBreak();
+    std::string answer = console.PromptText("Enter O or T:");
+    if (answer == "o")
+      answer = "O";
+    if (answer == "t")
+      answer = "T";
+    if (answer == "O" || answer == "T")
+      return answer;
+  }
+}
+
+// The schedule columns of one plan.
+struct PlanColumns {
+  double ScheduleRow::*payment;
+  double ScheduleRow::*principal;
+  double ScheduleRow::*interest;
+  double ScheduleRow::*balance;
+};
+
+PlanColumns ColumnsFor(const std::string& planName) {
+  if (planName == "Traditional") {
+    return {&ScheduleRow::TraditionalPayment, &ScheduleRow::TraditionalPrincipal,
+            &ScheduleRow::TraditionalInterest, &ScheduleRow::TraditionalBalance};
+  }
+  return {&ScheduleRow::OptionalPayment, &ScheduleRow::OptionalPrincipal,
+          &ScheduleRow::OptionalInterest, &ScheduleRow::OptionalBalance};
+}
+
+struct Totals {
+  double principal = 0;
+  double interest = 0;
+  void Add(double monthPrincipal, double monthInterest) {
+    principal += monthPrincipal;
+    interest += monthInterest;
+  }
+};
+
+void WriteReportHeading(Run& run) {
+  ReportChannel& channel = run.channel;
+  channel.Write(run.planName);
+  channel.Write(" PAYMENT PLAN   A M O R T I Z A T I O N    S C H E D U L E");
+  channel.EndLine();
+  channel.EndLine();
+  channel.WritePictured(Picture("Amount:$$###,###.##", run.model.record.outstandingBalance));
+  channel.WritePictured(Picture("   Rate:##.###%", run.model.record.interestRate));
+  channel.EndLine();
+  channel.EndLine();
+}
+
+void WriteColumnHeading(ReportChannel& channel) {
+  channel.WriteLine("Payment    This       Principal    Interest       New        Payment Due");
+  channel.WriteLine("Number     Payment    Payment      Payment        Balance    Date");
+  channel.EndLine();
+}
+
+// Left open: the line end that completes it also counts it.
+void WriteAnnualTotal(ReportChannel& channel, int16_t year, const Totals& totals) {
+  channel.EndLine();
+  channel.WritePictured(Picture("#### Annual Total    ", year));
+  channel.WritePictured(Picture("###,###.##", totals.principal));
+  channel.WritePictured(Picture("  ###,###.##", totals.interest));
+}
+
+void WriteMonthRow(ReportChannel& channel, int month, const ScheduleRow& row,
+                   const PlanColumns& plan, const PaymentDate& date) {
+  channel.WritePictured(Picture(" ###", static_cast<int16_t>(month)));
+  channel.WritePictured(Picture("     ##,###.##", row.*plan.payment));
+  channel.WritePictured(Picture("    ##,###.##", row.*plan.principal));
+  channel.WritePictured(Picture("    #,###.##", row.*plan.interest));
+  channel.WritePictured(Picture("    ###,###.##", row.*plan.balance));
+  channel.WritePictured(Picture("    ##/", date.Month));
+  channel.WritePictured(Picture("##/", date.Day));
+  channel.WritePictured(Picture("####", date.Year));
+  channel.EndLine();
+}
+
+void WriteGrandTotal(ReportChannel& channel, const Totals& totals) {
+  channel.EndLine();
+  channel.Write("GRAND TOTAL:        ");
+  channel.WritePictured(Picture(" ###,###.##", totals.principal));
+  channel.WritePictured(Picture("  ###,###.##", totals.interest));
+  channel.EndLine();
+}
+
+}  // namespace
+
+void ChooseAmortizationPlan(Run& run) {
+  run.planName = AskPlan(run.console) == "O" ? "Optional" : "Traditional";
+  ChooseReportDestination(run);
+  AmortizationSchedule(run);
+}
+
+void AmortizationSchedule(Run& run) {
+  const MortgageModel& model = run.model;
+  const bool onScreen = run.reportDestination == 0;
+  ReportChannel& channel = run.channel;
+  WriteReportHeading(run);
+  int16_t lineCounter = kCounterAfterReportHeading;
+  Totals year;
+  Totals grand;
+  WriteColumnHeading(channel);
+  lineCounter += kColumnHeadingLines;
+  const PlanColumns plan = ColumnsFor(run.planName);
+  int16_t currentYear = model.paymentDates(1).Year;
+  const int16_t pageLength = PageLength(run);
+  // The first page's counter runs one ahead of its lines (a heading of four
+  // lines counts five); the printer fill goes by lines, so every sheet is whole.
+  int16_t counterAhead = 1;
+  bool totalOpen = false;
+  for (int month = 1;
+       month <= model.record.scheduleLength && model.schedule(month).*plan.payment > 0; ++month) {
+    const ScheduleRow& row = model.schedule(month);
+    const PaymentDate& date = model.paymentDates(month);
+    if (date.Year != currentYear) {
+      WriteAnnualTotal(channel, model.paymentDates(month - 1).Year, year);
+      totalOpen = true;
+      year = Totals{};
+      ++lineCounter;
+      currentYear = date.Year;
+    }
+    if (lineCounter >= pageLength - 3) {
+      if (onScreen) {
+        if (totalOpen) {
+          channel.EndLine();
+        }
+        run.console.WaitForKey();
+      } else {
+        FillPage(channel, lineCounter - counterAhead, pageLength);
+      }
+      totalOpen = false;
+      counterAhead = 0;
+      WriteColumnHeading(channel);
+      lineCounter = kCounterOnContinuedPage;
+    }
+    if (date.Month == 1 && lineCounter > kSpacingAbove) {
+      channel.EndLine();
+      channel.EndLine();
+      lineCounter += 2;
+      totalOpen = false;
+    }
+    // A total still open here (a page break on the December row leaves too few
+    // lines for the January spacing) is completed, so the row starts its own line.
+    if (totalOpen) {
+      channel.EndLine();
+      ++lineCounter;
+      totalOpen = false;
+    }
+    WriteMonthRow(channel, month, row, plan, date);
+    year.Add(row.*plan.principal, row.*plan.interest);
+    grand.Add(row.*plan.principal, row.*plan.interest);
+    ++lineCounter;
+  }
+  WriteGrandTotal(channel, grand);
+  if (onScreen) {
+    run.console.WaitForKey();
+  } else {
+    channel.FormFeed();
+  }
+}
+
+}  // namespace prepay

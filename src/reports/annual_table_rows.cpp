@@ -1,0 +1,11 @@
+#include "reports/annual_table_rows.h"
+
+#include "shell/picture_formatter.h"
+
+namespace prepay {
+
+std::string YearNumberCell(int month) {
+  return Picture("     ##    ", month / 12.0);
+}
+
+}  // namespace prepay

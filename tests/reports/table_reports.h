@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compute/payment_solver.h"
+#include "compute/schedule_builder.h"
+#include "platform/headless_platform.h"
+#include "shell/run.h"
+#include "support/screen_text.h"
+
+namespace prepay::testing {
+
+// A loan as the input screen leaves it: payment solved, the extra spread over the
+// term, both plans built. The defaults are the reference loan.
+struct Loan {
+  double balance = 100000.00;
+  int16_t term = 360;
+  double rate = 10;
+  int16_t month = 12;
+  int16_t day = 15;
+  int16_t year = 1995;
+  int16_t extra = 100;
+};
+
+inline void EnterLoan(MortgageModel& model, const Loan& loan) {
+  MortgageRecord& record = model.record;
+  record.originalBalance = loan.balance;
+  record.outstandingBalance = loan.balance;
+  record.termMonths = loan.term;
+  record.interestRate = loan.rate;
+  PaymentSolver(record);
+  record.entryMonth = loan.month;
+  record.entryDay = loan.day;
+  record.entryYear = loan.year;
+  for (int month = 1; month <= loan.term; ++month) model.extraPayments(month) = loan.extra;
+  ScheduleBuilder(model);
+}
+
+// The headless machine that also keeps the screen as it stood at every key read,
+// so a test can see each pause of a report.
+class PausingPlatform : public HeadlessPlatform {
+ public:
+  // Enough keys for every pause of any report.
+  PausingPlatform& AnyKeys() {
+    Type(std::string(5000, ' '));
+    return *this;
+  }
+
+  std::optional<KeyEvent> PollKey() override {
+    std::optional<KeyEvent> key = HeadlessPlatform::PollKey();
+    if (key && shown_ != nullptr)
+      pauses_.push_back(Rows(*shown_));
+    return key;
+  }
+  void Show(const Screen& screen) override { shown_ = &screen; }
+
+  // The screen text (24 + 1 rows) at each key read, in order.
+  const std::vector<std::string>& pauses() const { return pauses_; }
+
+ private:
+  const Screen* shown_ = nullptr;
+  std::vector<std::string> pauses_;
+};
+
+enum class Destination { Screen, Printer };
+
+// One report run on a loan, with the channel open on the given destination.
+struct ReportRun {
+  explicit ReportRun(const Loan& loan, Destination destination = Destination::Printer) {
+    machine.AnyKeys();
+    EnterLoan(run.model, loan);
+    const bool printer = destination == Destination::Printer;
+    run.reportDestination = printer ? 1 : 0;
+    run.channel.Open(printer ? ReportChannel::Device::Printer : ReportChannel::Device::Screen);
+  }
+  // No destination yet: the test types its answers to the questions first.
+  ReportRun(const Loan& loan, std::string_view answers) {
+    machine.Type(answers);
+    machine.AnyKeys();
+    EnterLoan(run.model, loan);
+  }
+
+  const std::vector<std::string>& pauses() const { return machine.pauses(); }
+  std::string screen() const { return Rows(run.console.screen()); }
+
+  PausingPlatform machine;
+  Run run{machine};
+};
+
+// Printed bytes as lines (CR LF removed); a form feed stays a line of its own.
+inline std::vector<std::string> PrintedLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  if (start < bytes.size())
+    lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// The rows of a screen text as Rows() gives it: element 0 is row 1.
+inline std::vector<std::string> ScreenRows(const std::string& shown) {
+  std::vector<std::string> rows;
+  for (std::size_t start = 0, end; (end = shown.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    rows.push_back(shown.substr(start, end - start));
+  }
+  return rows;
+}
+
+// Indexes (0-based) of the lines equal to `text`.
+inline std::vector<std::size_t> LinesEqualTo(const std::vector<std::string>& lines,
+                                             const std::string& text) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == text)
+      found.push_back(i);
+  }
+  return found;
+}
+
+inline std::string GoldenPath(const std::string& name) {
+  return std::string(PREPAY_TEST_DATA) + "/reports/" + name;
+}
+
+// The stored bytes of a golden file. With PREPAY_UPDATE_GOLDEN set in the
+// environment the file is written from `actual` first.
+inline std::string Golden(const std::string& name, const std::string& actual) {
+  if (std::getenv("PREPAY_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(GoldenPath(name), std::ios::binary) << actual;
+  }
+  std::ifstream in(GoldenPath(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace prepay::testing
