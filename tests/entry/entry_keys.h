@@ -1,0 +1,44 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace prepay::testing {
+
+// The reference loan as typed on the input screen, field by field: 100,000.00
+// over 360 months at 10 %, none made, next payment 12/15/1995, 100 extra, no
+// lump sums.
+inline const std::vector<std::string>& ReferenceAnswers() {
+  static const std::vector<std::string> answers = {
+      "100000", "360", "10", "0", "", "12", "15", "1995", "Jane Doe", "1 Main St", "100", "n"};
+  return answers;
+}
+
+// The first `fields` reference answers, each ended by Enter.
+inline std::string ReferenceKeys(std::size_t fields) {
+  std::string keys;
+  for (std::size_t i = 0; i < fields; ++i) keys += ReferenceAnswers()[i] + "\n";
+  return keys;
+}
+
+// The answers after the first `fields`, each ended by Enter.
+inline std::string ReferenceKeysFrom(std::size_t fields) {
+  std::string keys;
+  for (std::size_t i = fields; i < ReferenceAnswers().size(); ++i) {
+    keys += ReferenceAnswers()[i] + "\n";
+  }
+  return keys;
+}
+
+// A screen row built from texts at 1-based columns, trailing blanks removed.
+inline std::string Line(std::initializer_list<std::pair<int, std::string>> parts) {
+  std::string row(80, ' ');
+  for (const auto& [column, text] : parts) {
+    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  }
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+}  // namespace prepay::testing
