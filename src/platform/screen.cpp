@@ -22,13 +22,16 @@ void Screen::ScrollTextWindow(uint8_t background) {
   for (int column = 1; column <= ScreenColumns; ++column) {
     At(windowRows, column) = Cell{' ', 7, background, false};
   }
-  // The canvas scrolls with the text: 8 pixel rows per text row.
-  for (int y = 0; y < 8 * (windowRows - 1); ++y) {
-    for (int x = 0; x < CanvasWidth; ++x) SetPixel(x, y, Pixel(x, y + 8));
+  if (mode_ == DisplayMode::Text) return;
+  // The canvas scrolls with the text, 8 pixel rows per text row; row 25 stays.
+  constexpr int windowBottom = 8 * windowRows;
+  std::bitset<CanvasWidth * 8> bottomRow;
+  for (int i = 0; i < CanvasWidth * 8; ++i) bottomRow[i] = canvas_[windowBottom * CanvasWidth + i];
+  canvas_ >>= 8 * CanvasWidth;
+  for (int i = (windowBottom - 8) * CanvasWidth; i < CanvasHeight * CanvasWidth; ++i) {
+    canvas_[i] = false;
   }
-  for (int y = 8 * (windowRows - 1); y < 8 * windowRows; ++y) {
-    for (int x = 0; x < CanvasWidth; ++x) SetPixel(x, y, false);
-  }
+  for (int i = 0; i < CanvasWidth * 8; ++i) canvas_[windowBottom * CanvasWidth + i] = bottomRow[i];
 }
 
 std::size_t Screen::Index(int row, int column) {
