@@ -1,0 +1,96 @@
+#include "compute/payment_solver.h"
+
+#include <cmath>
+
+#include "compute/monthly_interest.h"
+#include "model/numeric.h"
+
+namespace prepay {
+namespace {
+
+constexpr double InitialFactor = Single(0.0095f);
+constexpr double StepAndThreshold = Single(0.1f);
+constexpr int SolverPasses = 5;
+
+struct TrialPoint {
+  double payment = 0;
+  double finalBalance = 0;
+};
+
+// The balance a trial payment leaves after the whole term: no final-payment rule and
+// no floor at zero, so a payment that is too large leaves a negative balance.
+double FinalBalance(const MortgageRecord& record, double payment) {
+  double balance = record.originalBalance;
+  for (int month = 0; month < record.termMonths; ++month) {
+    const double interest = MonthlyInterest(balance, record.interestRate);
+    const double principal = payment - interest;
+    balance = balance - principal;
+  }
+  return balance;
+}
+
+double Slope(const TrialPoint& a, const TrialPoint& b) {
+  return (a.finalBalance - b.finalBalance) / (a.payment - b.payment);
+}
+
+// A new trial replaces the current one only when it is a number.
+void TakeTrial(double& trial, double candidate) {
+  if (std::isfinite(candidate))
+    trial = candidate;
+}
+
+}  // namespace
+
+void PaymentSolver(MortgageRecord& record) {
+  record.monthlyPayment = 0;
+  if (record.termMonths < 1 || record.originalBalance == 0 ||
+      !std::isfinite(record.originalBalance) || !std::isfinite(record.interestRate)) {
+    return;
+  }
+
+  double trial = InitialFactor * record.originalBalance;
+  double previous = 0;
+  TrialPoint point1;
+  TrialPoint point2;
+  for (int pass = 1; pass <= SolverPasses; ++pass) {
+    const double finalBalance = FinalBalance(record, trial);
+    if (pass == 1) {
+      point1 = {trial, finalBalance};
+      TakeTrial(trial, (StepAndThreshold * finalBalance / record.originalBalance + 1) * trial);
+    } else if (pass == 2) {
+      point2 = {trial, finalBalance};
+      if (point1.payment == point2.payment)
+        continue;  // the first guess was exact
+      const double slope = Slope(point1, point2);
+      if (slope == 0)
+        continue;
+      double intercept = slope * point1.payment;
+      intercept = point1.finalBalance - intercept;
+      TakeTrial(trial, -intercept / slope);
+    } else if (std::fabs(previous - trial) > StepAndThreshold) {
+      previous = trial;
+      if (point1.payment == point2.payment)
+        continue;
+      const double slope = Slope(point1, point2);  // from the points before one is replaced
+      if (slope == 0)
+        continue;
+      if (std::fabs(point1.finalBalance) > std::fabs(point2.finalBalance)) {
+        point1 = {trial, finalBalance};
+        TakeTrial(trial, -point2.finalBalance / slope);  // intercept Y2 alone, as tuned
+      } else {
+        point2 = {trial, finalBalance};
+        double intercept = slope * point1.payment;
+        intercept = point1.finalBalance - intercept;
+        TakeTrial(trial, -intercept / slope);
+      }
+    }
+  }
+
+  double cents = 100 * trial;
+  cents = cents + 0.5;
+  const double payment = std::floor(cents) / 100;
+  if (std::isfinite(payment))
+    record.monthlyPayment = payment;
+}
+
+}  // namespace prepay

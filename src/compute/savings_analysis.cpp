@@ -1,0 +1,157 @@
+#include "compute/savings_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/numeric.h"
+
+namespace prepay {
+namespace {
+
+constexpr double RateOfReturnTolerance = Single(0.0001f);
+
+bool HasBuiltSchedule(const MortgageRecord& record) {
+  const int16_t length = record.scheduleLength;
+  return length >= 1 && length <= MaxScheduleMonths && record.traditionalPayoffMonth >= 1 &&
+         record.traditionalPayoffMonth <= length && record.optionalPayoffMonth >= 1 &&
+         record.optionalPayoffMonth <= length;
+}
+
+// The gap between the two payoff dates, in whole years and months 0..11.
+void PayoffGap(const MortgageModel& model, SavingsFigures& figures) {
+  const PaymentDate& traditional = model.paymentDates(model.record.traditionalPayoffMonth);
+  const PaymentDate& optional = model.paymentDates(model.record.optionalPayoffMonth);
+  int years = traditional.Year - optional.Year;
+  int months = traditional.Month - optional.Month;
+  if (months < 0) {
+    years -= 1;
+    months += 12;
+  }
+  figures.yearsEarlier = static_cast<int16_t>(years);
+  figures.monthsEarlier = static_cast<int16_t>(months);
+}
+
+// Traditional payments, with a fraction, whose principal the first year's extras
+// cover, counted from month 12's payment and never past the traditional payoff.
+double PaymentsEliminated(const MortgageModel& model, double firstYearExtra) {
+  double remaining = firstYearExtra;
+  double eliminated = 0;
+  for (int month = 12; remaining > 0 && month <= model.record.traditionalPayoffMonth; ++month) {
+    const double principal = model.schedule(month).TraditionalPrincipal;
+    if (principal < remaining) {
+      remaining = remaining - principal;
+      eliminated = eliminated + 1;
+    } else {
+      eliminated = remaining / principal + eliminated;
+      remaining = 0;
+    }
+  }
+  return eliminated;
+}
+
+// Present value of `months` payments at an annual percent rate; a rate that leaves the
+// monthly factor at 1 takes the limit, months times payment.
+double PresentValue(double payment, int16_t months, double investmentRate) {
+  const double factor = investmentRate / 1200 + 1;
+  if (factor == 1)
+    return months * payment;
+  const double compounded = std::pow(factor, months);
+  double value = (1 - compounded) / compounded * payment;
+  value = -value * 1200;
+  return value / investmentRate;
+}
+
+struct RatePoint {
+  double rate = 0;
+  double difference = 0;
+};
+
+// Secant search from the mortgage's own rate for the rate at which the extras grow
+// to totalBenefit. The first step scales the rate by the relative miss; later steps
+// keep the better of the two points.
+std::optional<double> EquivalentRateOfReturn(const MortgageModel& model, double totalBenefit,
+                                             int& passes) {
+  passes = 0;
+  if (totalBenefit == 0 || !std::isfinite(totalBenefit))
+    return std::nullopt;
+  double rate = model.record.interestRate;
+  RatePoint point1;
+  RatePoint point2;
+  for (int pass = 1; pass <= MaxRateOfReturnPasses; ++pass) {
+    passes = pass;
+    const double previous = rate;
+    const double difference = FutureValueOfExtras(model, rate) - totalBenefit;
+    if (pass == 1) {
+      point1 = {rate, difference};
+      rate = (1 - difference / totalBenefit) * rate;
+    } else {
+      const RatePoint stored{rate, difference};
+      if (pass == 2) {
+        point2 = stored;
+      } else if (std::fabs(point1.difference) > std::fabs(point2.difference)) {
+        point1 = stored;
+      } else {
+        point2 = stored;
+      }
+      if (point1.rate == point2.rate)
+        return std::nullopt;
+      const double slope = (point1.difference - point2.difference) / (point1.rate - point2.rate);
+      if (slope == 0)
+        return std::nullopt;
+      // Pass 2 draws the line through point 1, later passes through the point just stored.
+      const RatePoint& through = pass == 2 ? point1 : stored;
+      double intercept = slope * through.rate;
+      intercept = through.difference - intercept;
+      rate = -intercept / slope;
+    }
+    if (!std::isfinite(rate))
+      return std::nullopt;
+    if (std::fabs(previous - rate) < RateOfReturnTolerance)
+      return rate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+double FutureValueOfExtras(const MortgageModel& model, double rate) {
+  const double factor = rate / 1200 + 1;
+  const int payoff = std::min<int>(model.record.optionalPayoffMonth, MaxScheduleMonths);
+  double value = 0;
+  for (int month = 1; month <= payoff; ++month) {
+    value = factor * value;
+    value = value + model.extraPayments(month);
+  }
+  return value;
+}
+
+SavingsFigures SavingsAnalysis(const MortgageModel& model, double investmentRate) {
+  SavingsFigures figures;
+  figures.investmentRate = investmentRate;
+  const MortgageRecord& record = model.record;
+  if (!HasBuiltSchedule(record))
+    return figures;
+
+  PayoffGap(model, figures);
+  figures.equityAfter10Years = record.traditionalBalanceAt120 - record.optionalBalanceAt120;
+  figures.equityAfter5Years = record.traditionalBalanceAt60 - record.optionalBalanceAt60;
+
+  const int firstYearEnd = std::min<int>(12, record.optionalPayoffMonth);
+  for (int month = 1; month <= firstYearEnd; ++month) {
+    figures.firstYearExtra += model.extraPayments(month);
+  }
+  figures.paymentsEliminated = PaymentsEliminated(model, figures.firstYearExtra);
+  figures.firstYearInterestSaving = figures.paymentsEliminated * record.monthlyPayment;
+
+  figures.monthsRemainingAtOptionalPayoff =
+      static_cast<int16_t>(12 * figures.yearsEarlier + figures.monthsEarlier);
+  figures.presentValue =
+      PresentValue(record.monthlyPayment, figures.monthsRemainingAtOptionalPayoff, investmentRate);
+  figures.totalBenefit = figures.presentValue + record.traditionalBalanceAtOptionalPayoff;
+  figures.equivalentRateOfReturn =
+      EquivalentRateOfReturn(model, figures.totalBenefit, figures.passes);
+  figures.totalAvailable = figures.monthsRemainingAtOptionalPayoff * record.monthlyPayment;
+  return figures;
+}
+
+}  // namespace prepay
