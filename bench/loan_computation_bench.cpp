@@ -1,0 +1,107 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "allocation_counter.h"
+#include "compute/balance_roll_forward.h"
+#include "compute/monthly_interest.h"
+#include "compute/payment_solver.h"
+#include "compute/savings_analysis.h"
+#include "compute/schedule_builder.h"
+
+namespace prepay {
+namespace {
+
+// 100,000.00 at 10 % over 360 months with 100 extra a month: 361 traditional and 231
+// optional months.
+std::unique_ptr<MortgageModel> LoanWithExtras() {
+  auto model = std::make_unique<MortgageModel>();
+  MortgageRecord& record = model->record;
+  record.originalBalance = 100000.00;
+  record.interestRate = 10;
+  record.termMonths = 360;
+  record.entryMonth = 12;
+  record.entryDay = 15;
+  record.entryYear = 1995;
+  for (int month = 1; month <= 360; ++month) model->extraPayments(month) = 100;
+  PaymentSolver(record);
+  BalanceRollForward(record);
+  ScheduleBuilder(*model);
+  return model;
+}
+
+// Cent-rounded interest steps one whole computation chains: five solver passes over
+// the term, then the traditional and the optional months of the schedule.
+int64_t InterestStepsOf(const MortgageModel& model) {
+  const MortgageRecord& record = model.record;
+  return 5 * record.termMonths + record.scheduleLength + record.optionalPayoffMonth;
+}
+
+void AllocationsPerIteration(benchmark::State& state, int64_t before) {
+  state.counters["allocs"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_PaymentSolver(benchmark::State& state) {
+  auto model = LoanWithExtras();
+  for (auto _ : state) {
+    PaymentSolver(model->record);
+    benchmark::DoNotOptimize(model->record.monthlyPayment);
+  }
+}
+BENCHMARK(BM_PaymentSolver);
+
+void BM_ScheduleBuilder(benchmark::State& state) {
+  auto model = LoanWithExtras();
+  const int64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ScheduleBuilder(*model));
+    benchmark::ClobberMemory();
+  }
+  AllocationsPerIteration(state, before);
+}
+BENCHMARK(BM_ScheduleBuilder);
+
+void BM_SavingsAnalysis(benchmark::State& state) {
+  auto model = LoanWithExtras();
+  const int64_t before = bench::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(SavingsAnalysis(*model, 8));
+  AllocationsPerIteration(state, before);
+}
+BENCHMARK(BM_SavingsAnalysis);
+
+void BM_WholeComputation(benchmark::State& state) {
+  auto model = LoanWithExtras();
+  const int64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    PaymentSolver(model->record);
+    BalanceRollForward(model->record);
+    ScheduleBuilder(*model);
+    benchmark::DoNotOptimize(SavingsAnalysis(*model, 8));
+    benchmark::ClobberMemory();
+  }
+  AllocationsPerIteration(state, before);
+  state.counters["steps"] = static_cast<double>(InterestStepsOf(*model));
+}
+BENCHMARK(BM_WholeComputation);
+
+// The limit: as many dependent cent-rounded interest steps as the whole computation
+// chains, with nothing else around them.
+void BM_BareInterestSteps(benchmark::State& state) {
+  const auto model = LoanWithExtras();
+  const int64_t steps = InterestStepsOf(*model);
+  const double payment = model->record.monthlyPayment;
+  const double rate = model->record.interestRate;
+  for (auto _ : state) {
+    double balance = model->record.originalBalance;
+    for (int64_t step = 0; step < steps; ++step) {
+      balance = balance - (payment - MonthlyInterest(balance, rate));
+    }
+    benchmark::DoNotOptimize(balance);
+  }
+  state.counters["steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_BareInterestSteps);
+
+}  // namespace
+}  // namespace prepay
