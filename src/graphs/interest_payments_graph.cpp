@@ -1,0 +1,168 @@
+#include "graphs/interest_payments_graph.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "graphs/graph_text.h"
+#include "graphs/graphics_canvas.h"
+#include "graphs/interest_axis_labels.h"
+#include "model/numeric.h"
+#include "shell/picture_formatter.h"
+
+namespace prepay {
+namespace {
+
+constexpr int kFrameLeft = 50;
+constexpr int kFrameTop = 10;
+constexpr int kFrameRight = 565;
+constexpr int kFrameBottom = 190;
+
+constexpr std::string_view kNoSchedule = "No schedule has been built: there is nothing to graph.";
+constexpr std::string_view kPaidOffAtOnce =
+    "The next payment pays off the loan: there is nothing to graph.";
+constexpr std::string_view kNoInterest =
+    "No interest is charged on this loan: there is nothing to graph.";
+
+class InterestPaymentsDrawing {
+ public:
+  explicit InterestPaymentsDrawing(Run& run)
+      : model_(run.model),
+        canvas_(run.console.screen()),
+        text_(run.console),
+        months_(model_.record.scheduleLength) {}
+
+  // The scales are computed only when they have a divisor: one month has no
+  // step between months, and a total of 0 (a loan without interest) no height
+  // to scale the interest to.
+  void ComputeScales() {
+    total_ = 0;
+    for (int i = 1; i <= months_; ++i) total_ += Row(i).TraditionalInterest;
+    if (months_ >= 2)
+      xStep_ = 515.0 / static_cast<int16_t>(months_ - 1);
+    if (total_ != 0)
+      yScale_ = 180 / total_;
+  }
+
+  // Why the graph cannot be drawn; empty when it can.
+  std::string_view NothingToDraw() const {
+    if (months_ < 1)
+      return kNoSchedule;
+    if (months_ < 2)
+      return kPaidOffAtOnce;
+    if (total_ == 0 || !std::isfinite(yScale_))
+      return kNoInterest;
+    return {};
+  }
+
+  void DrawFrame() { canvas_.DrawBox(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom); }
+
+  void ExplainNothingToDraw(std::string_view reason) {
+    text_.MoveTo(12, 7);
+    text_.Item(reason);
+    if (months_ >= 1)
+      TraditionalTotalLine(total_);
+  }
+
+  void DrawMonths() {
+    double xPrev = kFrameLeft;
+    double cumT = Row(1).TraditionalInterest;
+    double cumO = Row(1).OptionalInterest;
+    double yTPrev = kFrameBottom - cumT * yScale_;
+    double yOPrev = kFrameBottom - cumO * yScale_;
+    bool markerDrawn = false;
+    for (int b = 2; b <= months_; ++b) {
+      cumT = cumT + Row(b).TraditionalInterest;
+      cumO = cumO + Row(b).OptionalInterest;
+      const double yT = kFrameBottom - cumT * yScale_;
+      const double yO = kFrameBottom - cumO * yScale_;
+      const double x = (b - 1) * xStep_ + kFrameLeft;
+      canvas_.DrawLine(xPrev, yTPrev, x, yT, SolidStyle);
+      // The segment into the payoff month is drawn; none after it.
+      if (!markerDrawn)
+        canvas_.DrawLine(xPrev, yOPrev, x, yO, SolidStyle);
+      if (!markerDrawn && Row(b).OptionalBalance <= 0) {
+        PayoffMarker(b, x, yO, cumO);
+        markerDrawn = true;
+      }
+      xPrev = x;
+      yTPrev = yT;
+      yOPrev = yO;
+    }
+    TraditionalTotalLine(cumT);
+    InterestAxisLabels(text_, total_, yScale_);
+  }
+
+ private:
+  const ScheduleRow& Row(int month) const { return model_.schedule(month); }
+
+  void WriteDate(int month) {
+    const PaymentDate& date = model_.paymentDates(month);
+    text_.Pictured(Picture("##/", date.Month));
+    text_.Pictured(Picture("####", date.Year));
+  }
+
+  // On rows 23 and 24 the line ends below run onto row 25 rather than scroll
+  // the picture away (GraphText).
+  void PayoffMarker(int b, double x, double yO, double cumO) {
+    const PaymentDate& payoff = model_.paymentDates(b);
+    canvas_.DrawLine(x, kFrameBottom, x, yO, DottedStyle);
+    const int row = TextRowNearest(yO);
+    const int col = IntFloor(80 * x / 640) - 2;
+    text_.MoveTo(row, col + 2);
+    text_.Pictured(Picture("$$###,###", cumO), true);
+    text_.MoveTo(row + 1, col + 4);
+    text_.Item("Optional", true);
+    text_.MoveTo(25, col);
+    WriteDate(b);
+    text_.MoveTo(1, 7);
+    text_.Item("---------     Interest Payments     ---------", true);
+    text_.MoveTo(2, 7);
+    text_.Item("Optionally Paid Mortgage paid off in ");
+    text_.Item(MonthName(payoff.Month));
+    text_.Item(", ");
+    text_.Free(payoff.Year, true);
+    text_.MoveTo(3, 7);
+    text_.Item("Total Optional Interest Payments ");
+    text_.Pictured(Picture("$$###,###", cumO));
+    text_.MoveTo(25, 4);
+    WriteDate(1);
+    text_.MoveTo(25, 67);
+    WriteDate(months_);
+    text_.MoveTo(1, 1);
+  }
+
+  void TraditionalTotalLine(double cumT) {
+    text_.MoveTo(4, 7);
+    text_.Item("Traditional Interest Payments  ");
+    text_.Pictured(Picture("$$###,###", cumT));
+  }
+
+  const MortgageModel& model_;
+  GraphicsCanvas canvas_;
+  GraphText text_;
+  const int months_;
+  double total_ = 0;
+  double xStep_ = 0;
+  double yScale_ = 0;
+};
+
+}  // namespace
+
+void InterestPaymentsGraph(Run& run) {
+  InterestPaymentsDrawing drawing(run);
+  run.console.EnterGraphicsMode();
+  drawing.ComputeScales();
+  run.console.ClearScreen();
+  drawing.DrawFrame();
+  if (const std::string_view reason = drawing.NothingToDraw(); !reason.empty()) {
+    drawing.ExplainNothingToDraw(reason);
+  } else {
+    drawing.DrawMonths();
+  }
+  run.console.MoveCursor(1, 1);
+  run.platform.GraphShown(run.console.screen(), "interest-payments");
+  run.console.WaitForKey();
+}
+
+}  // namespace prepay

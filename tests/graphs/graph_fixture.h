@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless_platform.h"
+#include "shell/run.h"
+
+namespace prepay::testing {
+
+// Keeps the screen as it stood when the graph was shown (before the key).
+class GraphCapture : public HeadlessPlatform {
+ public:
+  void GraphShown(const Screen& screen, const std::string& name) override {
+    HeadlessPlatform::GraphShown(screen, name);
+    shown = screen;
+  }
+  std::optional<Screen> shown;
+};
+
+// 64-bit FNV-1a over the canvas, one byte a pixel, row by row.
+inline uint64_t CanvasHash(const Screen& screen) {
+  uint64_t hash = 14695981039346656037ull;
+  for (int y = 0; y < CanvasHeight; ++y) {
+    for (int x = 0; x < CanvasWidth; ++x) {
+      hash ^= screen.Pixel(x, y) ? 1u : 0u;
+      hash *= 1099511628211ull;
+    }
+  }
+  return hash;
+}
+
+// A schedule written row by row, for the shapes the builder never makes.
+inline MortgageModel HandMadeSchedule(int16_t months) {
+  MortgageModel model;
+  model.record.scheduleLength = months;
+  model.record.outstandingBalance = 1000;
+  for (int b = 1; b <= months; ++b) {
+    const int monthIndex = 11 + b;  // month 1 is December 1995
+    model.paymentDates(b) = {static_cast<int16_t>(1995 + (monthIndex - 1) / 12),
+                             static_cast<int16_t>((monthIndex - 1) % 12 + 1), 15};
+  }
+  return model;
+}
+
+// What a graph left: the screen as shown, the display mode it returned in and
+// the names it announced.
+struct ShownGraph {
+  Screen screen;
+  DisplayMode modeAfter = DisplayMode::Text;
+  std::vector<std::string> names;
+};
+
+// Runs a graph on the model with one key waiting for its pause.
+inline ShownGraph ShowGraph(void (*graph)(Run&), const MortgageModel& model) {
+  GraphCapture machine;
+  machine.Type("x");
+  Run run(machine);
+  run.model = model;
+  graph(run);
+  if (!machine.shown || machine.keysLeft() != 0)
+    throw std::logic_error("graph did not pause");
+  return {*machine.shown, run.console.screen().mode(), machine.graphsShown()};
+}
+
+// A screen row built from texts at given columns, trailing blanks trimmed.
+inline std::string Line(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string row(ScreenColumns, ' ');
+  for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+}  // namespace prepay::testing
