@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compute/savings_analysis.h"
 #include "entry/entry_state.h"
 #include "model/mortgage_model.h"
 #include "platform/platform.h"
@@ -36,6 +37,8 @@ struct Run {
   EntryState entry;
   // The amortization plan last chosen: "Optional" or "Traditional".
   std::string planName;
+  // The summary's figures, recomputed each time it runs.
+  SavingsFigures savings;
 };
 
 // 25 on the screen, 66 on the printer.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/run.h"
+
+namespace prepay {
+
+// Menu choice 2: two pages on how a payment divides and why extra principal
+// shortens the loan, the first filled with the client's own figures. Written to
+// the report channel; on the screen it pauses at fixed points, on the printer
+// each page ends with a form feed.
+void ExplanationReport(Run& run);
+
+}  // namespace prepay
