@@ -1,5 +1,7 @@
 #include "shell/driver.h"
 
+#include "entry/enter_new_data.h"
+
 namespace prepay {
 
 int RunProgram(Run& run) {
@@ -11,7 +13,7 @@ int RunProgram(Run& run) {
   TitleScreen(run);
   run.console.SetColors(7, 0);
   run.console.EnterGraphicsMode();
-  // EnterNewData(run);
+  EnterNewData(run);
   run.driver.menuRunning = 1;
   while (run.driver.menuRunning == 1) MainMenu(run);
   EndRun(run);

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "entry/entry_keys.h"
+#include "support/screen_text.h"
+#include "support/session.h"
+
+namespace prepay {
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream file(std::string(PREPAY_TEST_DATA) + "/reports/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// An adviser enters the reference loan and prints the whole plan in one run:
+// the printout is every report's own byte stream, one after another, on one
+// channel that was opened once.
+TEST(PrintedPlanSession, EveryPrintableReportFollowsTheOneBeforeOnTheSamePaper) {
+  testing::Session session;
+  session.machine.Type("x").Type(testing::ReferenceKeys(12));
+  session.machine.Type("4\nP\n").Type(" ");  // the balances table waits, also when printing
+  session.machine.Type("5\nP\n");
+  session.machine.Type("7\np\n");
+  session.machine.Type("8\nP\n8\n");
+  session.machine.Type("9\nT\nP\n");
+  session.machine.Type("9\no\nP\n");
+  session.machine.Type("2\nP\n");
+  session.machine.Type("99\n");
+  ASSERT_EQ(session.Play(), 0);
+
+  const std::string expected = Golden("balances.txt") + Golden("equity.txt") +
+                               Golden("month-by-month.txt") + Golden("summary-rate-8.txt") +
+                               Golden("amortization-traditional.txt") +
+                               Golden("amortization-optional.txt") + Golden("explanation.txt");
+  EXPECT_EQ(session.machine.printed(), expected);
+  EXPECT_EQ(session.run.channel.openCount(), 1);
+  EXPECT_EQ(session.run.channel.device(), ReportChannel::Device::Closed);
+}
+
+// Menu choice 10 shows the values entered before; Enter on every field keeps
+// them, so the schedules come out the same.
+TEST(PrintedPlanSession, EnterNewDataStartsFromTheValuesHeld) {
+  testing::Session session;
+  session.machine.Type("x").Type(testing::ReferenceKeys(12)).Type("10\n");
+  ASSERT_FALSE(session.Play().has_value());
+  const Screen& screen = session.run.console.screen();
+  EXPECT_EQ(testing::Row(screen, 4).substr(49), "100000");
+  // The payment's 16-digit form: the double nearest 877.57 lies just above it.
+  EXPECT_EQ(testing::Row(screen, 10).substr(49), "877.5700000000001");
+  EXPECT_EQ(testing::Row(screen, 18).substr(29), "Jane Doe");
+}
+
+}  // namespace
+}  // namespace prepay
