@@ -1,29 +1,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "graphs/graph_saver.h"
 #include "platform/terminal_platform.h"
 #include "shell/driver.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437]\n"
+    "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR]\n"
     "\n"
     "  --printer TARGET         where printed reports go: a file (appended to) or\n"
     "                           |COMMAND (receives the printout on its input);\n"
     "                           default $PREPAY_PRINTER, else prepay-printer.txt\n"
     "  --printer-charset NAME   utf8 (default) or cp437 for a real printer\n"
+    "  --save-graphs DIR        also keep each graph shown as DIR/NAME.png\n"
     "  --help                   show this help\n"
     "  --version                show the version\n";
 
 struct Options {
   std::string printer;
   prepay::PrinterCharset charset = prepay::PrinterCharset::Utf8;
+  std::optional<std::filesystem::path> graphFolder;
 };
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -33,12 +38,15 @@ struct Options {
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
-  if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env) options.printer = env;
-  if (options.printer.empty()) options.printer = "prepay-printer.txt";
+  if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env)
+    options.printer = env;
+  if (options.printer.empty())
+    options.printer = "prepay-printer.txt";
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) UsageError(std::string(arg) + " needs a value");
+      if (i + 1 >= argc)
+        UsageError(std::string(arg) + " needs a value");
       return argv[++i];
     };
     if (arg == "--help") {
@@ -49,6 +57,8 @@ Options ParseOptions(int argc, char** argv) {
       std::exit(0);
     } else if (arg == "--printer") {
       options.printer = value();
+    } else if (arg == "--save-graphs") {
+      options.graphFolder = value();
     } else if (arg == "--printer-charset") {
       const std::string name = value();
       if (name == "utf8") {
@@ -77,7 +87,14 @@ int main(int argc, char** argv) {
       options.printer, prepay::MakeSinkForTarget(options.printer), options.charset);
   std::unique_ptr<prepay::Platform> platform;
   try {
-    platform = prepay::MakeTerminalPlatform(std::move(printer));
+    prepay::GraphKeeper keepGraph;
+    if (options.graphFolder) {
+      keepGraph = [saver = prepay::GraphSaver(*options.graphFolder)](const prepay::Screen& screen,
+                                                                     const std::string& name) {
+        return saver.Save(screen, name);
+      };
+    }
+    platform = prepay::MakeTerminalPlatform(std::move(printer), std::move(keepGraph));
   } catch (const std::runtime_error& error) {
     std::cerr << "prepay: " << error.what() << "\n";
     return 2;

@@ -6,6 +6,7 @@
 
 #include "graphs/graph_text.h"
 #include "graphs/graphics_canvas.h"
+#include "graphs/shown_graph.h"
 #include "model/numeric.h"
 #include "shell/picture_formatter.h"
 
@@ -169,7 +170,7 @@ void HomeEquityGraph(Run& run) {
   } else {
     drawing.DrawMonths();
   }
-  run.platform.GraphShown(run.console.screen(), "home-equity");
+  KeepShownGraph(run, "home-equity");
   run.console.WaitForKey();
   run.console.LeaveGraphicsMode();
 }

@@ -7,6 +7,7 @@
 #include "graphs/graph_text.h"
 #include "graphs/graphics_canvas.h"
 #include "graphs/interest_axis_labels.h"
+#include "graphs/shown_graph.h"
 #include "model/numeric.h"
 #include "shell/picture_formatter.h"
 
@@ -161,7 +162,7 @@ void InterestPaymentsGraph(Run& run) {
     drawing.DrawMonths();
   }
   run.console.MoveCursor(1, 1);
-  run.platform.GraphShown(run.console.screen(), "interest-payments");
+  KeepShownGraph(run, "interest-payments");
   run.console.WaitForKey();
 }
 

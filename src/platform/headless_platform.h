@@ -34,7 +34,12 @@ class HeadlessPlatform : public Platform {
   }
   float SecondsSinceMidnight() override;
   PrinterDevice& Printer() override { return printer_; }
-  void GraphShown(const Screen&, const std::string& name) override { graphsShown_.push_back(name); }
+  std::string GraphShown(const Screen&, const std::string& name) override {
+    graphsShown_.push_back(name);
+    return graphProblem_;
+  }
+  // What GraphShown reports, as a keeper that cannot write would.
+  void SetGraphProblem(std::string message) { graphProblem_ = std::move(message); }
 
   // Keeps a copy of the screen each time it is shown (when a key is polled).
   void RecordShownScreens() { recordShownScreens_ = true; }
@@ -60,6 +65,7 @@ class HeadlessPlatform : public Platform {
   int pollCount_ = 0;
   int idleCount_ = 0;
   std::vector<std::string> graphsShown_;
+  std::string graphProblem_;
   bool recordShownScreens_ = false;
   std::vector<Screen> shownScreens_;
 };

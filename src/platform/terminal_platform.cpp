@@ -58,7 +58,8 @@ bool CanPlaceCursor() {
 
 class TerminalPlatform final : public Platform {
  public:
-  explicit TerminalPlatform(std::unique_ptr<PrinterDevice> printer) : printer_(std::move(printer)) {
+  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphKeeper keepGraph)
+      : printer_(std::move(printer)), keepGraph_(std::move(keepGraph)) {
     ChooseUtf8CharacterType();
     terminal_ = newterm(nullptr, stdout, stdin);
     if (terminal_ == nullptr)
@@ -88,6 +89,10 @@ class TerminalPlatform final : public Platform {
 
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  std::string GraphShown(const Screen& screen, const std::string& name) override {
+    return keepGraph_ ? keepGraph_(screen, name) : std::string{};
+  }
 
   std::optional<KeyEvent> PollKey() override {
     ReadWaitingInput();
@@ -267,6 +272,7 @@ class TerminalPlatform final : public Platform {
   // Declared first so that SIGPIPE stays ignored until the printer is closed.
   TerminalSignals signals_;
   std::unique_ptr<PrinterDevice> printer_;
+  GraphKeeper keepGraph_;
   SCREEN* terminal_ = nullptr;
   std::deque<KeyEvent> keys_;
   std::optional<Screen> shown_;
@@ -285,8 +291,9 @@ bool StandardStreamsAreTerminals() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer) {
-  return std::make_unique<TerminalPlatform>(std::move(printer));
+std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
+                                               GraphKeeper keepGraph) {
+  return std::make_unique<TerminalPlatform>(std::move(printer), std::move(keepGraph));
 }
 
 }  // namespace prepay

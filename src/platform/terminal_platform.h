@@ -17,6 +17,8 @@ bool StandardStreamsAreTerminals();
 // was. Ctrl-C, SIGINT, SIGTERM and SIGHUP end the session through
 // SessionEnded (status 130, 143, 129) thrown from PollKey or Idle; a terminal
 // that has gone away ends it with status 1.
-std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer);
+// Each graph shown is passed to `keepGraph` when one is given.
+std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
+                                               GraphKeeper keepGraph = {});
 
 }  // namespace prepay

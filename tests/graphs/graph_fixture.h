@@ -15,9 +15,9 @@ namespace prepay::testing {
 // Keeps the screen as it stood when the graph was shown (before the key).
 class GraphCapture : public HeadlessPlatform {
  public:
-  void GraphShown(const Screen& screen, const std::string& name) override {
-    HeadlessPlatform::GraphShown(screen, name);
+  std::string GraphShown(const Screen& screen, const std::string& name) override {
     shown = screen;
+    return HeadlessPlatform::GraphShown(screen, name);
   }
   std::optional<Screen> shown;
 };
