@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "entry/entry_keys.h"
+#include "support/printout.h"
 #include "support/screen_text.h"
 #include "support/session.h"
 
 namespace prepay {
 namespace {
 
-std::string Golden(const std::string& name) {
-  std::ifstream file(std::string(PREPAY_TEST_DATA) + "/reports/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+using testing::GoldenBytes;
 
 // An adviser enters the reference loan and prints the whole plan in one run:
 // the printout is every report's own byte stream, one after another, on one
@@ -33,10 +26,10 @@ TEST(PrintedPlanSession, EveryPrintableReportFollowsTheOneBeforeOnTheSamePaper) 
   session.machine.Type("99\n");
   ASSERT_EQ(session.Play(), 0);
 
-  const std::string expected = Golden("balances.txt") + Golden("equity.txt") +
-                               Golden("month-by-month.txt") + Golden("summary-rate-8.txt") +
-                               Golden("amortization-traditional.txt") +
-                               Golden("amortization-optional.txt") + Golden("explanation.txt");
+  const std::string expected =
+      GoldenBytes("balances.txt") + GoldenBytes("equity.txt") + GoldenBytes("month-by-month.txt") +
+      GoldenBytes("summary-rate-8.txt") + GoldenBytes("amortization-traditional.txt") +
+      GoldenBytes("amortization-optional.txt") + GoldenBytes("explanation.txt");
   EXPECT_EQ(session.machine.printed(), expected);
   EXPECT_EQ(session.run.channel.openCount(), 1);
   EXPECT_EQ(session.run.channel.device(), ReportChannel::Device::Closed);

@@ -9,7 +9,7 @@ namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::Golden;
+using testing::ExpectMatchesGolden;
 using testing::LinesEqualTo;
 using testing::Loan;
 using testing::PrintedLines;
@@ -39,7 +39,7 @@ TEST(AmortizationSchedule, PrintsTheReferenceLoanByteForByte) {
     const std::string& printed = report.machine.printed();
     const std::string name =
         plan == "Traditional" ? "amortization-traditional.txt" : "amortization-optional.txt";
-    EXPECT_EQ(printed, Golden(name, printed));
+    ExpectMatchesGolden(printed, name);
   }
 }
 

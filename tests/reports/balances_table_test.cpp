@@ -9,7 +9,7 @@ namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::Golden;
+using testing::ExpectMatchesGolden;
 using testing::Loan;
 using testing::PrintedLines;
 using testing::ReportRun;
@@ -19,7 +19,7 @@ TEST(BalancesTable, PrintsTheReferenceLoanByteForByte) {
   ReportRun report(Loan{});
   BalancesTable(report.run);
   const std::string& printed = report.machine.printed();
-  EXPECT_EQ(printed, Golden("balances.txt", printed));
+  ExpectMatchesGolden(printed, "balances.txt");
 }
 
 TEST(BalancesTable, OnThePrinterTheClosingLineStaysOnTheScreenAndWaitsForAKey) {

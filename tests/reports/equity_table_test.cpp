@@ -8,7 +8,7 @@ namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::Golden;
+using testing::ExpectMatchesGolden;
 using testing::Loan;
 using testing::PrintedLines;
 using testing::ReportRun;
@@ -18,7 +18,7 @@ TEST(EquityTable, PrintsTheReferenceLoanByteForByte) {
   ReportRun report(Loan{});
   EquityTable(report.run);
   const std::string& printed = report.machine.printed();
-  EXPECT_EQ(printed, Golden("equity.txt", printed));
+  ExpectMatchesGolden(printed, "equity.txt");
 }
 
 TEST(EquityTable, OnThePrinterLeavesTheScreenClearedButForOneEmptyLine) {

@@ -14,7 +14,7 @@ namespace prepay {
 namespace {
 
 using testing::Row;
-using testing::prose::PrintedLines;
+using testing::PrintedLines;
 using testing::prose::ReportRun;
 
 TEST(ExplanationReport, ReferenceLoanPrintsTheGoldenPages) {
@@ -23,7 +23,7 @@ TEST(ExplanationReport, ReferenceLoanPrintsTheGoldenPages) {
 
   ExplanationReport(printer.run);
 
-  testing::prose::ExpectMatchesGolden(printer.machine.printed(), "explanation.txt");
+  testing::ExpectMatchesGolden(printer.machine.printed(), "explanation.txt");
 }
 
 TEST(ExplanationReport, PrinterGetsTwoPagesEachEndedByAFormFeedAndNeverWaits) {

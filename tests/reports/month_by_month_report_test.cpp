@@ -8,7 +8,7 @@ namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::Golden;
+using testing::ExpectMatchesGolden;
 using testing::LinesEqualTo;
 using testing::Loan;
 using testing::PrintedLines;
@@ -24,7 +24,7 @@ TEST(MonthByMonthReport, PrintsTheReferenceLoanByteForByte) {
   ReportRun report(Loan{});
   MonthByMonthReport(report.run);
   const std::string& printed = report.machine.printed();
-  EXPECT_EQ(printed, Golden("month-by-month.txt", printed));
+  ExpectMatchesGolden(printed, "month-by-month.txt");
 }
 
 TEST(MonthByMonthReport, WritesTheDateWithBlanksAndTwoSlashes) {

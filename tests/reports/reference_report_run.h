@@ -12,6 +12,7 @@
 #include "compute/schedule_builder.h"
 #include "platform/headless_platform.h"
 #include "shell/run.h"
+#include "support/printout.h"
 
 // Own namespace: the table reports keep fixtures of the same names.
 namespace prepay::testing::prose {
@@ -49,43 +50,11 @@ struct ReportRun {
   Run run{machine};
 };
 
-// The printout split into its lines (CR LF removed).
-inline std::vector<std::string> PrintedLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  if (start < bytes.size())
-    lines.push_back(bytes.substr(start));
-  return lines;
-}
-
 // Printer columns of a UTF-8 line: every byte but the continuation bytes.
 inline std::size_t Columns(const std::string& line) {
   std::size_t columns = 0;
   for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return columns;
-}
-
-// Compares a printout with its golden file byte for byte. PREPAY_UPDATE_GOLDEN=1
-// writes the file instead (review it before committing).
-inline void ExpectMatchesGolden(const std::string& bytes, const std::string& name) {
-  const std::string path = std::string(PREPAY_TEST_DATA) + "/reports/" + name;
-  if (const char* update = std::getenv("PREPAY_UPDATE_GOLDEN"); update && *update == '1') {
-    std::ofstream(path, std::ios::binary) << bytes;
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << "missing golden file " << path;
-  std::stringstream golden;
-  golden << file.rdbuf();
-  const std::vector<std::string> want = PrintedLines(golden.str());
-  const std::vector<std::string> got = PrintedLines(bytes);
-  for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
-    ASSERT_EQ(got[i], want[i]) << name << " line " << i + 1;
-  }
-  EXPECT_EQ(bytes, golden.str()) << name;
 }
 
 }  // namespace prepay::testing::prose

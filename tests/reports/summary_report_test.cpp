@@ -14,7 +14,7 @@ namespace prepay {
 namespace {
 
 using testing::Row;
-using testing::prose::PrintedLines;
+using testing::PrintedLines;
 using testing::prose::ReportRun;
 
 // The summary of the reference loan on the printer, the rate typed as given.
@@ -28,7 +28,7 @@ TEST(SummaryReport, ReferenceLoanAtEightPercentPrintsTheGoldenPage) {
   ReportRun printer(ReportChannel::Device::Printer);
   testing::prose::EnterReferenceLoan(printer.run.model);
   PrintSummary(printer, "8");
-  testing::prose::ExpectMatchesGolden(printer.machine.printed(), "summary-rate-8.txt");
+  testing::ExpectMatchesGolden(printer.machine.printed(), "summary-rate-8.txt");
 }
 
 TEST(SummaryReport, ReferenceLoanAtEightPercentShowsTheSavingsFigures) {

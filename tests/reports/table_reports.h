@@ -12,6 +12,7 @@
 #include "compute/schedule_builder.h"
 #include "platform/headless_platform.h"
 #include "shell/run.h"
+#include "support/printout.h"
 #include "support/screen_text.h"
 
 namespace prepay::testing {
@@ -93,18 +94,6 @@ struct ReportRun {
   Run run{machine};
 };
 
-// Printed bytes as lines (CR LF removed); a form feed stays a line of its own.
-inline std::vector<std::string> PrintedLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  if (start < bytes.size())
-    lines.push_back(bytes.substr(start));
-  return lines;
-}
-
 // The rows of a screen text as Rows() gives it: element 0 is row 1.
 inline std::vector<std::string> ScreenRows(const std::string& shown) {
   std::vector<std::string> rows;
@@ -124,22 +113,6 @@ inline std::vector<std::size_t> LinesEqualTo(const std::vector<std::string>& lin
       found.push_back(i);
   }
   return found;
-}
-
-inline std::string GoldenPath(const std::string& name) {
-  return std::string(PREPAY_TEST_DATA) + "/reports/" + name;
-}
-
-// The stored bytes of a golden file. With PREPAY_UPDATE_GOLDEN set in the
-// environment the file is written from `actual` first.
-inline std::string Golden(const std::string& name, const std::string& actual) {
-  if (std::getenv("PREPAY_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(GoldenPath(name), std::ios::binary) << actual;
-  }
-  std::ifstream in(GoldenPath(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 }  // namespace prepay::testing
