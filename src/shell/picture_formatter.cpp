@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 namespace prepay {
@@ -252,10 +253,41 @@ DigitForm DigitsOf(int16_t value) {
   return DigitsOfText(value < 0, std::string_view(buffer, result.ptr));
 }
 
+namespace {
+
+// The shortest digits that read back as the same double, when there are at
+// most 16 of them.
+std::optional<DigitForm> ShortestDigits(bool negative, double magnitude) {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const std::string_view text(buffer, result.ptr);
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e)) {
+    if (c != '.')
+      digits += c;
+  }
+  if (digits.size() > static_cast<std::size_t>(kDoubleSignificantDigits))
+    return std::nullopt;
+  int power = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), power);
+  DigitForm form = DigitsOfText(negative, digits);
+  form.exponent += power - static_cast<int>(digits.size() - 1);
+  return form;
+}
+
+}  // namespace
+
 DigitForm DigitsOf(double value) {
   if (!std::isfinite(value) || value == 0)
     return DigitForm{};
   const double magnitude = std::fabs(value);
+
+  // A double that a short decimal names exactly (every cent amount does) is
+  // that decimal: its binary tail is not a digit anyone typed or computed.
+  if (std::optional<DigitForm> shortest = ShortestDigits(value < 0, magnitude))
+    return *shortest;
 
   // The exact decimal expansion (at most 309 integer or 1074 fraction digits).
   char buffer[1100];

@@ -43,8 +43,7 @@ TEST(PrintedPlanSession, EnterNewDataStartsFromTheValuesHeld) {
   ASSERT_FALSE(session.Play().has_value());
   const Screen& screen = session.run.console.screen();
   EXPECT_EQ(testing::Row(screen, 4).substr(49), "100000");
-  // The payment's 16-digit form: the double nearest 877.57 lies just above it.
-  EXPECT_EQ(testing::Row(screen, 10).substr(49), "877.5700000000001");
+  EXPECT_EQ(testing::Row(screen, 10).substr(49), "877.57");
   EXPECT_EQ(testing::Row(screen, 18).substr(29), "Jane Doe");
 }
 

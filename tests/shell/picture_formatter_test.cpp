@@ -253,7 +253,9 @@ TEST(FreeFormat, Doubles) {
   EXPECT_EQ(FreeFormat(I(0)), " 0 ");
 }
 
-TEST(DigitForm, DoublesRoundTheirExactValueHalfUpAtTheSixteenthDigit) {
+// A double named exactly by at most 16 digits is those digits; any other has its
+// exact value rounded half up at the 16th digit.
+TEST(DigitForm, DoublesAreTheirShortDecimalOrTheirExactValueRoundedAtTheSixteenthDigit) {
   const struct {
     double value;
     DigitForm expected;
@@ -265,7 +267,11 @@ TEST(DigitForm, DoublesRoundTheirExactValueHalfUpAtTheSixteenthDigit) {
       {-85000.0, {true, "85", 3}},
       {-0.0, {false, "0", 0}},
       {0.0, {false, "0", 0}},
-      {5e-324, {false, "4940656458412465", -339}},
+      {877.57, {false, "87757", -2}},                        // exact 877.57000000000005002...
+      {99.99, {false, "9999", -2}},                          // exact 99.98999999999999488...
+      {99955.76, {false, "9995576", -2}},                    // exact 99955.759999999994761...
+      {0.1 + 0.2, {false, "3", -1}},                         // 0.30000000000000004 needs 17
+      {5e-324, {false, "5", -324}},
       {std::numeric_limits<double>::max(), {false, "1797693134862316", 293}},
   };
   for (const auto& c : cases) EXPECT_EQ(DigitsOf(c.value), c.expected) << c.value;
