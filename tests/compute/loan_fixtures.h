@@ -43,7 +43,7 @@ inline std::unique_ptr<MortgageModel> EnterLoan(const LoanTerms& terms) {
 }
 
 // 100,000.00 at 10 % over 360 months with 100 extra every month, first payment
-// 15 December 1995: the loan every quoted figure belongs to.
+// 15 December 1995: the loan every reference figure belongs to.
 inline std::unique_ptr<MortgageModel> ReferenceLoan() {
   return EnterLoan({.extra = 100});
 }

@@ -14,12 +14,12 @@
 namespace prepay {
 namespace {
 
-// A quoted figure and how many places it is quoted to.
+// A reference figure and how many places it is known to.
 struct Figure {
   std::string name;
   double actual;
   double expected;
-  double tolerance = 1e-6;  // whole cents unless quoted rounded
+  double tolerance = 1e-6;  // whole cents unless known only rounded
 };
 
 void ExpectFigures(const std::vector<Figure>& figures) {

@@ -18,7 +18,7 @@
 namespace prepay::testing::prose {
 
 // 100,000.00 outstanding at 10 % over 360 months, next payment 15 December 1995,
-// 100 extra every month: the loan the quoted figures belong to.
+// 100 extra every month: the loan the reference figures belong to.
 inline void EnterReferenceLoan(MortgageModel& model) {
   MortgageRecord& record = model.record;
   record.originalBalance = 100000.00;
