@@ -27,7 +27,8 @@ HeadlessPlatform& HeadlessPlatform::NoKey(int polls) {
 
 std::optional<KeyEvent> HeadlessPlatform::PollKey() {
   ++pollCount_;
-  if (script_.empty()) throw SessionEnded{0};
+  if (script_.empty())
+    throw SessionEnded{0};
   std::optional<KeyEvent> key = script_.front();
   script_.pop_front();
   return key;
@@ -36,7 +37,8 @@ std::optional<KeyEvent> HeadlessPlatform::PollKey() {
 float HeadlessPlatform::SecondsSinceMidnight() {
   const float now = clock_;
   clock_ += clockStep_;
-  if (clock_ >= 86400.0f) clock_ -= 86400.0f;
+  if (clock_ >= 86400.0f)
+    clock_ -= 86400.0f;
   return now;
 }
 

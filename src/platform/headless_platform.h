@@ -30,7 +30,8 @@ class HeadlessPlatform : public Platform {
   std::optional<KeyEvent> PollKey() override;
   void Idle(const Screen&) override { ++idleCount_; }
   void Show(const Screen& screen) override {
-    if (recordShownScreens_) shownScreens_.push_back(screen);
+    if (recordShownScreens_)
+      shownScreens_.push_back(screen);
   }
   float SecondsSinceMidnight() override;
   PrinterDevice& Printer() override { return printer_; }

@@ -15,10 +15,12 @@ PrinterDevice::PrinterDevice(std::string target, std::unique_ptr<PrinterSink> si
     : target_(std::move(target)), sink_(std::move(sink)), charset_(charset) {}
 
 void PrinterDevice::Open() {
-  if (open_) return;
+  if (open_)
+    return;
   open_ = true;
   failed_ = false;
-  if (std::string reason = sink_->Open(); !reason.empty()) Fail("cannot be opened", reason);
+  if (std::string reason = sink_->Open(); !reason.empty())
+    Fail("cannot be opened", reason);
 }
 
 void PrinterDevice::Write(std::string_view cp437Text) {
@@ -29,7 +31,9 @@ void PrinterDevice::Write(std::string_view cp437Text) {
   }
 }
 
-void PrinterDevice::EndLine() { Emit("\r\n"); }
+void PrinterDevice::EndLine() {
+  Emit("\r\n");
+}
 
 void PrinterDevice::FormFeed() {
   Emit("\f\r\n");
@@ -37,36 +41,48 @@ void PrinterDevice::FormFeed() {
 }
 
 void PrinterDevice::Flush() {
-  if (!open_ || failed_) return;
-  if (std::string reason = sink_->Flush(); !reason.empty()) Fail("cannot be written", reason);
+  if (!open_ || failed_)
+    return;
+  if (std::string reason = sink_->Flush(); !reason.empty())
+    Fail("cannot be written", reason);
 }
 
 void PrinterDevice::Close() {
-  if (!open_) return;
+  if (!open_)
+    return;
   open_ = false;
   if (failed_) {
     sink_->Close();
     return;
   }
-  if (std::string reason = sink_->Close(); !reason.empty()) Fail("cannot be written", reason);
+  if (std::string reason = sink_->Close(); !reason.empty())
+    Fail("cannot be written", reason);
 }
 
-std::optional<std::string> PrinterDevice::TakeProblem() { return std::exchange(problem_, {}); }
+std::optional<std::string> PrinterDevice::TakeProblem() {
+  return std::exchange(problem_, {});
+}
 
 void PrinterDevice::Emit(std::string_view bytes) {
-  if (!open_) Open();
-  if (failed_) return;
-  if (std::string reason = sink_->Write(bytes); !reason.empty()) Fail("cannot be written", reason);
+  if (!open_)
+    Open();
+  if (failed_)
+    return;
+  if (std::string reason = sink_->Write(bytes); !reason.empty())
+    Fail("cannot be written", reason);
 }
 
 void PrinterDevice::Fail(const std::string& what, const std::string& reason) {
   failed_ = true;
-  if (!problem_) problem_ = "Printer " + target_ + " " + what + ": " + reason;
+  if (!problem_)
+    problem_ = "Printer " + target_ + " " + what + ": " + reason;
 }
 
 namespace {
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error) {
+  return std::strerror(error);
+}
 
 class FileSink : public PrinterSink {
  public:
@@ -78,16 +94,20 @@ class FileSink : public PrinterSink {
     return file_ ? std::string{} : ErrnoText(errno);
   }
   std::string Write(std::string_view bytes) override {
-    if (!file_) return "not open";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return ErrnoText(errno);
+    if (!file_)
+      return "not open";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+      return ErrnoText(errno);
     return {};
   }
   std::string Flush() override {
-    if (!file_) return "not open";
+    if (!file_)
+      return "not open";
     return std::fflush(file_) == 0 ? std::string{} : ErrnoText(errno);
   }
   std::string Close() override {
-    if (!file_) return {};
+    if (!file_)
+      return {};
     const int status = std::fclose(std::exchange(file_, nullptr));
     return status == 0 ? std::string{} : ErrnoText(errno);
   }
@@ -109,19 +129,25 @@ class CommandSink : public PrinterSink {
     return pipe_ ? std::string{} : ErrnoText(errno);
   }
   std::string Write(std::string_view bytes) override {
-    if (!pipe_) return "not open";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), pipe_) != bytes.size()) return ErrnoText(errno);
+    if (!pipe_)
+      return "not open";
+    if (std::fwrite(bytes.data(), 1, bytes.size(), pipe_) != bytes.size())
+      return ErrnoText(errno);
     return {};
   }
   std::string Flush() override {
-    if (!pipe_) return "not open";
+    if (!pipe_)
+      return "not open";
     return std::fflush(pipe_) == 0 ? std::string{} : ErrnoText(errno);
   }
   std::string Close() override {
-    if (!pipe_) return {};
+    if (!pipe_)
+      return {};
     const int status = ::pclose(std::exchange(pipe_, nullptr));
-    if (status == -1) return ErrnoText(errno);
-    if (status != 0) return "the command failed (status " + std::to_string(status >> 8) + ")";
+    if (status == -1)
+      return ErrnoText(errno);
+    if (status != 0)
+      return "the command failed (status " + std::to_string(status >> 8) + ")";
     return {};
   }
 
@@ -141,7 +167,8 @@ std::unique_ptr<PrinterSink> MakeCommandSink(std::string command) {
 }
 
 std::unique_ptr<PrinterSink> MakeSinkForTarget(const std::string& target) {
-  if (!target.empty() && target.front() == '|') return MakeCommandSink(target.substr(1));
+  if (!target.empty() && target.front() == '|')
+    return MakeCommandSink(target.substr(1));
   return MakeFileSink(target);
 }
 

@@ -5,7 +5,9 @@
 
 namespace prepay {
 
-void Screen::SetMode(DisplayMode mode) { mode_ = mode; }
+void Screen::SetMode(DisplayMode mode) {
+  mode_ = mode;
+}
 
 void Screen::Clear(uint8_t background) {
   for (Cell& cell : cells_) cell = Cell{' ', 7, background, false};
@@ -22,7 +24,8 @@ void Screen::ScrollTextWindow(uint8_t background) {
   for (int column = 1; column <= ScreenColumns; ++column) {
     At(windowRows, column) = Cell{' ', 7, background, false};
   }
-  if (mode_ == DisplayMode::Text) return;
+  if (mode_ == DisplayMode::Text)
+    return;
   // The canvas scrolls with the text, 8 pixel rows per text row; row 25 stays.
   constexpr int windowBottom = 8 * windowRows;
   std::bitset<CanvasWidth * 8> bottomRow;

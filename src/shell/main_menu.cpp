@@ -41,7 +41,8 @@ void SendFormFeedToPrinter(Run& run) {
   PrinterDevice& printer = run.platform.Printer();
   const bool wasOpen = printer.isOpen();
   printer.FormFeed();
-  if (!wasOpen) printer.Close();
+  if (!wasOpen)
+    printer.Close();
   ShowPrinterProblem(run.console, printer);
 }
 

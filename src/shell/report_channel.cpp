@@ -15,7 +15,8 @@ void ReportChannel::Open(Device device) {
 }
 
 void ReportChannel::Close() {
-  if (device_ == Device::Closed) return;
+  if (device_ == Device::Closed)
+    return;
   if (device_ == Device::Printer) {
     printer_.Close();
     ReportPrinterProblem();
@@ -59,16 +60,20 @@ void ReportChannel::FormFeed() {
 }
 
 void ReportChannel::Flush() {
-  if (device_ != Device::Printer) return;
+  if (device_ != Device::Printer)
+    return;
   printer_.Flush();
   ReportPrinterProblem();
 }
 
-void ReportChannel::ReportPrinterProblem() { ShowPrinterProblem(console_, printer_); }
+void ReportChannel::ReportPrinterProblem() {
+  ShowPrinterProblem(console_, printer_);
+}
 
 void ShowPrinterProblem(TextConsole& console, PrinterDevice& printer) {
   const std::optional<std::string> problem = printer.TakeProblem();
-  if (!problem) return;
+  if (!problem)
+    return;
   const int row = console.cursorRow();
   const int column = std::min(console.cursorColumn(), 80);
   console.MoveCursor(24, 1);
@@ -76,7 +81,8 @@ void ShowPrinterProblem(TextConsole& console, PrinterDevice& printer) {
   console.MoveCursor(24, 1);
   // The reason matters more than the hint, so the hint gives way first.
   std::string message = *problem;
-  if (message.size() + 14 <= 80) message += " (press a key)";
+  if (message.size() + 14 <= 80)
+    message += " (press a key)";
   console.PrintPictured(message.substr(0, 79));
   console.WaitForKey();
   console.MoveCursor(24, 1);

@@ -13,9 +13,12 @@ std::string AskDestination(TextConsole& console) {
     console.PrintText("        P) Send to PRINTER", true);
     console.LineBreak();
     std::string answer = console.PromptText("Enter S or P:");
-    if (answer == "s") answer = "S";
-    if (answer == "p") answer = "P";
-    if (answer == "S" || answer == "P") return answer;
+    if (answer == "s")
+      answer = "S";
+    if (answer == "p")
+      answer = "P";
+    if (answer == "S" || answer == "P")
+      return answer;
   }
 }
 
@@ -23,8 +26,10 @@ std::string AskDestination(TextConsole& console) {
 
 void ChooseReportDestination(Run& run) {
   const int16_t wanted = AskDestination(run.console) == "S" ? 0 : 1;
-  if (run.reportDestination == wanted) return;
-  if (run.reportDestination != -1) run.channel.Close();
+  if (run.reportDestination == wanted)
+    return;
+  if (run.reportDestination != -1)
+    run.channel.Close();
   run.reportDestination = wanted;
   run.channel.Open(wanted == 0 ? ReportChannel::Device::Screen : ReportChannel::Device::Printer);
 }

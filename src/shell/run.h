@@ -42,6 +42,8 @@ struct Run {
 };
 
 // 25 on the screen, 66 on the printer.
-inline int16_t PageLength(const Run& run) { return run.reportDestination == 0 ? 25 : 66; }
+inline int16_t PageLength(const Run& run) {
+  return run.reportDestination == 0 ? 25 : 66;
+}
 
 }  // namespace prepay

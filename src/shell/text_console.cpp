@@ -20,7 +20,8 @@ constexpr std::size_t kLongestLine = 254;
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c != ' ') out += c;
+    if (c != ' ')
+      out += c;
   }
   return out;
 }
@@ -29,16 +30,19 @@ std::string WithoutBlanks(std::string_view text) {
 // Blanks anywhere are ignored; an empty line is 0.
 std::optional<double> ParseDecimal(std::string_view line) {
   const std::string text = WithoutBlanks(line);
-  if (text.empty()) return 0.0;
+  if (text.empty())
+    return 0.0;
   std::size_t i = 0;
-  if (text[i] == '+' || text[i] == '-') ++i;
+  if (text[i] == '+' || text[i] == '-')
+    ++i;
   int digits = 0;
   while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
   }
-  if (digits == 0 || i != text.size()) return std::nullopt;
+  if (digits == 0 || i != text.size())
+    return std::nullopt;
   return std::strtod(text.c_str(), nullptr);
 }
 
@@ -66,21 +70,28 @@ void TextConsole::SetColors(int foreground, int background) {
 
 void TextConsole::PrintText(std::string_view text, bool lineBreak) {
   const int left = ScreenColumns - cursorColumn() + 1;
-  if (static_cast<int>(text.size()) > left && cursorColumn() != 1) LineBreak();
+  if (static_cast<int>(text.size()) > left && cursorColumn() != 1)
+    LineBreak();
   PrintPictured(text, lineBreak);
 }
 
 void TextConsole::PrintPictured(std::string_view text, bool lineBreak) {
   for (char c : text) PutCharacter(static_cast<uint8_t>(c));
-  if (lineBreak) LineBreak();
+  if (lineBreak)
+    LineBreak();
 }
 
-void TextConsole::PrintFree(int16_t value, bool lineBreak) { PrintText(FreeFormat(value), lineBreak); }
+void TextConsole::PrintFree(int16_t value, bool lineBreak) {
+  PrintText(FreeFormat(value), lineBreak);
+}
 
-void TextConsole::PrintFree(double value, bool lineBreak) { PrintText(FreeFormat(value), lineBreak); }
+void TextConsole::PrintFree(double value, bool lineBreak) {
+  PrintText(FreeFormat(value), lineBreak);
+}
 
 void TextConsole::PrintSpaces(int count) {
-  if (count <= 0) return;
+  if (count <= 0)
+    return;
   for (int i = 0; i < count % ScreenColumns; ++i) PutCharacter(' ');
 }
 
@@ -133,8 +144,10 @@ void TextConsole::PutCharacter(uint8_t code) {
 std::string TextConsole::PollKey() {
   platform_.Show(screen_);
   const std::optional<KeyEvent> key = platform_.PollKey();
-  if (!key) return {};
-  if (key->code == 0) return std::string{'\0', static_cast<char>(key->scan)};
+  if (!key)
+    return {};
+  if (key->code == 0)
+    return std::string{'\0', static_cast<char>(key->scan)};
   return std::string(1, static_cast<char>(key->code));
 }
 
@@ -142,9 +155,13 @@ void TextConsole::WaitForKey() {
   while (PollKey().empty()) Idle();
 }
 
-float TextConsole::ReadClock() { return platform_.SecondsSinceMidnight(); }
+float TextConsole::ReadClock() {
+  return platform_.SecondsSinceMidnight();
+}
 
-void TextConsole::Idle() { platform_.Idle(screen_); }
+void TextConsole::Idle() {
+  platform_.Idle(screen_);
+}
 
 std::string TextConsole::ReadLine() {
   std::string line;
@@ -156,7 +173,8 @@ std::string TextConsole::ReadLine() {
       continue;
     }
     const auto code = static_cast<uint8_t>(key[0]);
-    if (code == 13) break;
+    if (code == 13)
+      break;
     if (code == 8) {
       if (!line.empty()) {
         line.pop_back();
@@ -185,8 +203,10 @@ int16_t TextConsole::PromptInteger(std::string_view prompt) {
   for (;;) {
     PrintText(std::string(prompt) + "? ");
     const std::optional<double> number = ParseDecimal(ReadLine());
-    if (number && FitsInt16(*number)) return StoreInt16(*number);
-    if (number) PrintText("Overflow", true);
+    if (number && FitsInt16(*number))
+      return StoreInt16(*number);
+    if (number)
+      PrintText("Overflow", true);
     PrintText("Redo from start", true);
   }
 }
@@ -194,7 +214,8 @@ int16_t TextConsole::PromptInteger(std::string_view prompt) {
 double TextConsole::PromptNumber(std::string_view prompt) {
   for (;;) {
     PrintText(std::string(prompt) + "? ");
-    if (const std::optional<double> number = ParseDecimal(ReadLine())) return *number;
+    if (const std::optional<double> number = ParseDecimal(ReadLine()))
+      return *number;
     PrintText("Redo from start", true);
   }
 }
@@ -204,7 +225,8 @@ std::string TextConsole::PromptText(std::string_view prompt) {
     PrintText(std::string(prompt) + "? ");
     const std::string line = ReadLine();
     std::size_t i = line.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
+    if (i == std::string::npos)
+      return {};
     std::string answer;
     if (line[i] == '"') {
       const std::size_t close = line.find('"', i + 1);
@@ -216,7 +238,8 @@ std::string TextConsole::PromptText(std::string_view prompt) {
       answer.erase(answer.find_last_not_of(' ') + 1);
       i = comma == std::string::npos ? line.size() : comma;
     }
-    if (line.find_first_not_of(' ', i) == std::string::npos) return answer;
+    if (line.find_first_not_of(' ', i) == std::string::npos)
+      return answer;
     PrintText("Redo from start", true);
   }
 }

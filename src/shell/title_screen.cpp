@@ -15,7 +15,9 @@ std::string SideRow(std::string_view text = {}, int leadingBlanks = 0) {
   return "  \xBA" + inside + "\xBA";
 }
 
-std::string EdgeRow(char left, char right) { return "  " + (left + std::string(74, '\xCD')) + right; }
+std::string EdgeRow(char left, char right) {
+  return "  " + (left + std::string(74, '\xCD')) + right;
+}
 
 void DrawTitleBanner(TextConsole& console) {
   console.LineBreak();
@@ -56,7 +58,8 @@ void TitleScreen(Run& run) {
     while (SecondsSince(start, console.ReadClock()) <= kBlinkSeconds) console.Idle();
     std::swap(driver.titleForeground, driver.titleBackground);
     console.SetColors(driver.titleForeground, driver.titleBackground);
-    if (!console.PollKey().empty()) return;
+    if (!console.PollKey().empty())
+      return;
   }
 }
 

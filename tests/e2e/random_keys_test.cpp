@@ -23,8 +23,10 @@ KeyEvent RandomKey(std::mt19937& random) {
     const auto i = std::uniform_int_distribution<std::size_t>(0, std::size(kScans) - 1)(random);
     return KeyEvent::Extended(kScans[i]);
   }
-  if (kind < 90) return KeyEvent::Char(9);
-  if (kind < 93) return KeyEvent::Char(8);
+  if (kind < 90)
+    return KeyEvent::Char(9);
+  if (kind < 93)
+    return KeyEvent::Char(8);
   return KeyEvent::Char(static_cast<uint8_t>(std::uniform_int_distribution<int>(1, 255)(random)));
 }
 

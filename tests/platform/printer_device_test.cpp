@@ -53,7 +53,8 @@ TEST(PrinterDevice, AFailureIsReportedOnceNamingTargetAndReason) {
       {FailingSink::Step::Open, "Printer /root/lp cannot be opened: Permission denied"},
       {FailingSink::Step::Write, "Printer /root/lp cannot be written: No space left on device"},
       {FailingSink::Step::Flush, "Printer /root/lp cannot be written: No space left on device"},
-      {FailingSink::Step::Close, "Printer /root/lp cannot be written: the command failed (status 1)"},
+      {FailingSink::Step::Close,
+       "Printer /root/lp cannot be written: the command failed (status 1)"},
   };
   for (const auto& c : cases) {
     PrinterDevice printer("/root/lp", std::make_unique<FailingSink>(c.step), PrinterCharset::Utf8);
@@ -69,9 +70,7 @@ TEST(PrinterDevice, AFailureIsReportedOnceNamingTargetAndReason) {
 TEST(PrinterDevice, AFileTargetIsAppendedToAndCompleteAfterEachFormFeed) {
   const auto path = std::filesystem::temp_directory_path() / "prepay-printer-append-test.txt";
   std::filesystem::remove(path);
-  {
-    std::ofstream(path) << "earlier\r\n";
-  }
+  { std::ofstream(path) << "earlier\r\n"; }
   PrinterDevice printer(path.string(), MakeSinkForTarget(path.string()), PrinterCharset::Utf8);
   printer.Write("page");
   printer.EndLine();

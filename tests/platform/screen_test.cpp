@@ -8,9 +8,9 @@ namespace {
 TEST(Screen, ScrollingInGraphicsModeMovesTheWindowsPixelsAndKeepsRow25) {
   Screen screen;
   screen.SetMode(DisplayMode::Graphics);
-  screen.SetPixel(10, 8, true);     // text row 2
-  screen.SetPixel(20, 190, true);   // text row 24
-  screen.SetPixel(30, 195, true);   // text row 25
+  screen.SetPixel(10, 8, true);    // text row 2
+  screen.SetPixel(20, 190, true);  // text row 24
+  screen.SetPixel(30, 195, true);  // text row 25
   screen.At(25, 4).code = 'x';
   screen.ScrollTextWindow(0);
   EXPECT_TRUE(screen.Pixel(10, 0));

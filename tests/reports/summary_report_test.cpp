@@ -13,8 +13,8 @@
 namespace prepay {
 namespace {
 
-using testing::Row;
 using testing::PrintedLines;
+using testing::Row;
 using testing::prose::ReportRun;
 
 // The summary of the reference loan on the printer, the rate typed as given.

@@ -32,7 +32,8 @@ TEST(TitleScreen, DrawsTheFramedBanner) {
 // The colours of the banner as each pass drew it, read when the key is polled.
 std::vector<int> BackgroundsOfEachPass(HeadlessPlatform& machine) {
   std::vector<int> backgrounds;
-  for (const Screen& shown : machine.shownScreens()) backgrounds.push_back(shown.At(4, 3).background);
+  for (const Screen& shown : machine.shownScreens())
+    backgrounds.push_back(shown.At(4, 3).background);
   return backgrounds;
 }
 

@@ -39,8 +39,8 @@ TEST(ChooseReportDestination, TheChannelIsReopenedOnlyWhenTheDeviceChanges) {
     int opens;
     int closes;
   } cases[] = {
-      {"S\n", 0, 1, 0},       {"S\ns\n", 0, 1, 0}, {"P\nP\n", 1, 1, 0},
-      {"S\nP\n", 1, 2, 1},    {"p\nS\nP\n", 1, 3, 2},
+      {"S\n", 0, 1, 0},    {"S\ns\n", 0, 1, 0},    {"P\nP\n", 1, 1, 0},
+      {"S\nP\n", 1, 2, 1}, {"p\nS\nP\n", 1, 3, 2},
   };
   for (const auto& c : cases) {
     HeadlessPlatform machine;

@@ -49,7 +49,7 @@ TEST_F(TextConsoleTest, PicturedOutputWrapsWithoutTheFitCheck) {
 }
 
 TEST_F(TextConsoleTest, AFullRowFollowedByALineBreakAdvancesOneRow) {
-  console.PrintText(std::string(80, '=') , true);
+  console.PrintText(std::string(80, '='), true);
   console.PrintText("next", true);
   EXPECT_EQ(Row(console.screen(), 2), "next");
 }
@@ -92,9 +92,9 @@ TEST_F(TextConsoleTest, PromptIntegerAnswers) {
     int redo;
     int overflow;
   } cases[] = {
-      {"12ab\n5\n", 5, 1, 0},  {"40000\n7\n", 7, 1, 1}, {"\n", 0, 0, 0},
-      {"  7  \n", 7, 0, 0},    {"1,2\n3\n", 3, 1, 0},   {"-32768\n", -32768, 0, 0},
-      {"1 2\n", 12, 0, 0},     {"2.5\n", 2, 0, 0},      {".\n+\n4\n", 4, 2, 0},
+      {"12ab\n5\n", 5, 1, 0}, {"40000\n7\n", 7, 1, 1}, {"\n", 0, 0, 0},
+      {"  7  \n", 7, 0, 0},   {"1,2\n3\n", 3, 1, 0},   {"-32768\n", -32768, 0, 0},
+      {"1 2\n", 12, 0, 0},    {"2.5\n", 2, 0, 0},      {".\n+\n4\n", 4, 2, 0},
   };
   for (const auto& c : cases) {
     HeadlessPlatform keys;
@@ -139,8 +139,9 @@ TEST_F(TextConsoleTest, PromptTextAnswers) {
     const char* answer;
     int redo;
   } cases[] = {
-      {"  S  \n", "S", 0},          {"\n", "", 0},          {"s,p\nP\n", "P", 1},
-      {"\"a, b\"\n", "a, b", 0},    {"\"x\" y\nz\n", "z", 1}, {"yes please\n", "yes please", 0},
+      {"  S  \n", "S", 0},      {"\n", "", 0},
+      {"s,p\nP\n", "P", 1},     {"\"a, b\"\n", "a, b", 0},
+      {"\"x\" y\nz\n", "z", 1}, {"yes please\n", "yes please", 0},
   };
   for (const auto& c : cases) {
     HeadlessPlatform keys;

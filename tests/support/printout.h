@@ -17,7 +17,8 @@ inline std::vector<std::string> PrintedLines(const std::string& bytes) {
   for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
     lines.push_back(bytes.substr(start, end - start));
   }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  if (start < bytes.size())
+    lines.push_back(bytes.substr(start));
   return lines;
 }
 
