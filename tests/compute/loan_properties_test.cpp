@@ -65,17 +65,17 @@ double AnnuityPayment(const LoanTerms& terms) {
 }
 
 // The model's invariants for every row of both plans.
-testing::AssertionResult ScheduleHolds(const MortgageModel& model) {
+::testing::AssertionResult ScheduleHolds(const MortgageModel& model) {
   const MortgageRecord& r = model.record;
   const double rate = r.interestRate;
   if (r.traditionalPayoffMonth != r.scheduleLength) {
-    return testing::AssertionFailure() << "traditional payoff " << r.traditionalPayoffMonth;
+    return ::testing::AssertionFailure() << "traditional payoff " << r.traditionalPayoffMonth;
   }
   if (r.optionalPayoffMonth < 1 || r.optionalPayoffMonth > r.traditionalPayoffMonth) {
-    return testing::AssertionFailure() << "optional payoff " << r.optionalPayoffMonth;
+    return ::testing::AssertionFailure() << "optional payoff " << r.optionalPayoffMonth;
   }
   if (model.extraPayments(r.optionalPayoffMonth) < 0) {
-    return testing::AssertionFailure() << "negative payoff extra";
+    return ::testing::AssertionFailure() << "negative payoff extra";
   }
   double traditional = r.outstandingBalance;
   double optional = r.outstandingBalance;
@@ -83,7 +83,9 @@ testing::AssertionResult ScheduleHolds(const MortgageModel& model) {
   double optionalInterest = 0;
   for (int month = 1; month <= r.scheduleLength; ++month) {
     const ScheduleRow& row = model.schedule(month);
-    const auto fail = [month] { return testing::AssertionFailure() << "month " << month << ": "; };
+    const auto fail = [month] {
+      return ::testing::AssertionFailure() << "month " << month << ": ";
+    };
     if (row.TraditionalBalance != traditional - row.TraditionalPrincipal)
       return fail() << "TB";
     if (row.TraditionalInterest != MonthlyInterest(traditional, rate))
@@ -118,16 +120,16 @@ testing::AssertionResult ScheduleHolds(const MortgageModel& model) {
     }
   }
   if (traditional != 0 || optional != 0)
-    return testing::AssertionFailure() << "not paid off";
+    return ::testing::AssertionFailure() << "not paid off";
   if (std::fabs(traditionalInterest - r.totalTraditionalInterest) > 1e-6 ||
       std::fabs(optionalInterest - r.totalOptionalInterest) > 1e-6) {
-    return testing::AssertionFailure() << "interest totals";
+    return ::testing::AssertionFailure() << "interest totals";
   }
   if (r.scheduleLength < MaxScheduleMonths) {
     const ScheduleRow& after = model.schedule(r.scheduleLength + 1);
     if (after.TraditionalBalance != 0 || after.OptionalPayment != 0 ||
         model.paymentDates(r.scheduleLength + 1).Year != 0) {
-      return testing::AssertionFailure() << "row after the schedule";
+      return ::testing::AssertionFailure() << "row after the schedule";
     }
   }
   for (double figure :
@@ -135,21 +137,21 @@ testing::AssertionResult ScheduleHolds(const MortgageModel& model) {
         r.optionalBalanceAt60, r.traditionalBalanceAt120, r.optionalBalanceAt120,
         r.traditionalBalanceAtOptionalPayoff, r.totalOptionalExtra, r.averageOptionalPayment}) {
     if (!std::isfinite(figure))
-      return testing::AssertionFailure() << "derived figure";
+      return ::testing::AssertionFailure() << "derived figure";
   }
-  return testing::AssertionSuccess();
+  return ::testing::AssertionSuccess();
 }
 
-testing::AssertionResult FiguresAreFinite(const SavingsFigures& f) {
+::testing::AssertionResult FiguresAreFinite(const SavingsFigures& f) {
   for (double figure : {f.firstYearExtra, f.paymentsEliminated, f.firstYearInterestSaving,
                         f.equityAfter10Years, f.equityAfter5Years, f.presentValue, f.totalBenefit,
                         f.totalAvailable, f.equivalentRateOfReturn.value_or(0)}) {
     if (!std::isfinite(figure))
-      return testing::AssertionFailure() << "savings figure";
+      return ::testing::AssertionFailure() << "savings figure";
   }
   if (f.monthsRemainingAtOptionalPayoff < 0)
-    return testing::AssertionFailure() << "gap";
-  return testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "gap";
+  return ::testing::AssertionSuccess();
 }
 
 TEST(LoanProperties, OrdinaryLoansBuildSoundSchedules) {

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "compute/payment_solver.h"
-#include "compute/schedule_builder.h"
 #include "platform/headless_platform.h"
 #include "shell/run.h"
+#include "support/loan.h"
 #include "support/printout.h"
 
 // Own namespace: the table reports keep fixtures of the same names.
@@ -20,23 +19,9 @@ namespace prepay::testing::prose {
 // 100,000.00 outstanding at 10 % over 360 months, next payment 15 December 1995,
 // 100 extra every month: the loan the reference figures belong to.
 inline void EnterReferenceLoan(MortgageModel& model) {
-  MortgageRecord& record = model.record;
-  record.originalBalance = 100000.00;
-  record.outstandingBalance = 100000.00;
-  record.termMonths = 360;
-  record.interestRate = 10;
-  record.paymentsMade = 0;
-  record.paymentsRemaining = 360;
-  record.entryMonth = 12;
-  record.entryDay = 15;
-  record.entryYear = 1995;
-  record.clientName = "Pat Homeowner";
-  record.streetAddress = "12 Elm Street";
-  record.optionalExtraPayment = 100;
-  record.lumpSumAnswer = "N";
-  PaymentSolver(record);
-  for (int month = 1; month <= 360; ++month) model.extraPayments(month) = 100;
-  ASSERT_EQ(ScheduleBuilder(model), BuildOutcome::Built);
+  ASSERT_EQ(EnterLoan(model, kReferenceLoan), BuildOutcome::Built);
+  model.record.clientName = "Pat Homeowner";
+  model.record.streetAddress = "12 Elm Street";
 }
 
 // A report run on the headless machine with the channel open on one device,

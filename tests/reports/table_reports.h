@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "compute/payment_solver.h"
-#include "compute/schedule_builder.h"
 #include "platform/headless_platform.h"
 #include "shell/run.h"
+#include "support/loan.h"
 #include "support/printout.h"
 #include "support/screen_text.h"
 
@@ -30,17 +29,13 @@ struct Loan {
 };
 
 inline void EnterLoan(MortgageModel& model, const Loan& loan) {
-  MortgageRecord& record = model.record;
-  record.originalBalance = loan.balance;
-  record.outstandingBalance = loan.balance;
-  record.termMonths = loan.term;
-  record.interestRate = loan.rate;
-  PaymentSolver(record);
-  record.entryMonth = loan.month;
-  record.entryDay = loan.day;
-  record.entryYear = loan.year;
-  for (int month = 1; month <= loan.term; ++month) model.extraPayments(month) = loan.extra;
-  ScheduleBuilder(model);
+  EnterLoan(model, LoanTerms{.balance = loan.balance,
+                             .rate = loan.rate,
+                             .term = loan.term,
+                             .extra = loan.extra,
+                             .month = loan.month,
+                             .day = loan.day,
+                             .year = loan.year});
 }
 
 // The headless machine that also keeps the screen as it stood at every key read,
