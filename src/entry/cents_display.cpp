@@ -44,22 +44,9 @@ std::string CentsFreeFormat(double balance) {
   if (!std::isfinite(balance) || std::fabs(balance) >= kNoCentsDigits) {
     return FreeFormat(std::floor(100 * balance) / 100);
   }
-  const int64_t cents = CentsOf(balance);
-  const int64_t magnitude = cents < 0 ? -cents : cents;
-  std::string text = cents < 0 ? "-" : " ";
-  const int64_t dollars = magnitude / 100;
-  const int64_t fraction = magnitude % 100;
-  // Like free format: no "0" before the point of a value below 1, zero is "0".
-  if (dollars > 0 || fraction == 0)
-    text += std::to_string(dollars);
-  if (fraction > 0) {
-    text += '.';
-    text += static_cast<char>('0' + fraction / 10);
-    if (fraction % 10 != 0)
-      text += static_cast<char>('0' + fraction % 10);
-  }
-  text += ' ';
-  return text;
+  // Whole cents divided by 100 give the double that free format writes as
+  // exactly those cents.
+  return FreeFormat(static_cast<double>(CentsOf(balance)) / 100);
 }
 
 }  // namespace prepay

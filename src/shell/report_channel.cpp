@@ -53,10 +53,8 @@ void ReportChannel::FormFeed() {
   if (device_ == Device::Printer) {
     printer_.FormFeed();
     ReportPrinterProblem();
-  } else {
-    // The screen shows code 12 as its glyph, on a line of its own.
-    console_.PrintText("\f", true);
   }
+  // A screen has no pages to eject.
 }
 
 void ReportChannel::Flush() {
