@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "allocation_counter.h"
-#include "compute/balance_roll_forward.h"
+#include "compute/loan_computation.h"
 #include "compute/monthly_interest.h"
 #include "compute/payment_solver.h"
 #include "compute/savings_analysis.h"
@@ -23,10 +23,8 @@ std::unique_ptr<MortgageModel> LoanWithExtras() {
   record.entryMonth = 12;
   record.entryDay = 15;
   record.entryYear = 1995;
-  for (int month = 1; month <= 360; ++month) model->extraPayments(month) = 100;
-  PaymentSolver(record);
-  BalanceRollForward(record);
-  ScheduleBuilder(*model);
+  SpreadExtraPayment(*model, 100);
+  ComputeLoan(*model, BalanceSource::RollForward);
   return model;
 }
 
@@ -74,9 +72,7 @@ void BM_WholeComputation(benchmark::State& state) {
   auto model = LoanWithExtras();
   const int64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    PaymentSolver(model->record);
-    BalanceRollForward(model->record);
-    ScheduleBuilder(*model);
+    ComputeLoan(*model, BalanceSource::RollForward);
     benchmark::DoNotOptimize(SavingsAnalysis(*model, 8));
     benchmark::ClobberMemory();
   }

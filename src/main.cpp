@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/driver.h"
 #include "graphs/graph_saver.h"
 #include "platform/terminal_platform.h"
-#include "shell/driver.h"
 
 namespace {
 

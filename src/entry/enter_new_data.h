@@ -1,8 +1,9 @@
 #pragma once
 
-namespace prepay {
+#include "model/mortgage_model.h"
+#include "shell/text_console.h"
 
-struct Run;
+namespace prepay {
 
 // The mortgage input sequence: the input screen, its thirteen fields in order
 // (the payment is solved once the rate is accepted and the balance rolled
@@ -10,6 +11,6 @@ struct Run;
 // months of the term, the lump-sum grid when the answer is Y, and finally the
 // schedules. Starts from the values held; an empty entry keeps a value.
 // Leaves the console in graphics mode.
-void EnterNewData(Run& run);
+void EnterNewData(TextConsole& console, MortgageModel& model);
 
 }  // namespace prepay

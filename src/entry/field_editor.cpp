@@ -1,10 +1,10 @@
 #include "entry/field_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/run.h"
 
 namespace prepay {
 namespace {
@@ -13,35 +13,27 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kEnter = 13;
 
-// Sets the flag of a navigation key; false for every other extended key.
-bool SetNavigationFlag(NavigationKeys& keys, uint8_t scanCode) {
+// The navigation key of a scan code; nothing for every other extended key.
+std::optional<FieldEnd> NavigationKey(uint8_t scanCode) {
   switch (scanCode) {
     case scan::PageUp:
-      keys.pageUpKey = 1;
-      return true;
+      return FieldEnd::PageUp;
     case scan::PageDown:
-      keys.pageDownKey = 1;
-      return true;
+      return FieldEnd::PageDown;
     case scan::Home:
-      keys.homeKey = 1;
-      return true;
+      return FieldEnd::Home;
     case scan::ShiftTab:
-      keys.shiftTabKey = 1;
-      return true;
+      return FieldEnd::ShiftTab;
     case scan::Up:
-      keys.upKey = 1;
-      return true;
+      return FieldEnd::Up;
     case scan::Down:
-      keys.downKey = 1;
-      return true;
+      return FieldEnd::Down;
     case scan::End:
-      keys.endKey = 1;
-      return true;
+      return FieldEnd::End;
     case scan::Insert:
-      keys.insKey = 1;
-      return true;
+      return FieldEnd::Insert;
     default:
-      return false;
+      return std::nullopt;
   }
 }
 
@@ -52,46 +44,48 @@ void WriteAt(TextConsole& console, int row, int column, char c) {
 
 }  // namespace
 
-void FieldEditor(Run& run, int16_t lastColumn) {
-  TextConsole& console = run.console;
-  EntryState& entry = run.entry;
-  const int row = entry.fieldRow;
-  console.MoveCursor(row, entry.fieldColumn);
-  entry.cursorColumn = entry.fieldColumn;
-  entry.fieldText.clear();
-  entry.keys = NavigationKeys{};
+FieldResult FieldEditor(TextConsole& console, const Field& field) {
+  const int row = field.row;
+  const int lastColumn = field.lastColumn;
+  int cursorColumn = field.column;
+  FieldResult result;
+  console.MoveCursor(row, field.column);
 
   for (;;) {
     // A full field keeps the cursor on its last character.
-    console.ShowBlockCursor(row, std::min(entry.cursorColumn, lastColumn));
+    console.ShowBlockCursor(row, std::min(cursorColumn, lastColumn));
     std::string key;
     while ((key = console.PollKey()).empty()) console.Idle();
-    uint8_t code = static_cast<uint8_t>(key[0]);
+    const uint8_t code = static_cast<uint8_t>(key[0]);
 
     if (code == kBackspace) {
-      if (entry.cursorColumn > entry.fieldColumn) {
+      if (cursorColumn > field.column) {
         // Blanks the removed character and the cell after it, within the field.
-        if (entry.cursorColumn <= lastColumn)
-          WriteAt(console, row, entry.cursorColumn, ' ');
-        --entry.cursorColumn;
-        WriteAt(console, row, entry.cursorColumn, ' ');
-        entry.fieldText.resize(static_cast<std::size_t>(entry.cursorColumn - entry.fieldColumn));
+        if (cursorColumn <= lastColumn)
+          WriteAt(console, row, cursorColumn, ' ');
+        --cursorColumn;
+        WriteAt(console, row, cursorColumn, ' ');
+        result.text.resize(static_cast<std::size_t>(cursorColumn - field.column));
       }
     } else if (code >= 32 && code <= 126) {
-      if (entry.cursorColumn <= lastColumn) {
-        entry.fieldText += static_cast<char>(code);
-        WriteAt(console, row, entry.cursorColumn, static_cast<char>(code));
-        ++entry.cursorColumn;
+      if (cursorColumn <= lastColumn) {
+        result.text += static_cast<char>(code);
+        WriteAt(console, row, cursorColumn, static_cast<char>(code));
+        ++cursorColumn;
       }
+    } else if (code == kTab) {
+      result.end = FieldEnd::Tab;
+      return result;
+    } else if (code == kEnter) {
+      result.end = FieldEnd::Enter;
+      return result;
     } else if (code == 0) {
       const uint8_t scanCode = key.size() > 1 ? static_cast<uint8_t>(key[1]) : 0;
-      code = SetNavigationFlag(entry.keys, scanCode) ? kEnter : 0;
+      if (const std::optional<FieldEnd> end = NavigationKey(scanCode)) {
+        result.end = *end;
+        return result;
+      }
     }
-
-    if (code == kTab)
-      entry.keys.tabKey = 1;
-    if (code == kTab || code == kEnter)
-      return;
   }
 }
 

@@ -8,7 +8,6 @@
 #include "entry/numeric_text.h"
 #include "model/numeric.h"
 #include "shell/picture_formatter.h"
-#include "shell/run.h"
 
 namespace prepay {
 namespace {
@@ -28,183 +27,203 @@ int CellColumn(int16_t cell) {
   return 8 * ColumnNumber(cell) + 3;
 }
 
-int ScheduleMonth(const Run& run, int16_t cell) {
-  return cell + run.entry.gridPageOffset + run.entry.gridMonthOffset;
-}
+// One showing of the grid: the console, the model it changes and the page.
+class Grid {
+ public:
+  Grid(TextConsole& console, MortgageModel& model)
+      : console_(console),
+        model_(model),
+        termMonths_(model.record.termMonths),
+        monthOffset_(static_cast<int16_t>(1 - model.record.entryMonth)) {}
 
-bool IsValid(const Run& run, int16_t cell) {
-  const int month = ScheduleMonth(run, cell);
-  return month >= 1 && month <= run.model.record.termMonths;
-}
+  void Run();
 
-// A page holds at least one month of the term when its first cell is not past it.
-bool PageHoldsTermMonths(const Run& run, int16_t pageOffset) {
-  return pageOffset + 1 + run.entry.gridMonthOffset <= run.model.record.termMonths;
-}
+ private:
+  // How the cell editor hands back to the page loop.
+  struct EditorExit {
+    FieldEnd end = FieldEnd::Enter;
+    // Up or Shift-TAB went before the first cell of a later page: the previous
+    // page is shown with the cursor on that month.
+    bool previousPage = false;
+    int16_t cellOnPreviousPage = 1;
+  };
 
-void DrawFrame(Run& run) {
-  TextConsole& console = run.console;
-  EntryState& entry = run.entry;
-  console.ClearScreen();
-  console.MoveCursor(2, 1);
-  console.PrintText("Enter lump sum payments in the month and year they are made.", true);
-  console.MoveCursor(20, 1);
-  console.PrintText("Use:    PgDn for next series of years    PgUp for previous series of years",
-                    true);
-  console.PrintText("        \x18 to move up                     \x19 to move down", true);
-  console.PrintText("        TAB to move right                Shift-TAB to move left", true);
-  console.PrintText("        Ins to continue payment forward  END to stop making changes");
-
-  entry.gridFirstYear = static_cast<int16_t>(entry.gridPageOffset / 12);
-  for (int k = 0; k < 8; ++k) {
-    console.MoveCursor(5, 10 + 8 * k);
-    console.PrintFree(
-        static_cast<int16_t>(run.model.record.nextPaymentYear + entry.gridFirstYear + k), true);
+  int ScheduleMonth(int16_t cell) const { return cell + pageOffset_ + monthOffset_; }
+  bool IsValid(int16_t cell) const {
+    const int month = ScheduleMonth(cell);
+    return month >= 1 && month <= termMonths_;
   }
-  console.MoveCursor(7, 1);
-  for (int month = 1; month <= 12; ++month) console.PrintText(MonthName(month), true);
+  // A page holds at least one month of the term when its first cell is not past it.
+  bool PageHoldsTermMonths(int16_t pageOffset) const {
+    return pageOffset + 1 + monthOffset_ <= termMonths_;
+  }
+  void DrawFrame();
+  void DrawCell(int16_t cell);
+  void DrawCells();
+  int16_t NearestValidCell(int16_t cell) const;
+  EditorExit RunCellEditor(int16_t startCell);
+
+  TextConsole& console_;
+  MortgageModel& model_;
+  const int16_t termMonths_;
+  const int16_t monthOffset_;
+  int16_t pageOffset_ = 0;
+};
+
+void Grid::DrawFrame() {
+  console_.ClearScreen();
+  console_.MoveCursor(2, 1);
+  console_.PrintText("Enter lump sum payments in the month and year they are made.", true);
+  console_.MoveCursor(20, 1);
+  console_.PrintText("Use:    PgDn for next series of years    PgUp for previous series of years",
+                     true);
+  console_.PrintText("        \x18 to move up                     \x19 to move down", true);
+  console_.PrintText("        TAB to move right                Shift-TAB to move left", true);
+  console_.PrintText("        Ins to continue payment forward  END to stop making changes");
+
+  const int16_t firstYear = static_cast<int16_t>(pageOffset_ / 12);
+  for (int k = 0; k < 8; ++k) {
+    console_.MoveCursor(5, 10 + 8 * k);
+    console_.PrintFree(static_cast<int16_t>(model_.record.nextPaymentYear + firstYear + k), true);
+  }
+  console_.MoveCursor(7, 1);
+  for (int month = 1; month <= 12; ++month) console_.PrintText(MonthName(month), true);
 }
 
 // The amount through "####", or "----"; the rest of the cell is blanked so that
 // nothing typed there stays beside the amount.
-void DrawCell(Run& run, int16_t cell) {
-  TextConsole& console = run.console;
-  console.MoveCursor(CellRow(cell), CellColumn(cell));
+void Grid::DrawCell(int16_t cell) {
+  console_.MoveCursor(CellRow(cell), CellColumn(cell));
   std::string text;
-  if (IsValid(run, cell)) {
-    text = Picture("####", run.model.extraPayments(ScheduleMonth(run, cell)));
-    console.PrintPictured(text);
+  if (IsValid(cell)) {
+    text = Picture("####", model_.extraPayments(ScheduleMonth(cell)));
+    console_.PrintPictured(text);
   } else {
     text = "----";
-    console.PrintText(text);
+    console_.PrintText(text);
   }
-  console.PrintSpaces(kCellWidth - static_cast<int>(text.size()));
+  console_.PrintSpaces(kCellWidth - static_cast<int>(text.size()));
 }
 
-void DrawCells(Run& run) {
-  for (int16_t cell = 1; cell <= kCellsPerPage; ++cell) DrawCell(run, cell);
+void Grid::DrawCells() {
+  for (int16_t cell = 1; cell <= kCellsPerPage; ++cell) DrawCell(cell);
 }
 
 // The nearest valid cell: forward out of the months before the next payment,
 // backward out of the months after the term.
-int16_t NearestValidCell(const Run& run, int16_t cell) {
-  const int first = 1 - run.entry.gridPageOffset - run.entry.gridMonthOffset;
-  const int last =
-      run.model.record.termMonths - run.entry.gridPageOffset - run.entry.gridMonthOffset;
+int16_t Grid::NearestValidCell(int16_t cell) const {
+  const int first = 1 - pageOffset_ - monthOffset_;
+  const int last = termMonths_ - pageOffset_ - monthOffset_;
   return static_cast<int16_t>(
       std::clamp<int>(cell, std::max(first, 1), std::min<int>(last, kCellsPerPage)));
 }
 
-int FlagCount(const NavigationKeys& keys) {
-  return keys.endKey + keys.homeKey + keys.pageUpKey + keys.pageDownKey + keys.tabKey +
-         keys.shiftTabKey + keys.upKey + keys.downKey + keys.insKey;
-}
-
-// How the cell editor hands back to the grid driver.
-struct EditorExit {
-  // Up or Shift-TAB went before the first cell of a later page: the previous
-  // page is shown with the cursor on that month.
-  bool previousPage = false;
-  int16_t cellOnPreviousPage = 1;
-};
-
-EditorExit RunCellEditor(Run& run, int16_t startCell) {
-  EntryState& entry = run.entry;
-  const int16_t termMonths = run.model.record.termMonths;
-  entry.cellIndex = startCell;
+Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
+  int16_t cellIndex = startCell;
   for (;;) {
-    entry.cellIndex = NearestValidCell(run, entry.cellIndex);
-    const int month = ScheduleMonth(run, entry.cellIndex);
-    entry.fieldRow = static_cast<int16_t>(CellRow(entry.cellIndex));
-    entry.fieldColumn = static_cast<int16_t>(CellColumn(entry.cellIndex));
-    FieldEditor(run, static_cast<int16_t>(entry.fieldColumn + kCellWidth - 1));
-    NumericTextCheck(run);
-    int flags = FlagCount(entry.keys);
+    cellIndex = NearestValidCell(cellIndex);
+    const int month = ScheduleMonth(cellIndex);
+    const int16_t column = static_cast<int16_t>(CellColumn(cellIndex));
+    const FieldResult typed =
+        FieldEditor(console_, {static_cast<int16_t>(CellRow(cellIndex)), column,
+                               static_cast<int16_t>(column + kCellWidth - 1)});
+    // Enter after a stored amount counts as a key that was acted on.
+    bool acted = typed.end != FieldEnd::Enter;
 
-    if (entry.fieldText.empty() && flags == 0) {
-      ++entry.cellIndex;
+    if (typed.text.empty() && !acted) {
+      ++cellIndex;
       // Past the last cell the page starts over, as after Down on it.
-      if (entry.cellIndex > kCellsPerPage)
+      if (cellIndex > kCellsPerPage)
         return {};
       continue;
     }
-    if (entry.isNumeric == 1) {
-      const double amount = NumericTextValue(entry.fieldText);
+    if (NumericTextCheck(typed.text)) {
+      const double amount = NumericTextValue(typed.text);
       if (!FitsInt16(amount)) {
         // The table holds 16-bit dollars: refused, and the cell shows what it holds.
-        DrawCell(run, entry.cellIndex);
-        ShowMessage(run.console, "Enter an amount between -32768 and 32767");
+        DrawCell(cellIndex);
+        ShowMessage(console_, "Enter an amount between -32768 and 32767");
         continue;
       }
-      run.model.extraPayments(month) = StoreInt16(amount);
-      flags = 1;
-      DrawCell(run, entry.cellIndex);
-      ClearMessageLine(run.console);
+      model_.extraPayments(month) = StoreInt16(amount);
+      acted = true;
+      DrawCell(cellIndex);
+      ClearMessageLine(console_);
     }
-    if (flags == 0)
+    if (!acted)
       continue;
 
-    const NavigationKeys& keys = entry.keys;
-    if (keys.tabKey)
-      entry.cellIndex += kMonthsPerColumn;
-    if (keys.shiftTabKey)
-      entry.cellIndex -= kMonthsPerColumn;
-    if (keys.downKey)
-      ++entry.cellIndex;
-    if (keys.upKey)
-      --entry.cellIndex;
-    if (keys.homeKey)
-      entry.cellIndex = 1;
-    if (keys.insKey) {
-      const int16_t amount = run.model.extraPayments(month);
-      for (int later = month + 1; later <= termMonths; ++later)
-        run.model.extraPayments(later) = amount;
-      DrawCells(run);
+    switch (typed.end) {
+      case FieldEnd::Tab:
+        cellIndex += kMonthsPerColumn;
+        break;
+      case FieldEnd::ShiftTab:
+        cellIndex -= kMonthsPerColumn;
+        break;
+      case FieldEnd::Down:
+        ++cellIndex;
+        break;
+      case FieldEnd::Up:
+        --cellIndex;
+        break;
+      case FieldEnd::Home:
+        cellIndex = 1;
+        break;
+      case FieldEnd::Insert: {
+        const int16_t amount = model_.extraPayments(month);
+        for (int later = month + 1; later <= termMonths_; ++later)
+          model_.extraPayments(later) = amount;
+        DrawCells();
+        break;
+      }
+      default:
+        break;
     }
 
-    if (keys.endKey || keys.pageUpKey || keys.pageDownKey || entry.cellIndex > kCellsPerPage) {
-      return {};
-    }
-    if (entry.cellIndex < 1 && entry.gridPageOffset > 0) {
-      return {true, static_cast<int16_t>(entry.cellIndex + kCellsPerPage)};
-    }
+    const bool leavesPage = typed.end == FieldEnd::End || typed.end == FieldEnd::PageUp ||
+                            typed.end == FieldEnd::PageDown;
+    if (leavesPage || cellIndex > kCellsPerPage)
+      return {typed.end};
+    if (cellIndex < 1 && pageOffset_ > 0)
+      return {typed.end, true, static_cast<int16_t>(cellIndex + kCellsPerPage)};
   }
+}
+
+void Grid::Run() {
+  console_.ClearScreen();
+  pageOffset_ = 0;
+  console_.LeaveGraphicsMode();
+
+  int16_t startCell = 1;
+  for (;;) {
+    DrawFrame();
+    DrawCells();
+    const EditorExit exit = RunCellEditor(startCell);
+    startCell = 1;
+    if (exit.previousPage) {
+      pageOffset_ = static_cast<int16_t>(pageOffset_ - kCellsPerPage);
+      startCell = exit.cellOnPreviousPage;
+      continue;
+    }
+    if (exit.end == FieldEnd::PageUp) {
+      pageOffset_ = static_cast<int16_t>(std::max(0, pageOffset_ - kCellsPerPage));
+    } else if (exit.end == FieldEnd::PageDown) {
+      // Only to a page that holds months of the term, so the cursor always has a cell.
+      const int16_t next = static_cast<int16_t>(pageOffset_ + kCellsPerPage);
+      if (PageHoldsTermMonths(next))
+        pageOffset_ = next;
+    }
+    if (exit.end == FieldEnd::End)
+      break;
+  }
+  console_.screen().SetCursorVisible(false);
+  console_.EnterGraphicsMode();
 }
 
 }  // namespace
 
-void LumpSumGrid(Run& run) {
-  TextConsole& console = run.console;
-  EntryState& entry = run.entry;
-  console.ClearScreen();
-  entry.gridPageOffset = 0;
-  console.LeaveGraphicsMode();
-
-  int16_t startCell = 1;
-  for (;;) {
-    DrawFrame(run);
-    DrawCells(run);
-    const EditorExit exit = RunCellEditor(run, startCell);
-    startCell = 1;
-    if (exit.previousPage) {
-      entry.gridPageOffset = static_cast<int16_t>(entry.gridPageOffset - kCellsPerPage);
-      startCell = exit.cellOnPreviousPage;
-      continue;
-    }
-    if (entry.keys.pageUpKey) {
-      entry.gridPageOffset =
-          static_cast<int16_t>(std::max(0, entry.gridPageOffset - kCellsPerPage));
-    } else if (entry.keys.pageDownKey) {
-      // Only to a page that holds months of the term, so the cursor always has a cell.
-      const int16_t next = static_cast<int16_t>(entry.gridPageOffset + kCellsPerPage);
-      if (PageHoldsTermMonths(run, next))
-        entry.gridPageOffset = next;
-    }
-    if (entry.keys.endKey)
-      break;
-  }
-  console.screen().SetCursorVisible(false);
-  console.EnterGraphicsMode();
+void LumpSumGrid(TextConsole& console, MortgageModel& model) {
+  Grid(console, model).Run();
 }
 
 }  // namespace prepay

@@ -1,15 +1,17 @@
 #pragma once
 
-namespace prepay {
+#include "model/mortgage_model.h"
+#include "shell/text_console.h"
 
-struct Run;
+namespace prepay {
 
 // The month-by-month grid of extra payments: eight years of twelve months to a
 // page, each cell the whole dollars ExtraPaymentTable holds for that schedule
 // month ("----" before the next payment and after the term). Amounts typed are
 // stored at once; the navigation keys move between cells and pages, Ins copies
 // a cell's amount into every later month of the term, End leaves the grid.
-// Leaves the console in graphics mode.
-void LumpSumGrid(Run& run);
+// The first column is January of the year of the next payment (entryMonth,
+// nextPaymentYear). Leaves the console in graphics mode.
+void LumpSumGrid(TextConsole& console, MortgageModel& model);
 
 }  // namespace prepay

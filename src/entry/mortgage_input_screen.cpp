@@ -1,6 +1,8 @@
 #include "entry/mortgage_input_screen.h"
 
-#include "shell/run.h"
+#include <type_traits>
+
+#include "entry/mortgage_input_form.h"
 
 namespace prepay {
 namespace {
@@ -32,37 +34,35 @@ constexpr Label kLabels[] = {
 
 }  // namespace
 
-void DrawMortgageInputScreen(Run& run) {
-  TextConsole& console = run.console;
-  const MortgageRecord& record = run.model.record;
+void DrawMortgageInputScreen(TextConsole& console, const MortgageRecord& record) {
   console.ClearScreen();
   for (const Label& label : kLabels) {
     console.MoveCursor(label.row, label.column);
     console.PrintText(label.text, true);
   }
 
-  const auto number = [&console](int row, int column, auto value, bool lineBreak = false) {
-    console.MoveCursor(row, column);
-    console.PrintFree(value, lineBreak);
+  const auto show = [&console](FormField field, const auto& value) {
+    const FormFieldLayout& layout = LayoutOf(field);
+    console.MoveCursor(layout.field.row, layout.shownColumn);
+    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(value)>>) {
+      console.PrintFree(value, layout.lineBreakWhenShown);
+    } else {
+      console.PrintText(value, layout.lineBreakWhenShown);
+    }
   };
-  const auto text = [&console](int row, int column, const std::string& value,
-                               bool lineBreak = false) {
-    console.MoveCursor(row, column);
-    console.PrintText(value, lineBreak);
-  };
-  number(4, 49, record.originalBalance);
-  number(6, 49, record.termMonths);
-  number(8, 49, record.interestRate);
-  number(10, 49, record.monthlyPayment);
-  number(12, 49, record.paymentsMade);
-  number(14, 49, record.outstandingBalance);
-  number(16, 41, record.entryMonth);
-  number(16, 49, record.entryDay);
-  number(16, 58, record.entryYear);
-  text(18, 30, record.clientName);
-  text(20, 30, record.streetAddress);
-  number(22, 49, record.optionalExtraPayment, true);
-  text(23, 49, record.lumpSumAnswer, true);
+  show(FormField::OriginalBalance, record.originalBalance);
+  show(FormField::Term, record.termMonths);
+  show(FormField::InterestRate, record.interestRate);
+  show(FormField::MonthlyPayment, record.monthlyPayment);
+  show(FormField::PaymentsMade, record.paymentsMade);
+  show(FormField::OutstandingBalance, record.outstandingBalance);
+  show(FormField::Month, record.entryMonth);
+  show(FormField::Day, record.entryDay);
+  show(FormField::Year, record.entryYear);
+  show(FormField::ClientName, record.clientName);
+  show(FormField::StreetAddress, record.streetAddress);
+  show(FormField::ExtraPayment, record.optionalExtraPayment);
+  show(FormField::LumpSumAnswer, record.lumpSumAnswer);
 }
 
 }  // namespace prepay

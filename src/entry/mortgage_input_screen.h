@@ -1,11 +1,12 @@
 #pragma once
 
-namespace prepay {
+#include "model/mortgage_model.h"
+#include "shell/text_console.h"
 
-struct Run;
+namespace prepay {
 
 // The input screen's form: the cleared screen, every label, and beside each
 // the value held now (the working date fields for the next payment).
-void DrawMortgageInputScreen(Run& run);
+void DrawMortgageInputScreen(TextConsole& console, const MortgageRecord& record);
 
 }  // namespace prepay

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <string>
 
-#include "shell/run.h"
-
 namespace prepay {
 namespace {
 
@@ -14,7 +12,7 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-int16_t NumericTextCheck(std::string_view text) {
+bool NumericTextCheck(std::string_view text) {
   int periods = 0;
   int minuses = 0;
   int digits = 0;
@@ -39,11 +37,7 @@ int16_t NumericTextCheck(std::string_view text) {
       error = true;
     }
   }
-  return !error && digits >= 1 ? 1 : 0;
-}
-
-void NumericTextCheck(Run& run) {
-  run.entry.isNumeric = NumericTextCheck(run.entry.fieldText);
+  return !error && digits >= 1;
 }
 
 double NumericTextValue(std::string_view text) {

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace prepay {
 
-struct Run;
-
-// 1 when the typed text may be taken as a number: leading blanks, digits, at
+// Whether the typed text may be taken as a number: leading blanks, digits, at
 // most one period and one minus sign anywhere, no period or minus once a blank
-// has followed the number's start, and at least one digit. Otherwise 0.
-int16_t NumericTextCheck(std::string_view text);
-// The check on the field just edited: sets isNumeric from fieldText.
-void NumericTextCheck(Run& run);
+// has followed the number's start, and at least one digit.
+bool NumericTextCheck(std::string_view text);
 
 // The number in accepted text: blanks ignored wherever they stand, a leading
 // minus, digits with at most one period; reading stops at the first character

@@ -26,10 +26,10 @@ constexpr std::string_view kPaidOffAtOnce =
 
 class HomeEquityDrawing {
  public:
-  explicit HomeEquityDrawing(Run& run)
-      : model_(run.model),
-        canvas_(run.console.screen()),
-        text_(run.console),
+  HomeEquityDrawing(TextConsole& console, const MortgageModel& model)
+      : model_(model),
+        canvas_(console.screen()),
+        text_(console),
         months_(model_.record.scheduleLength) {}
 
   // Why the graph cannot be drawn; empty when it can. Both scales would divide
@@ -160,19 +160,19 @@ class HomeEquityDrawing {
 
 }  // namespace
 
-void HomeEquityGraph(Run& run) {
-  HomeEquityDrawing drawing(run);
-  run.console.ClearScreen();
-  run.console.EnterGraphicsMode();
+void HomeEquityGraph(TextConsole& console, const MortgageModel& model) {
+  HomeEquityDrawing drawing(console, model);
+  console.ClearScreen();
+  console.EnterGraphicsMode();
   drawing.DrawFrame();
   if (const std::string_view reason = drawing.NothingToDraw(); !reason.empty()) {
     drawing.ExplainNothingToDraw(reason);
   } else {
     drawing.DrawMonths();
   }
-  KeepShownGraph(run, "home-equity");
-  run.console.WaitForKey();
-  run.console.LeaveGraphicsMode();
+  KeepShownGraph(console, "home-equity");
+  console.WaitForKey();
+  console.LeaveGraphicsMode();
 }
 
 }  // namespace prepay

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
+#include "shell/text_console.h"
 
 namespace prepay {
 
@@ -8,6 +9,6 @@ namespace prepay {
 // screen only, with the optional plan's payoff month marked and the
 // traditional plan's equity at that month in words. Waits for a key and
 // returns in text mode.
-void HomeEquityGraph(Run& run);
+void HomeEquityGraph(TextConsole& console, const MortgageModel& model);
 
 }  // namespace prepay

@@ -27,10 +27,10 @@ constexpr std::string_view kNoInterest =
 
 class InterestPaymentsDrawing {
  public:
-  explicit InterestPaymentsDrawing(Run& run)
-      : model_(run.model),
-        canvas_(run.console.screen()),
-        text_(run.console),
+  InterestPaymentsDrawing(TextConsole& console, const MortgageModel& model)
+      : model_(model),
+        canvas_(console.screen()),
+        text_(console),
         months_(model_.record.scheduleLength) {}
 
   // The scales are computed only when they have a divisor: one month has no
@@ -150,20 +150,20 @@ class InterestPaymentsDrawing {
 
 }  // namespace
 
-void InterestPaymentsGraph(Run& run) {
-  InterestPaymentsDrawing drawing(run);
-  run.console.EnterGraphicsMode();
+void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model) {
+  InterestPaymentsDrawing drawing(console, model);
+  console.EnterGraphicsMode();
   drawing.ComputeScales();
-  run.console.ClearScreen();
+  console.ClearScreen();
   drawing.DrawFrame();
   if (const std::string_view reason = drawing.NothingToDraw(); !reason.empty()) {
     drawing.ExplainNothingToDraw(reason);
   } else {
     drawing.DrawMonths();
   }
-  run.console.MoveCursor(1, 1);
-  KeepShownGraph(run, "interest-payments");
-  run.console.WaitForKey();
+  console.MoveCursor(1, 1);
+  KeepShownGraph(console, "interest-payments");
+  console.WaitForKey();
 }
 
 }  // namespace prepay

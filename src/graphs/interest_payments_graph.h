@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
+#include "shell/text_console.h"
 
 namespace prepay {
 
@@ -8,6 +9,6 @@ namespace prepay {
 // the screen only, with the optional plan's payoff month marked and both
 // totals printed. Waits for a key and returns with the graph still shown (the
 // menu's switch to text mode ends it).
-void InterestPaymentsGraph(Run& run);
+void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model);
 
 }  // namespace prepay

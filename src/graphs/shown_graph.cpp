@@ -4,11 +4,11 @@
 
 namespace prepay {
 
-void KeepShownGraph(Run& run, const std::string& name) {
-  const std::string problem = run.platform.GraphShown(run.console.screen(), name);
+void KeepShownGraph(TextConsole& console, const std::string& name) {
+  const std::string problem = console.platform().GraphShown(console.screen(), name);
   if (problem.empty())
     return;
-  GraphText text(run.console);
+  GraphText text(console);
   text.MoveTo(ScreenRows, 1);
   text.Pictured(std::string(ScreenColumns - 1, ' '));
   text.MoveTo(ScreenRows, 1);

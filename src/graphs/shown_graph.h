@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "shell/run.h"
+#include "shell/text_console.h"
 
 namespace prepay {
 
 // Hands the finished graph to the platform (which may keep it as a picture).
 // When it could not be kept, the reason is written on row 25 of the graph.
-void KeepShownGraph(Run& run, const std::string& name);
+void KeepShownGraph(TextConsole& console, const std::string& name);
 
 }  // namespace prepay

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "reports/page_fill.h"
 #include "shell/picture_formatter.h"
-#include "shell/report_destination.h"
 
 namespace prepay {
 namespace {
@@ -15,26 +13,6 @@ constexpr int16_t kCounterOnContinuedPage = 3;
 // January rows get spacing only below this many lines.
 constexpr int16_t kSpacingAbove = 5;
 
-std::string AskPlan(TextConsole& console) {
-  for (;;) {
-    console.ClearScreen();
-    console.PrintText("        Amortization Schecule Options", true);
-    console.LineBreak();
-    console.PrintText("        O) Optional Amortization Schedule", true);
-    console.LineBreak();
-    console.PrintText("        T) Traditional Amortization Schedule", true);
-    console.LineBreak();
-    console.LineBreak();
-    std::string answer = console.PromptText("Enter O or T:");
-    if (answer == "o")
-      answer = "O";
-    if (answer == "t")
-      answer = "T";
-    if (answer == "O" || answer == "T")
-      return answer;
-  }
-}
-
 // The schedule columns of one plan.
 struct PlanColumns {
   double ScheduleRow::*payment;
@@ -43,8 +21,12 @@ struct PlanColumns {
   double ScheduleRow::*balance;
 };
 
-PlanColumns ColumnsFor(const std::string& planName) {
-  if (planName == "Traditional") {
+const char* PlanName(AmortizationPlan plan) {
+  return plan == AmortizationPlan::Traditional ? "Traditional" : "Optional";
+}
+
+PlanColumns ColumnsFor(AmortizationPlan plan) {
+  if (plan == AmortizationPlan::Traditional) {
     return {&ScheduleRow::TraditionalPayment, &ScheduleRow::TraditionalPrincipal,
             &ScheduleRow::TraditionalInterest, &ScheduleRow::TraditionalBalance};
   }
@@ -61,14 +43,14 @@ struct Totals {
   }
 };
 
-void WriteReportHeading(Run& run) {
-  ReportChannel& channel = run.channel;
-  channel.Write(run.planName);
+void WriteReportHeading(ReportChannel& channel, const MortgageRecord& record,
+                        AmortizationPlan plan) {
+  channel.Write(PlanName(plan));
   channel.Write(" PAYMENT PLAN   A M O R T I Z A T I O N    S C H E D U L E");
   channel.EndLine();
   channel.EndLine();
-  channel.WritePictured(Picture("Amount:$$###,###.##", run.model.record.outstandingBalance));
-  channel.WritePictured(Picture("   Rate:##.###%", run.model.record.interestRate));
+  channel.WritePictured(Picture("Amount:$$###,###.##", record.outstandingBalance));
+  channel.WritePictured(Picture("   Rate:##.###%", record.interestRate));
   channel.EndLine();
   channel.EndLine();
 }
@@ -110,31 +92,42 @@ void WriteGrandTotal(ReportChannel& channel, const Totals& totals) {
 
 }  // namespace
 
-void ChooseAmortizationPlan(Run& run) {
-  run.planName = AskPlan(run.console) == "O" ? "Optional" : "Traditional";
-  ChooseReportDestination(run);
-  AmortizationSchedule(run);
+AmortizationPlan AskAmortizationPlan(TextConsole& console) {
+  for (;;) {
+    console.ClearScreen();
+    console.PrintText("        Amortization Schecule Options", true);
+    console.LineBreak();
+    console.PrintText("        O) Optional Amortization Schedule", true);
+    console.LineBreak();
+    console.PrintText("        T) Traditional Amortization Schedule", true);
+    console.LineBreak();
+    console.LineBreak();
+    const std::string answer = console.PromptText("Enter O or T:");
+    if (answer == "O" || answer == "o")
+      return AmortizationPlan::Optional;
+    if (answer == "T" || answer == "t")
+      return AmortizationPlan::Traditional;
+  }
 }
 
-void AmortizationSchedule(Run& run) {
-  const MortgageModel& model = run.model;
-  const bool onScreen = run.reportDestination == 0;
-  ReportChannel& channel = run.channel;
-  WriteReportHeading(run);
+void AmortizationSchedule(ReportChannel& channel, const MortgageModel& model,
+                          AmortizationPlan plan) {
+  WriteReportHeading(channel, model.record, plan);
   int16_t lineCounter = kCounterAfterReportHeading;
   Totals year;
   Totals grand;
   WriteColumnHeading(channel);
   lineCounter += kColumnHeadingLines;
-  const PlanColumns plan = ColumnsFor(run.planName);
+  const PlanColumns columns = ColumnsFor(plan);
   int16_t currentYear = model.paymentDates(1).Year;
-  const int16_t pageLength = PageLength(run);
+  const int16_t pageLength = channel.pageLength();
   // The first page's counter runs one ahead of its lines (a heading of four
   // lines counts five); the printer fill goes by lines, so every sheet is whole.
   int16_t counterAhead = 1;
   bool totalOpen = false;
   for (int month = 1;
-       month <= model.record.scheduleLength && model.schedule(month).*plan.payment > 0; ++month) {
+       month <= model.record.scheduleLength && model.schedule(month).*columns.payment > 0;
+       ++month) {
     const ScheduleRow& row = model.schedule(month);
     const PaymentDate& date = model.paymentDates(month);
     if (date.Year != currentYear) {
@@ -145,13 +138,12 @@ void AmortizationSchedule(Run& run) {
       currentYear = date.Year;
     }
     if (lineCounter >= pageLength - 3) {
-      if (onScreen) {
-        if (totalOpen) {
+      if (channel.onScreen()) {
+        if (totalOpen)
           channel.EndLine();
-        }
-        run.console.WaitForKey();
+        channel.Pause();
       } else {
-        FillPage(channel, lineCounter - counterAhead, pageLength);
+        channel.FillPage(lineCounter - counterAhead);
       }
       totalOpen = false;
       counterAhead = 0;
@@ -171,17 +163,13 @@ void AmortizationSchedule(Run& run) {
       ++lineCounter;
       totalOpen = false;
     }
-    WriteMonthRow(channel, month, row, plan, date);
-    year.Add(row.*plan.principal, row.*plan.interest);
-    grand.Add(row.*plan.principal, row.*plan.interest);
+    WriteMonthRow(channel, month, row, columns, date);
+    year.Add(row.*columns.principal, row.*columns.interest);
+    grand.Add(row.*columns.principal, row.*columns.interest);
     ++lineCounter;
   }
   WriteGrandTotal(channel, grand);
-  if (onScreen) {
-    run.console.WaitForKey();
-  } else {
-    channel.FormFeed();
-  }
+  channel.EndReport();
 }
 
 }  // namespace prepay

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
+#include "shell/report_channel.h"
+#include "shell/text_console.h"
 
 namespace prepay {
 
-// Menu option 9: asks "Enter O or T:" until the answer is O or T (either case),
-// sets run.planName to "Optional" or "Traditional", then asks for the report
-// destination and writes the schedule.
-void ChooseAmortizationPlan(Run& run);
+enum class AmortizationPlan { Optional, Traditional };
 
-// The amortization of the plan named by run.planName ("Traditional", otherwise
-// the optional plan): one row per month with payment, principal, interest, new
-// balance and due date, an annual-total line at each change of year and a grand
-// total. Written to the report channel.
-void AmortizationSchedule(Run& run);
+// Menu option 9's question: "Enter O or T:" until the answer is O or T (either
+// case).
+AmortizationPlan AskAmortizationPlan(TextConsole& console);
+
+// The amortization of one plan: one row per month with payment, principal,
+// interest, new balance and due date, an annual-total line at each change of
+// year and a grand total. Written to the report channel.
+void AmortizationSchedule(ReportChannel& channel, const MortgageModel& model,
+                          AmortizationPlan plan);
 
 }  // namespace prepay

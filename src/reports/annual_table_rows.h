@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
 
 namespace prepay {
 
@@ -17,14 +17,14 @@ std::string YearNumberCell(int month);
 
 // Calls row(i) for the year-end months 12, 24, ... up to scheduleLength.
 template <typename RowWriter>
-void ForEachYearEnd(const Run& run, RowWriter row) {
-  for (int month = 12; month <= run.model.record.scheduleLength; month += 12) row(month);
+void ForEachYearEnd(const MortgageModel& model, RowWriter row) {
+  for (int month = 12; month <= model.record.scheduleLength; month += 12) row(month);
 }
 
 // A year row on which the optional plan is paid off: later rows leave its
 // advantage out.
-inline bool OptionalPaidOff(const Run& run, int month) {
-  return run.model.schedule(month).OptionalBalance <= 0;
+inline bool OptionalPaidOff(const MortgageModel& model, int month) {
+  return model.schedule(month).OptionalBalance <= 0;
 }
 
 }  // namespace prepay

@@ -1,7 +1,6 @@
 #include "reports/balances_table.h"
 
 #include "reports/annual_table_rows.h"
-#include "reports/page_fill.h"
 #include "shell/picture_formatter.h"
 
 namespace prepay {
@@ -11,20 +10,17 @@ constexpr int16_t kCounterAfterHeading = 3;
 // The heading takes five lines, two more than the counter starts with.
 constexpr int16_t kHeadingLinesUncounted = 2;
 
-void WriteHeading(Run& run) {
-  ReportChannel& channel = run.channel;
+void WriteHeading(ReportChannel& channel, const MortgageModel& model) {
   channel.WriteLine("        Mortgage Balances Using Monthly and Optional Payment Plans");
   channel.WritePictured(Picture("                Average Optional Payment: $$###.##",
-                                run.model.record.averageOptionalPayment));
+                                model.record.averageOptionalPayment));
   channel.EndLine();
   channel.WriteLine("End of Year     Monthly Balance    Optional Balance     Optional Advantage");
   channel.WriteLine(kAnnualTableRule);
   channel.EndLine();
 }
 
-void WriteYearRow(Run& run, int month, bool advantageShown) {
-  ReportChannel& channel = run.channel;
-  const ScheduleRow& row = run.model.schedule(month);
+void WriteYearRow(ReportChannel& channel, const ScheduleRow& row, int month, bool advantageShown) {
   channel.WritePictured(YearNumberCell(month));
   channel.WritePictured(PictureStatement("      ###,###.##   ")
                             .Put(row.TraditionalBalance)
@@ -37,47 +33,37 @@ void WriteYearRow(Run& run, int month, bool advantageShown) {
   channel.EndLine();
 }
 
-void NextPage(Run& run, int16_t lineCounter, int16_t pageLength) {
-  if (run.reportDestination == 0) {
-    run.console.WaitForKey();
-    run.console.ClearScreen();
-  } else {
-    FillPage(run.channel, lineCounter + kHeadingLinesUncounted, pageLength);
-  }
-  WriteHeading(run);
-}
-
 // Shown on the console whatever the destination, so that the user reads the
 // figure and releases the menu with a key.
-void WriteClosing(Run& run) {
-  TextConsole& console = run.console;
+void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
+  TextConsole& console = channel.console();
   console.LineBreak();
   console.PrintText("Balance remaining when Optionally paid Mortgage paid off is ");
-  console.PrintPictured(
-      Picture("$$###,###.##", run.model.record.traditionalBalanceAtOptionalPayoff), true);
+  console.PrintPictured(Picture("$$###,###.##", record.traditionalBalanceAtOptionalPayoff), true);
   console.LineBreak();
-  run.channel.Flush();
+  channel.Flush();
   console.WaitForKey();
 }
 
 }  // namespace
 
-void BalancesTable(Run& run) {
-  const int16_t pageLength = PageLength(run);
-  WriteHeading(run);
+void BalancesTable(ReportChannel& channel, const MortgageModel& model) {
+  const int16_t pageLength = channel.pageLength();
+  WriteHeading(channel, model);
   int16_t lineCounter = kCounterAfterHeading;
   bool advantageShown = true;
-  ForEachYearEnd(run, [&](int month) {
-    WriteYearRow(run, month, advantageShown);
-    if (OptionalPaidOff(run, month))
+  ForEachYearEnd(model, [&](int month) {
+    WriteYearRow(channel, model.schedule(month), month, advantageShown);
+    if (OptionalPaidOff(model, month))
       advantageShown = false;
     ++lineCounter;
     if (lineCounter >= pageLength - 4) {
-      NextPage(run, lineCounter, pageLength);
+      channel.PageBreak(lineCounter + kHeadingLinesUncounted);
+      WriteHeading(channel, model);
       lineCounter = kCounterAfterHeading;
     }
   });
-  WriteClosing(run);
+  WriteClosing(channel, model.record);
 }
 
 }  // namespace prepay

@@ -32,9 +32,7 @@ void WriteCentred(TextConsole& console, std::string_view text) {
 
 }  // namespace
 
-void CoverSheet(Run& run) {
-  TextConsole& console = run.console;
-  const MortgageRecord& record = run.model.record;
+void CoverSheet(TextConsole& console, const MortgageRecord& record) {
   console.ClearScreen();
   console.LineBreak();
   console.LineBreak();

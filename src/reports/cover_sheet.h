@@ -1,11 +1,12 @@
 #pragma once
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
+#include "shell/text_console.h"
 
 namespace prepay {
 
 // Menu choice 1: the title page addressed to the client, on the screen only.
 // Waits for a key before the menu returns.
-void CoverSheet(Run& run);
+void CoverSheet(TextConsole& console, const MortgageRecord& record);
 
 }  // namespace prepay

@@ -1,7 +1,6 @@
 #include "reports/equity_table.h"
 
 #include "reports/annual_table_rows.h"
-#include "reports/page_fill.h"
 #include "shell/picture_formatter.h"
 
 namespace prepay {
@@ -9,22 +8,22 @@ namespace {
 
 constexpr int16_t kCounterAfterHeading = 5;
 
-void WriteHeading(Run& run) {
-  run.console.ClearScreen();
-  ReportChannel& channel = run.channel;
+// The screen is cleared at every heading, whatever the destination.
+void WriteHeading(ReportChannel& channel, const MortgageModel& model) {
+  channel.console().ClearScreen();
   channel.WriteLine("        Year-End Equity Using Monthly and Optional Payment Plans");
   channel.WritePictured(
-      Picture("Average Optional Payment: $$###.##", run.model.record.averageOptionalPayment));
+      Picture("Average Optional Payment: $$###.##", model.record.averageOptionalPayment));
   channel.EndLine();
   channel.WriteLine("End of Year     Monthly Equity     Optional Equity      Optional Advantage");
   channel.WriteLine(kAnnualTableRule);
   channel.EndLine();
 }
 
-void WriteYearRow(Run& run, int month, bool advantageShown) {
-  ReportChannel& channel = run.channel;
-  const double startBalance = run.model.record.outstandingBalance;
-  const ScheduleRow& row = run.model.schedule(month);
+void WriteYearRow(ReportChannel& channel, const MortgageModel& model, int month,
+                  bool advantageShown) {
+  const double startBalance = model.record.outstandingBalance;
+  const ScheduleRow& row = model.schedule(month);
   channel.WritePictured(YearNumberCell(month));
   channel.WritePictured(Picture("      ###,###.##   ", startBalance - row.TraditionalBalance));
   if (advantageShown) {
@@ -35,50 +34,35 @@ void WriteYearRow(Run& run, int month, bool advantageShown) {
   channel.EndLine();
 }
 
-void NextPage(Run& run, int16_t lineCounter, int16_t pageLength) {
-  if (run.reportDestination == 0) {
-    run.console.WaitForKey();
-    run.console.ClearScreen();
-  } else {
-    FillPage(run.channel, lineCounter, pageLength);
-  }
-  WriteHeading(run);
-}
-
-void WriteClosing(Run& run) {
-  const MortgageRecord& record = run.model.record;
-  run.console.LineBreak();
-  ReportChannel& channel = run.channel;
+void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
+  channel.console().LineBreak();
   channel.Write("Monthly equity when Optionally Paid Mortgage paid off is ");
   channel.WritePictured(Picture(
       "$$###,###.##", record.outstandingBalance - record.traditionalBalanceAtOptionalPayoff));
   channel.EndLine();
   channel.EndLine();
-  if (run.reportDestination == 0) {
-    run.console.WaitForKey();
-  } else {
-    channel.FormFeed();
-  }
+  channel.EndReport();
 }
 
 }  // namespace
 
-void EquityTable(Run& run) {
-  const int16_t pageLength = PageLength(run);
-  WriteHeading(run);
+void EquityTable(ReportChannel& channel, const MortgageModel& model) {
+  const int16_t pageLength = channel.pageLength();
+  WriteHeading(channel, model);
   int16_t lineCounter = kCounterAfterHeading;
   bool advantageShown = true;
-  ForEachYearEnd(run, [&](int month) {
-    WriteYearRow(run, month, advantageShown);
-    if (OptionalPaidOff(run, month))
+  ForEachYearEnd(model, [&](int month) {
+    WriteYearRow(channel, model, month, advantageShown);
+    if (OptionalPaidOff(model, month))
       advantageShown = false;
     ++lineCounter;
     if (lineCounter == pageLength - 3) {
-      NextPage(run, lineCounter, pageLength);
+      channel.PageBreak(lineCounter);
+      WriteHeading(channel, model);
       lineCounter = kCounterAfterHeading;
     }
   });
-  WriteClosing(run);
+  WriteClosing(channel, model.record);
 }
 
 }  // namespace prepay

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
+#include "shell/report_channel.h"
 
 namespace prepay {
 
@@ -8,6 +9,6 @@ namespace prepay {
 // built since the next payment, at each year end, and the optional plan's
 // advantage. Clears the screen at every heading; ends with a key on the screen
 // and a form feed on the printer.
-void EquityTable(Run& run);
+void EquityTable(ReportChannel& channel, const MortgageModel& model);
 
 }  // namespace prepay

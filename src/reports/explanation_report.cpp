@@ -155,28 +155,6 @@ void WriteLines(ReportChannel& channel, std::span<const std::string_view> lines)
   for (std::string_view line : lines) channel.WriteLine(line);
 }
 
-void Pause(Run& run) {
-  if (run.reportDestination == 0)
-    run.console.WaitForKey();
-}
-
-void EndPage(Run& run) {
-  if (run.reportDestination == 0) {
-    run.console.WaitForKey();
-    run.console.ClearScreen();
-  } else {
-    run.channel.FormFeed();
-  }
-}
-
-void EndReport(Run& run) {
-  if (run.reportDestination == 0) {
-    run.console.WaitForKey();
-  } else {
-    run.channel.FormFeed();
-  }
-}
-
 // Lines 15 to 18: the whole principal, and where interest lies.
 void WriteWhatYouOwe(ReportChannel& channel, const Figures& f) {
   channel.WritePictured(
@@ -277,30 +255,29 @@ void WriteSixExtraPayments(ReportChannel& channel, const Figures& f) {
 
 }  // namespace
 
-void ExplanationReport(Run& run) {
-  ReportChannel& channel = run.channel;
-  const Figures figures = FiguresOf(run.model);
-  if (run.reportDestination == 0)
-    run.console.ClearScreen();
+void ExplanationReport(ReportChannel& channel, const MortgageModel& model) {
+  const Figures figures = FiguresOf(model);
+  if (channel.onScreen())
+    channel.console().ClearScreen();
 
   WriteLines(channel, kHowPaymentsDivide);
   WriteWhatYouOwe(channel, figures);
-  Pause(run);
+  channel.Pause();
   WriteNextPaymentSplit(channel, figures);
   WriteLines(channel, kOptionalPlan);
-  Pause(run);
+  channel.Pause();
   WriteOneExtraPayment(channel, figures);
   WriteSixExtraPayments(channel, figures);
-  Pause(run);
+  channel.Pause();
   WriteLines(channel, kBenefits);
-  EndPage(run);
+  channel.EndPage();
 
   WriteLines(channel, kStartingThePlan);
-  Pause(run);
+  channel.Pause();
   WriteLines(channel, kMortgageTerms);
-  Pause(run);
+  channel.Pause();
   WriteLines(channel, kPlainExampleAndStart);
-  EndReport(run);
+  channel.EndReport();
 }
 
 }  // namespace prepay

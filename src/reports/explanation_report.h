@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
+#include "shell/report_channel.h"
 
 namespace prepay {
 
@@ -8,6 +9,6 @@ namespace prepay {
 // shortens the loan, the first filled with the client's own figures. Written to
 // the report channel; on the screen it pauses at fixed points, on the printer
 // each page ends with a form feed.
-void ExplanationReport(Run& run);
+void ExplanationReport(ReportChannel& channel, const MortgageModel& model);
 
 }  // namespace prepay

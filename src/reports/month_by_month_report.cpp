@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "reports/page_fill.h"
 #include "shell/picture_formatter.h"
 
 namespace prepay {
@@ -49,33 +48,26 @@ void WriteMonthRow(ReportChannel& channel, const PaymentDate& date, const Schedu
 
 }  // namespace
 
-void MonthByMonthReport(Run& run) {
-  const MortgageModel& model = run.model;
-  const bool onScreen = run.reportDestination == 0;
+void MonthByMonthReport(ReportChannel& channel, const MortgageModel& model) {
   InterestSoFar interest;
-  WriteHeading(run.channel);
-  const int16_t pageLength = PageLength(run);
+  WriteHeading(channel);
+  const int16_t pageLength = channel.pageLength();
   int16_t lineCounter = kCounterAfterHeading;
   for (int month = 1; month <= model.record.scheduleLength; ++month) {
     const ScheduleRow& row = model.schedule(month);
     interest.traditional += row.TraditionalInterest;
     interest.optional += row.OptionalInterest;
-    WriteMonthRow(run.channel, model.paymentDates(month), row, interest);
+    WriteMonthRow(channel, model.paymentDates(month), row, interest);
     ++lineCounter;
     if (lineCounter >= pageLength - 3) {
-      if (onScreen)
-        run.console.WaitForKey();
-      FillPage(run.channel, lineCounter, pageLength);
-      WriteHeading(run.channel);
+      // The screen too gets the blank lines, after its key.
+      channel.Pause();
+      channel.FillPage(lineCounter);
+      WriteHeading(channel);
       lineCounter = kCounterAfterHeading;
     }
   }
-  if (onScreen) {
-    run.console.WaitForKey();
-    run.console.ClearScreen();
-  } else {
-    run.channel.FormFeed();
-  }
+  channel.EndPage();
 }
 
 }  // namespace prepay

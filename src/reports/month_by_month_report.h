@@ -1,12 +1,13 @@
 #pragma once
 
-#include "shell/run.h"
+#include "model/mortgage_model.h"
+#include "shell/report_channel.h"
 
 namespace prepay {
 
 // Month-by-month comparison (menu option 7): every month's date, and for each
 // plan the payment, the balance after it and the interest paid so far. Pages of
 // 18 rows on the screen and 59 on the printer.
-void MonthByMonthReport(Run& run);
+void MonthByMonthReport(ReportChannel& channel, const MortgageModel& model);
 
 }  // namespace prepay

@@ -40,26 +40,11 @@ std::string Rule(std::size_t length) {
   return std::string(length, '\xCD');
 }
 
-double AskInvestmentRate(TextConsole& console) {
-  for (;;) {
-    console.ClearScreen();
-    for (std::string_view line : kRateQuestion) console.PrintText(line, true);
-    const double rate = console.PromptNumber("");
-    if (rate > kLowestRate && rate < kHighestRate)
-      return rate;
-  }
-}
-
 // A payoff month's date; a month outside the schedule has none.
 PaymentDate DateOf(const MortgageModel& model, int16_t month) {
   if (month < 1 || month > model.record.scheduleLength)
     return {};
   return model.paymentDates(month);
-}
-
-void Pause(Run& run) {
-  if (run.reportDestination == 0)
-    run.console.WaitForKey();
 }
 
 // Lines 1 to 7.
@@ -241,32 +226,38 @@ void WriteRateOfReturn(ReportChannel& channel, const MortgageRecord& record,
 
 }  // namespace
 
-void SummaryReport(Run& run) {
-  TextConsole& console = run.console;
-  const double investmentRate = AskInvestmentRate(console);
+double AskInvestmentRate(TextConsole& console) {
+  for (;;) {
+    console.ClearScreen();
+    for (std::string_view line : kRateQuestion) console.PrintText(line, true);
+    const double rate = console.PromptNumber("");
+    if (rate > kLowestRate && rate < kHighestRate)
+      return rate;
+  }
+}
+
+SavingsFigures SummaryReport(ReportChannel& channel, const MortgageModel& model,
+                             double investmentRate) {
+  TextConsole& console = channel.console();
   console.LineBreak();
-  if (run.reportDestination == 0) {
+  if (channel.onScreen()) {
     console.ClearScreen();
   } else {
     console.PrintText("Now PRINTing Summary Information", true);
   }
-  run.savings = SavingsAnalysis(run.model, investmentRate);
+  const SavingsFigures savings = SavingsAnalysis(model, investmentRate);
 
-  ReportChannel& channel = run.channel;
-  const MortgageRecord& record = run.model.record;
+  const MortgageRecord& record = model.record;
   WriteLoanData(channel, record);
-  WritePlanComparison(channel, run.model);
-  WriteEarlierPayoff(channel, run.savings);
-  Pause(run);
-  WriteEquity(channel, record, run.savings);
-  Pause(run);
-  WriteFreedPayments(channel, record, run.savings);
-  WriteRateOfReturn(channel, record, run.savings);
-  if (run.reportDestination == 0) {
-    console.WaitForKey();
-  } else {
-    channel.FormFeed();
-  }
+  WritePlanComparison(channel, model);
+  WriteEarlierPayoff(channel, savings);
+  channel.Pause();
+  WriteEquity(channel, record, savings);
+  channel.Pause();
+  WriteFreedPayments(channel, record, savings);
+  WriteRateOfReturn(channel, record, savings);
+  channel.EndReport();
+  return savings;
 }
 
 }  // namespace prepay

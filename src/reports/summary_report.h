@@ -1,13 +1,20 @@
 #pragma once
 
-#include "shell/run.h"
+#include "compute/savings_analysis.h"
+#include "model/mortgage_model.h"
+#include "shell/report_channel.h"
+#include "shell/text_console.h"
 
 namespace prepay {
 
-// Menu choice 8: asks on the console for the rate at which the client could
-// safely invest, runs the savings analysis into run.savings and writes the
+// Asks on the console for the rate at which the client could safely invest,
+// until it lies strictly between -0.001 and 25.001.
+double AskInvestmentRate(TextConsole& console);
+
+// Menu choice 8, after the rate: runs the savings analysis and writes the
 // one-page summary to the report channel. On the screen it pauses three times;
-// on the printer it ends with a form feed.
-void SummaryReport(Run& run);
+// on the printer it ends with a form feed. Gives the figures it showed.
+SavingsFigures SummaryReport(ReportChannel& channel, const MortgageModel& model,
+                             double investmentRate);
 
 }  // namespace prepay

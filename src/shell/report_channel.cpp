@@ -5,9 +5,15 @@
 
 namespace prepay {
 
+void ReportChannel::Select(Device device) {
+  if (device == device_)
+    return;
+  Close();
+  Open(device);
+}
+
 void ReportChannel::Open(Device device) {
   device_ = device;
-  ++openCount_;
   if (device_ == Device::Printer) {
     printer_.Open();
     ReportPrinterProblem();
@@ -15,14 +21,13 @@ void ReportChannel::Open(Device device) {
 }
 
 void ReportChannel::Close() {
-  if (device_ == Device::Closed)
+  if (device_ == Device::None)
     return;
   if (device_ == Device::Printer) {
     printer_.Close();
     ReportPrinterProblem();
   }
-  device_ = Device::Closed;
-  ++closeCount_;
+  device_ = Device::None;
 }
 
 void ReportChannel::Write(std::string_view text) {
@@ -62,6 +67,41 @@ void ReportChannel::Flush() {
     return;
   printer_.Flush();
   ReportPrinterProblem();
+}
+
+void ReportChannel::FillPage(int16_t linesOnPage) {
+  for (int line = linesOnPage + 1; line <= pageLength(); ++line) EndLine();
+}
+
+void ReportChannel::Pause() {
+  if (onScreen())
+    console_.WaitForKey();
+}
+
+void ReportChannel::PageBreak(int16_t linesOnPage) {
+  if (onScreen()) {
+    console_.WaitForKey();
+    console_.ClearScreen();
+  } else {
+    FillPage(linesOnPage);
+  }
+}
+
+void ReportChannel::EndPage() {
+  if (onScreen()) {
+    console_.WaitForKey();
+    console_.ClearScreen();
+  } else {
+    FormFeed();
+  }
+}
+
+void ReportChannel::EndReport() {
+  if (onScreen()) {
+    console_.WaitForKey();
+  } else {
+    FormFeed();
+  }
 }
 
 void ReportChannel::ReportPrinterProblem() {

@@ -8,22 +8,30 @@
 
 namespace prepay {
 
-// The report output stream, open on the screen device or on the printer.
-// On the screen it writes through the console (same cursor, wrapping and
-// scrolling); on the printer a line ends with CR LF.
+// The report output stream and its paging. It is open on the screen device or
+// on the printer; on the screen it writes through the console (same cursor,
+// wrapping and scrolling), on the printer a line ends with CR LF. Reports ask
+// it where a page ends and how a report ends, so none of them tests the
+// destination itself.
 class ReportChannel {
  public:
-  enum class Device { Closed, Screen, Printer };
+  enum class Device { None, Screen, Printer };
 
   ReportChannel(TextConsole& console, PrinterDevice& printer)
       : console_(console), printer_(printer) {}
+  ReportChannel(const ReportChannel&) = delete;
+  ReportChannel& operator=(const ReportChannel&) = delete;
 
   Device device() const { return device_; }
-  // How often the channel was opened and closed; the chooser keeps it open.
-  int openCount() const { return openCount_; }
-  int closeCount() const { return closeCount_; }
+  bool onScreen() const { return device_ == Device::Screen; }
+  // 25 on the screen, 66 on the printer.
+  int16_t pageLength() const { return onScreen() ? 25 : 66; }
+  // Questions and closing lines that stay on the screen whatever the device.
+  TextConsole& console() { return console_; }
 
-  void Open(Device device);
+  // Opens the channel on the device; an open channel is reopened only when
+  // the device changes.
+  void Select(Device device);
   void Close();
 
   // A plain string item (on the screen with the console's fit check).
@@ -35,19 +43,34 @@ class ReportChannel {
     Write(text);
     EndLine();
   }
-  // Code 12 on a line of its own; flushes the printer.
+  // Code 12 on a line of its own; flushes the printer. The screen has no
+  // pages to eject.
   void FormFeed();
-  // The end of a report: pending printer output reaches the device.
+  // Pending printer output reaches the device.
   void Flush();
 
+  // One line end for each line from linesOnPage + 1 through the page length,
+  // so that the next heading starts a fresh page. The first of them completes
+  // a line that was left open.
+  void FillPage(int16_t linesOnPage);
+  // On the screen the reader presses a key to go on; the printer runs on.
+  void Pause();
+  // A full page of a table: on the screen a key and a clean screen, on the
+  // printer the rest of the page filled.
+  void PageBreak(int16_t linesOnPage);
+  // A page of prose: on the screen a key and a clean screen, on the printer a
+  // form feed.
+  void EndPage();
+  // The last page: on the screen a key, on the printer a form feed.
+  void EndReport();
+
  private:
+  void Open(Device device);
   void ReportPrinterProblem();
 
   TextConsole& console_;
   PrinterDevice& printer_;
-  Device device_ = Device::Closed;
-  int openCount_ = 0;
-  int closeCount_ = 0;
+  Device device_ = Device::None;
 };
 
 // Shows a printer failure on the screen and waits for a key, so the user

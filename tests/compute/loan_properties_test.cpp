@@ -7,12 +7,15 @@
 #include <sstream>
 #include <string>
 
-#include "compute/loan_fixtures.h"
 #include "compute/monthly_interest.h"
 #include "compute/savings_analysis.h"
+#include "support/loan.h"
 
 namespace prepay {
 namespace {
+
+using testing::EnterLoan;
+using testing::LoanTerms;
 
 constexpr int LoanCount = 3000;
 

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "compute/balance_roll_forward.h"
-#include "compute/loan_fixtures.h"
 #include "compute/monthly_interest.h"
 #include "compute/payment_solver.h"
 #include "compute/savings_analysis.h"
 #include "compute/schedule_builder.h"
+#include "support/loan.h"
 
 namespace prepay {
 namespace {
+
+using testing::EnterLoan;
+using testing::SameCents;
 
 // A reference figure and how many places it is known to.
 struct Figure {
@@ -82,7 +85,7 @@ TEST(ReferenceCases, RolledForwardBalances) {
 }
 
 TEST(ReferenceCases, ScheduleOfTheReferenceLoan) {
-  const auto model = ReferenceLoan();
+  const auto model = EnterLoan();
   const MortgageRecord& r = model->record;
   const ScheduleTable& s = model->schedule;
   ExpectFigures({
@@ -133,7 +136,7 @@ TEST(ReferenceCases, ScheduleOfTheReferenceLoan) {
 }
 
 TEST(ReferenceCases, SavingsOfTheReferenceLoan) {
-  const auto model = ReferenceLoan();
+  const auto model = EnterLoan();
   const ScheduleTable& s = model->schedule;
   ExpectFigures({{"principal of month 12", s(12).TraditionalPrincipal, 48.47},
                  {"principal of month 13", s(13).TraditionalPrincipal, 48.87},

@@ -4,13 +4,17 @@
 
 #include <cmath>
 
-#include "compute/loan_fixtures.h"
+#include "support/loan.h"
 
 namespace prepay {
 namespace {
 
+using testing::EnterLoan;
+using testing::LoanTerms;
+using testing::SameCents;
+
 TEST(SavingsAnalysis, AZeroInvestmentRateTakesThePresentValuesLimit) {
-  const auto model = ReferenceLoan();
+  const auto model = EnterLoan();
   for (double rate : {0.0, 1e-18}) {
     const SavingsFigures f = SavingsAnalysis(*model, rate);
     EXPECT_TRUE(SameCents(f.presentValue, 130 * 877.57)) << rate;
@@ -20,7 +24,7 @@ TEST(SavingsAnalysis, AZeroInvestmentRateTakesThePresentValuesLimit) {
 }
 
 TEST(SavingsAnalysis, NoExtrasGiveNoRateOfReturn) {
-  const auto model = EnterLoan({});
+  const auto model = EnterLoan({.extra = 0});
   const SavingsFigures f = SavingsAnalysis(*model, 8);
   EXPECT_EQ(f.monthsRemainingAtOptionalPayoff, 0);
   EXPECT_EQ(f.presentValue, 0);
@@ -31,7 +35,8 @@ TEST(SavingsAnalysis, NoExtrasGiveNoRateOfReturn) {
 }
 
 TEST(SavingsAnalysis, AnExtraThatDoesNotShortenTheLoanGivesNoRateOfReturn) {
-  auto model = EnterLoan({.balance = 10000.00, .rate = 4, .term = 12});  // final payment 851.49
+  auto model =
+      EnterLoan({.balance = 10000.00, .rate = 4, .term = 12, .extra = 0});  // final payment 851.49
   model->extraPayments(1) = 1;
   ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
   ASSERT_EQ(model->record.optionalPayoffMonth, model->record.traditionalPayoffMonth);
@@ -44,7 +49,7 @@ TEST(SavingsAnalysis, AnExtraThatDoesNotShortenTheLoanGivesNoRateOfReturn) {
 }
 
 TEST(SavingsAnalysis, AFirstYearWithoutExtrasEliminatesNoPayments) {
-  auto model = EnterLoan({});
+  auto model = EnterLoan({.extra = 0});
   for (int month = 13; month <= 360; ++month) model->extraPayments(month) = 100;
   ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
   const SavingsFigures f = SavingsAnalysis(*model, 8);
@@ -93,7 +98,7 @@ TEST(SavingsAnalysis, AnOptionalPlanEndingLaterGivesANegativeGap) {
 }
 
 TEST(SavingsAnalysis, AModelWithoutASchedulegivesZeros) {
-  auto model = ReferenceLoan();
+  auto model = EnterLoan();
   model->record.outstandingBalance = 1e9;
   ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::ExceedsCapacity);
   const SavingsFigures f = SavingsAnalysis(*model, 8);
@@ -105,7 +110,7 @@ TEST(SavingsAnalysis, AModelWithoutASchedulegivesZeros) {
 }
 
 TEST(SavingsAnalysis, FutureValueOfExtrasCompoundsUpToTheOptionalPayoff) {
-  const auto model = ReferenceLoan();
+  const auto model = EnterLoan();
   EXPECT_TRUE(SameCents(FutureValueOfExtras(*model, 0), 23000.00));
   // 230 extras of 100 at 12 % (1 % a month); month 231's adjusted extra is 0.
   const double annuity = 100 * (std::pow(1.01, 230) - 1) / 0.01 * 1.01;

@@ -5,10 +5,15 @@
 #include <cstring>
 #include <limits>
 
-#include "compute/loan_fixtures.h"
+#include "support/loan.h"
 
 namespace prepay {
 namespace {
+
+using testing::EnterLoan;
+using testing::LoanTerms;
+using testing::SameCents;
+using testing::TypedBalance;
 
 bool RowIsZero(const MortgageModel& model, int month) {
   const ScheduleRow& row = model.schedule(month);
@@ -20,7 +25,7 @@ bool RowIsZero(const MortgageModel& model, int month) {
 }
 
 TEST(ScheduleBuilder, ABalanceBelowOnePaymentIsPaidOffInMonthOneWithoutGoingNegative) {
-  auto model = ReferenceLoan();  // a longer earlier loan in the same model
+  auto model = EnterLoan();  // a longer earlier loan in the same model
   model->record.outstandingBalance = 500.00;
   model->extraPayments.Fill(0);
   ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
@@ -61,7 +66,7 @@ TEST(ScheduleBuilder, ALumpSumInMonthOneEndsTheOptionalPlanThere) {
 }
 
 TEST(ScheduleBuilder, ALumpSumLargerThanTheBalanceIsCutToTheWholeDollarsNeeded) {
-  auto model = EnterLoan({.balance = 10000.00, .rate = 4, .term = 12});
+  auto model = EnterLoan({.balance = 10000.00, .rate = 4, .term = 12, .extra = 0});
   model->extraPayments(3) = 20000;
   ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
 
@@ -74,7 +79,7 @@ TEST(ScheduleBuilder, ALumpSumLargerThanTheBalanceIsCutToTheWholeDollarsNeeded) 
 }
 
 TEST(ScheduleBuilder, APaymentThatOnlyCoversTheInterestExceedsCapacityAndClearsTheSchedule) {
-  auto model = ReferenceLoan();
+  auto model = EnterLoan();
   model->record.outstandingBalance = 105308.40;  // interest 877.57, the whole payment
   model->extraPayments(5) = 30000;               // the optional plan alone would end in month 5
   const MortgageRecord before = model->record;
@@ -105,14 +110,14 @@ TEST(ScheduleBuilder, CapacityIsSixHundredMonths) {
     BuildOutcome outcome;
     int16_t length;
   } cases[] = {
-      {"480 months", {.term = 480}, BuildOutcome::Built, 480},
-      {"599 months, payment rounded down", {.term = 599}, BuildOutcome::Built, 600},
-      {"600 months, payment rounded up", {.term = 600}, BuildOutcome::Built, 600},
+      {"480 months", {.term = 480, .extra = 0}, BuildOutcome::Built, 480},
+      {"599 months, payment rounded down", {.term = 599, .extra = 0}, BuildOutcome::Built, 600},
+      {"600 months, payment rounded up", {.term = 600, .extra = 0}, BuildOutcome::Built, 600},
       {"600 months, payment rounded down",
-       {.balance = 100001.00, .term = 600},
+       {.balance = 100001.00, .term = 600, .extra = 0},
        BuildOutcome::ExceedsCapacity,
        0},
-      {"601 months", {.term = 601}, BuildOutcome::ExceedsCapacity, 0},
+      {"601 months", {.term = 601, .extra = 0}, BuildOutcome::ExceedsCapacity, 0},
   };
   for (const auto& c : cases) {
     auto model = EnterLoan(c.terms);
@@ -141,7 +146,7 @@ TEST(ScheduleBuilder, AFigureThatIsNotANumberIsNotBuilt) {
 }
 
 TEST(ScheduleBuilder, AShorterLoanLeavesNothingOfTheEarlierOneBehind) {
-  auto model = ReferenceLoan();
+  auto model = EnterLoan();
   MortgageRecord& r = model->record;
   r.outstandingBalance = 10000.00;
   r.interestRate = 4;
@@ -159,7 +164,7 @@ TEST(ScheduleBuilder, AShorterLoanLeavesNothingOfTheEarlierOneBehind) {
 }
 
 TEST(ScheduleBuilder, MonthsAfterTheOptionalPayoffShowNoPrincipal) {
-  auto model = EnterLoan({});  // no extras: optional principal in every month
+  auto model = EnterLoan({.extra = 0});  // no extras: optional principal in every month
   for (int month = 1; month <= 360; ++month) model->extraPayments(month) = 100;
   ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
   for (int month = 232; month <= 361; ++month) {
@@ -172,7 +177,7 @@ TEST(ScheduleBuilder, MonthsAfterTheOptionalPayoffShowNoPrincipal) {
 }
 
 TEST(ScheduleBuilder, NoExtrasMakeBothPlansTheSame) {
-  const auto model = EnterLoan({});
+  const auto model = EnterLoan({.extra = 0});
   const MortgageRecord& r = model->record;
   EXPECT_EQ(r.traditionalPayoffMonth, 361);
   EXPECT_EQ(r.optionalPayoffMonth, 361);
@@ -205,7 +210,7 @@ TEST(ScheduleBuilder, NegativeExtrasRunTheScheduleOnUntilTheOptionalPlanEnds) {
 }
 
 TEST(ScheduleBuilder, ADueDayOf31StaysInEveryMonth) {
-  const auto model = EnterLoan({.term = 24, .month = 1, .day = 31, .year = 2001});
+  const auto model = EnterLoan({.term = 24, .month = 1, .day = 31, .year = 2001, .extra = 0});
   EXPECT_EQ(model->paymentDates(2).Month, 2);
   for (int month = 1; month <= model->record.scheduleLength; ++month) {
     EXPECT_EQ(model->paymentDates(month).Day, 31) << month;

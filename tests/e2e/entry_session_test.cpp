@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "entry/entry_keys.h"
+#include "support/reference_keys.h"
 #include "support/screen_text.h"
 #include "support/session.h"
 
@@ -64,7 +64,7 @@ TEST(EntrySessionTest, TheReferenceLoanTypedAtStartUpIsBuiltBeforeTheMenu) {
   EXPECT_NEAR(record.totalOptionalInterest, 125417.97, 0.005);
 
   // The menu came next: its prompt is the last thing answered.
-  EXPECT_EQ(session.run.driver.menuChoice, 99);
+  EXPECT_EQ(testing::Row(session.run.console.screen(), 21), "     Enter Option Number:? 99");
   EXPECT_EQ(session.machine.keysLeft(), 0u);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "entry/entry_keys.h"
 #include "support/printout.h"
+#include "support/reference_keys.h"
 #include "support/screen_text.h"
 #include "support/session.h"
 
@@ -31,8 +31,7 @@ TEST(PrintedPlanSession, EveryPrintableReportFollowsTheOneBeforeOnTheSamePaper) 
       GoldenBytes("summary-rate-8.txt") + GoldenBytes("amortization-traditional.txt") +
       GoldenBytes("amortization-optional.txt") + GoldenBytes("explanation.txt");
   EXPECT_EQ(session.machine.printed(), expected);
-  EXPECT_EQ(session.run.channel.openCount(), 1);
-  EXPECT_EQ(session.run.channel.device(), ReportChannel::Device::Closed);
+  EXPECT_EQ(session.run.channel.device(), ReportChannel::Device::None);
 }
 
 // Menu choice 10 shows the values entered before; Enter on every field keeps

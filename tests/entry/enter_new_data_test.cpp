@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-#include "entry/entry_keys.h"
 #include "platform/headless_platform.h"
 #include "shell/picture_formatter.h"
-#include "shell/run.h"
+#include "shell/text_console.h"
+#include "support/reference_keys.h"
 #include "support/screen_text.h"
 
 namespace prepay {
@@ -23,19 +24,22 @@ class EnterNewDataTest : public ::testing::Test {
   // which leaves the screen as the user saw it.
   bool Play() {
     try {
-      EnterNewData(run);
+      EnterNewData(console, *model);
       return true;
     } catch (const SessionEnded&) {
       return false;
     }
   }
-  std::string ScreenRow(int row) const { return testing::Row(run.console.screen(), row); }
-  // The field being edited when the keys ran out.
-  std::pair<int, int> EditedField() const { return {run.entry.fieldRow, run.entry.fieldColumn}; }
+  std::string ScreenRow(int row) const { return testing::Row(console.screen(), row); }
+  // The field being edited when the keys ran out: its cursor.
+  std::pair<int, int> EditedField() const {
+    return {console.screen().cursorRow(), console.screen().cursorColumn()};
+  }
 
   HeadlessPlatform machine;
-  prepay::Run run{machine};
-  MortgageRecord& record = run.model.record;
+  TextConsole console{machine};
+  std::unique_ptr<MortgageModel> model = std::make_unique<MortgageModel>();
+  MortgageRecord& record = model->record;
 };
 
 TEST_F(EnterNewDataTest, TheFirstRunShowsTheFormWithTheStartValues) {
@@ -82,7 +86,7 @@ TEST_F(EnterNewDataTest, TheReferenceLoanIsEnteredAndBuilt) {
   EXPECT_EQ(record.lumpSumAnswer, "N");
   EXPECT_EQ(record.scheduleLength, 361);
   EXPECT_EQ(record.optionalPayoffMonth, 231);
-  EXPECT_EQ(run.console.screen().mode(), DisplayMode::Graphics);
+  EXPECT_EQ(console.screen().mode(), DisplayMode::Graphics);
 }
 
 TEST_F(EnterNewDataTest, EnterOnTheEmptyBalanceAsksForItAgain) {
@@ -255,7 +259,6 @@ TEST_F(EnterNewDataTest, DayThirtyOneOfFebruaryIsAccepted) {
   ASSERT_FALSE(Play());
   EXPECT_EQ(record.entryMonth, 2);
   EXPECT_EQ(record.entryDay, 31);
-  EXPECT_EQ(run.entry.gridMonthOffset, -1);
   EXPECT_EQ(EditedField(), std::make_pair(16, 59));
 }
 
@@ -276,20 +279,19 @@ TEST_F(EnterNewDataTest, TheDateFieldsStayBetweenTheirLabels) {
 TEST_F(EnterNewDataTest, AnExtraAmountAboveZeroFillsEveryMonthOfTheTermInWholeDollars) {
   machine.Type(ReferenceKeys(10) + "100.5\n");
   ASSERT_FALSE(Play());
-  for (int month = 1; month <= 360; ++month)
-    ASSERT_EQ(run.model.extraPayments(month), 100) << month;
-  EXPECT_EQ(run.model.extraPayments(361), 0);
+  for (int month = 1; month <= 360; ++month) ASSERT_EQ(model->extraPayments(month), 100) << month;
+  EXPECT_EQ(model->extraPayments(361), 0);
   EXPECT_EQ(ScreenRow(22), Line({{10, "Optional Additional Payment:"}, {48, " 100.5"}}));
 }
 
 TEST_F(EnterNewDataTest, AnExtraAmountOfZeroLeavesTheTableAsItWas) {
-  for (int month = 1; month <= 400; ++month) run.model.extraPayments(month) = 7;
-  run.model.extraPayments(20) = 5000;
+  for (int month = 1; month <= 400; ++month) model->extraPayments(month) = 7;
+  model->extraPayments(20) = 5000;
   machine.Type(ReferenceKeys(10) + "0\n");
   ASSERT_FALSE(Play());
-  EXPECT_EQ(run.model.extraPayments(1), 7);
-  EXPECT_EQ(run.model.extraPayments(20), 5000);
-  EXPECT_EQ(run.model.extraPayments(400), 7);
+  EXPECT_EQ(model->extraPayments(1), 7);
+  EXPECT_EQ(model->extraPayments(20), 5000);
+  EXPECT_EQ(model->extraPayments(400), 7);
 }
 
 TEST_F(EnterNewDataTest, TheLumpSumAnswerIsYOrN) {
@@ -459,17 +461,19 @@ TEST_F(EnterNewDataTest, UnusableEntriesAreRefusedOnTheSpot) {
   };
   for (const auto& c : cases) {
     HeadlessPlatform machine;
-    prepay::Run run{machine};
+    TextConsole console{machine};
+    auto model = std::make_unique<MortgageModel>();
     machine.Type(ReferenceKeys(c.fieldsBefore) + c.typed + "\n");
     try {
-      EnterNewData(run);
+      EnterNewData(console, *model);
       ADD_FAILURE() << c.typed << ": the sequence went on to the end";
     } catch (const SessionEnded&) {
     }
-    EXPECT_EQ(testing::Row(run.console.screen(), 24), c.message) << c.typed;
-    EXPECT_EQ(std::make_pair(int{run.entry.fieldRow}, int{run.entry.fieldColumn}), c.field)
+    EXPECT_EQ(testing::Row(console.screen(), 24), c.message) << c.typed;
+    EXPECT_EQ(std::make_pair(console.screen().cursorRow(), console.screen().cursorColumn()),
+              c.field)
         << c.typed;
-    EXPECT_EQ(c.held(run.model.record), c.heldBefore) << c.typed;
+    EXPECT_EQ(c.held(model->record), c.heldBefore) << c.typed;
   }
 }
 
@@ -485,7 +489,7 @@ TEST_F(EnterNewDataTest, TheLongestTermIsTaken) {
   machine.Type(ReferenceKeys(1) + "480\n" + ReferenceKeysFrom(2));
   ASSERT_TRUE(Play());
   EXPECT_EQ(record.termMonths, 480);
-  EXPECT_EQ(run.model.extraPayments(480), 100);
+  EXPECT_EQ(model->extraPayments(480), 100);
   EXPECT_GE(record.scheduleLength, 480);
 }
 
@@ -523,7 +527,7 @@ TEST_F(EnterNewDataTest, ExtrasThatNeverPayTheLoanOffSendTheEntryBack) {
   ASSERT_TRUE(Play());
   EXPECT_EQ(record.scheduleLength, 361);
   EXPECT_EQ(record.optionalPayoffMonth, 231);
-  EXPECT_EQ(run.model.extraPayments(1), 100);
+  EXPECT_EQ(model->extraPayments(1), 100);
 }
 
 }  // namespace

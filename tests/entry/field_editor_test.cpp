@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "entry/numeric_text.h"
 #include "platform/headless_platform.h"
-#include "shell/run.h"
 #include "support/screen_text.h"
 
 namespace prepay {
@@ -16,69 +16,67 @@ using testing::Row;
 
 class FieldEditorTest : public ::testing::Test {
  protected:
-  // Edits a field at (5, 10), or the given place; false when the keys ran out first.
+  // Edits a field at (5, 10), or the given place; false when the keys ran out
+  // first, which leaves the field as the user saw it.
   bool Edit(int16_t column = 10, int16_t lastColumn = ScreenColumns) {
-    run.entry.fieldRow = 5;
-    run.entry.fieldColumn = column;
     try {
-      FieldEditor(run, lastColumn);
+      result = FieldEditor(console, {5, column, lastColumn});
       return true;
     } catch (const SessionEnded&) {
+      result.reset();
       return false;
     }
   }
-  std::string Text() const { return run.entry.fieldText; }
-  int FlagsSet() const {
-    const NavigationKeys& k = run.entry.keys;
-    return k.endKey + k.homeKey + k.pageUpKey + k.pageDownKey + k.tabKey + k.shiftTabKey + k.upKey +
-           k.downKey + k.insKey;
-  }
+  std::string Text() const { return result->text; }
+  FieldEnd End() const { return result->end; }
+  int CursorColumn() const { return console.screen().cursorColumn(); }
 
   HeadlessPlatform machine;
-  prepay::Run run{machine};
+  TextConsole console{machine};
+  std::optional<FieldResult> result;
 };
 
 TEST_F(FieldEditorTest, EnterOrTabOnAnEmptyField) {
   machine.Type("\n");
   ASSERT_TRUE(Edit());
   EXPECT_EQ(Text(), "");
-  EXPECT_EQ(FlagsSet(), 0);
+  EXPECT_EQ(End(), FieldEnd::Enter);
 
   machine.Type("\t");
   ASSERT_TRUE(Edit());
   EXPECT_EQ(Text(), "");
-  EXPECT_EQ(run.entry.keys.tabKey, 1);
-  EXPECT_EQ(FlagsSet(), 1);
+  EXPECT_EQ(End(), FieldEnd::Tab);
 }
 
 TEST_F(FieldEditorTest, TypingOverwritesTheScreenAndBackspaceBlanksTwoCells) {
-  run.console.MoveCursor(5, 10);
-  run.console.PrintText("XXXXXX");
+  console.MoveCursor(5, 10);
+  console.PrintText("XXXXXX");
   machine.Type("ab");
   ASSERT_FALSE(Edit());
-  EXPECT_EQ(Row(run.console.screen(), 5), std::string(9, ' ') + "abXXXX");
+  EXPECT_EQ(Row(console.screen(), 5), std::string(9, ' ') + "abXXXX");
 
   machine.Type("ab\b");
   ASSERT_FALSE(Edit());
-  EXPECT_EQ(Row(run.console.screen(), 5), std::string(9, ' ') + "a  XXX");
-  EXPECT_EQ(Text(), "a");
-  EXPECT_EQ(run.entry.cursorColumn, 11);
+  EXPECT_EQ(Row(console.screen(), 5), std::string(9, ' ') + "a  XXX");
+  EXPECT_EQ(CursorColumn(), 11);
 }
 
 TEST_F(FieldEditorTest, BackspaceEditsOnlyTheEnd) {
+  machine.Type("12\b3");
+  ASSERT_FALSE(Edit());
+  EXPECT_EQ(CursorColumn(), 12);
   machine.Type("12\b3\n");
   ASSERT_TRUE(Edit());
   EXPECT_EQ(Text(), "13");
-  EXPECT_EQ(run.entry.cursorColumn, 12);
 }
 
 TEST_F(FieldEditorTest, BackspaceWithNothingTypedLeavesTheScreenAlone) {
-  run.console.MoveCursor(5, 9);
-  run.console.PrintText(" 360 ");
+  console.MoveCursor(5, 9);
+  console.PrintText(" 360 ");
   machine.Type("\b\b\n");
   ASSERT_TRUE(Edit());
   EXPECT_EQ(Text(), "");
-  EXPECT_EQ(Row(run.console.screen(), 5), std::string(8, ' ') + " 360");
+  EXPECT_EQ(Row(console.screen(), 5), std::string(8, ' ') + " 360");
 }
 
 TEST_F(FieldEditorTest, OtherKeysAreIgnoredAndTypingGoesOn) {
@@ -90,70 +88,65 @@ TEST_F(FieldEditorTest, OtherKeysAreIgnoredAndTypingGoesOn) {
   machine.Type("2\n");
   ASSERT_TRUE(Edit());
   EXPECT_EQ(Text(), "12");
-  EXPECT_EQ(FlagsSet(), 0);
+  EXPECT_EQ(End(), FieldEnd::Enter);
 }
 
-TEST_F(FieldEditorTest, EachNavigationKeyEndsTheFieldWithItsOwnFlag) {
+TEST_F(FieldEditorTest, EachNavigationKeyEndsTheFieldAndSaysWhichItWas) {
   const struct {
     uint8_t scanCode;
-    int16_t NavigationKeys::*flag;
+    FieldEnd end;
   } cases[] = {
-      {73, &NavigationKeys::pageUpKey}, {81, &NavigationKeys::pageDownKey},
-      {71, &NavigationKeys::homeKey},   {15, &NavigationKeys::shiftTabKey},
-      {72, &NavigationKeys::upKey},     {80, &NavigationKeys::downKey},
-      {79, &NavigationKeys::endKey},    {82, &NavigationKeys::insKey},
+      {73, FieldEnd::PageUp},   {81, FieldEnd::PageDown}, {71, FieldEnd::Home},
+      {15, FieldEnd::ShiftTab}, {72, FieldEnd::Up},       {80, FieldEnd::Down},
+      {79, FieldEnd::End},      {82, FieldEnd::Insert},
   };
   for (const auto& c : cases) {
     machine.Type("500").Extended(c.scanCode);
     ASSERT_TRUE(Edit()) << int{c.scanCode};
     EXPECT_EQ(Text(), "500") << int{c.scanCode};
-    EXPECT_EQ(run.entry.keys.*c.flag, 1) << int{c.scanCode};
-    EXPECT_EQ(FlagsSet(), 1) << int{c.scanCode};
+    EXPECT_EQ(End(), c.end) << int{c.scanCode};
   }
 }
 
-TEST_F(FieldEditorTest, ANewFieldStartsWithNoTextAndNoFlags) {
+TEST_F(FieldEditorTest, ANewFieldStartsWithNoTextAndNoKey) {
   machine.Type("7").Extended(scan::PageDown).Type("\n");
   ASSERT_TRUE(Edit());
   ASSERT_TRUE(Edit());
   EXPECT_EQ(Text(), "");
-  EXPECT_EQ(FlagsSet(), 0);
+  EXPECT_EQ(End(), FieldEnd::Enter);
 }
 
 TEST_F(FieldEditorTest, AFieldReachingColumn80RefusesFurtherKeys) {
   machine.Type("abcdefgh");
   ASSERT_FALSE(Edit(75));
-  EXPECT_EQ(Text(), "abcdef");
-  EXPECT_EQ(Row(run.console.screen(), 5), std::string(74, ' ') + "abcdef");
-  EXPECT_EQ(Row(run.console.screen(), 6), "");
-  EXPECT_EQ(run.console.screen().cursorRow(), 5);
-  EXPECT_EQ(run.console.screen().cursorColumn(), 80);
+  EXPECT_EQ(Row(console.screen(), 5), std::string(74, ' ') + "abcdef");
+  EXPECT_EQ(Row(console.screen(), 6), "");
+  EXPECT_EQ(console.screen().cursorRow(), 5);
+  EXPECT_EQ(console.screen().cursorColumn(), 80);
 
   // Backspace on the full field removes the last character only.
   machine.Type("abcdef\b\n");
   ASSERT_TRUE(Edit(75));
   EXPECT_EQ(Text(), "abcde");
-  EXPECT_EQ(run.console.screen().At(5, 80).code, ' ');
+  EXPECT_EQ(console.screen().At(5, 80).code, ' ');
 }
 
 TEST_F(FieldEditorTest, AFieldWithALastColumnStopsBeforeWhatFollows) {
-  run.console.MoveCursor(5, 13);
-  run.console.PrintText("Day:");
+  console.MoveCursor(5, 13);
+  console.PrintText("Day:");
   machine.Type("1234\b\n");
   ASSERT_TRUE(Edit(10, 12));
   EXPECT_EQ(Text(), "12");
-  EXPECT_EQ(Row(run.console.screen(), 5), std::string(9, ' ') + "12 Day:");
+  EXPECT_EQ(Row(console.screen(), 5), std::string(9, ' ') + "12 Day:");
 }
 
 TEST_F(FieldEditorTest, TheNumericCheckReadsTheEditedText) {
   machine.Type(" 12.5\n");
   ASSERT_TRUE(Edit());
-  NumericTextCheck(run);
-  EXPECT_EQ(run.entry.isNumeric, 1);
+  EXPECT_TRUE(NumericTextCheck(Text()));
   machine.Type("12 .5\n");
   ASSERT_TRUE(Edit());
-  NumericTextCheck(run);
-  EXPECT_EQ(run.entry.isNumeric, 0);
+  EXPECT_FALSE(NumericTextCheck(Text()));
 }
 
 }  // namespace

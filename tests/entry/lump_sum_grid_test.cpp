@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-#include "entry/entry_keys.h"
 #include "platform/headless_platform.h"
-#include "shell/run.h"
+#include "shell/text_console.h"
+#include "support/reference_keys.h"
 #include "support/screen_text.h"
 
 namespace prepay {
@@ -18,22 +19,25 @@ class LumpSumGridTest : public ::testing::Test {
  protected:
   // A loan of `term` months whose next payment falls in `month` of `year`.
   void Loan(int16_t term, int16_t month, int16_t year = 1995) {
-    run.model.record.termMonths = term;
-    run.model.record.nextPaymentYear = year;
-    run.entry.gridMonthOffset = static_cast<int16_t>(1 - month);
+    model->record.termMonths = term;
+    model->record.entryMonth = month;
+    model->record.nextPaymentYear = year;
   }
   // Runs the grid on the keys typed; false when they ran out first.
   bool Play() {
     try {
-      LumpSumGrid(run);
+      LumpSumGrid(console, *model);
       return true;
     } catch (const SessionEnded&) {
       return false;
     }
   }
-  std::string ScreenRow(int row) const { return testing::Row(run.console.screen(), row); }
-  std::pair<int, int> EditedCell() const { return {run.entry.fieldRow, run.entry.fieldColumn}; }
-  int16_t& Extra(int month) { return run.model.extraPayments(month); }
+  std::string ScreenRow(int row) const { return testing::Row(console.screen(), row); }
+  // The cell being edited when the keys ran out: its cursor.
+  std::pair<int, int> EditedCell() const {
+    return {console.screen().cursorRow(), console.screen().cursorColumn()};
+  }
+  int16_t& Extra(int month) { return model->extraPayments(month); }
   // The year headings of the page shown, from the first.
   static std::string Headings(int firstYear) {
     std::string row(10, ' ');
@@ -42,7 +46,8 @@ class LumpSumGridTest : public ::testing::Test {
   }
 
   HeadlessPlatform machine;
-  prepay::Run run{machine};
+  TextConsole console{machine};
+  std::unique_ptr<MortgageModel> model = std::make_unique<MortgageModel>();
 };
 
 TEST_F(LumpSumGridTest, TheFrameAndAMarchStart) {
@@ -180,7 +185,7 @@ TEST_F(LumpSumGridTest, HomeGoesToTheFirstMonthOfThePaymentsAndEndLeaves) {
   machine.Type("7").Extended(scan::End);
   ASSERT_TRUE(Play());
   EXPECT_EQ(Extra(1), 7);
-  EXPECT_EQ(run.console.screen().mode(), DisplayMode::Graphics);
+  EXPECT_EQ(console.screen().mode(), DisplayMode::Graphics);
 }
 
 TEST_F(LumpSumGridTest, InsCopiesTheAmountIntoEveryLaterMonthOfTheTerm) {
@@ -231,7 +236,8 @@ TEST_F(LumpSumGridTest, TypingStaysInsideItsCell) {
   Extra(13) = 1234;
   machine.Type("123456789");
   ASSERT_FALSE(Play());
-  EXPECT_EQ(run.entry.fieldText, "12345678");
+  // The cursor stays on the cell's last column.
+  EXPECT_EQ(EditedCell(), std::make_pair(7, 18));
   EXPECT_EQ(ScreenRow(7).substr(10, 12), "123456781234");
 }
 

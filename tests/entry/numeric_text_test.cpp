@@ -11,7 +11,7 @@ namespace {
 TEST(NumericTextCheckTest, AcceptsAndRefusesByTheCharacterRules) {
   const struct {
     std::string text;
-    int16_t numeric;
+    bool numeric;
   } cases[] = {
       {"12.5", 1},  {"-120", 1}, {"120-", 1},  {"   75", 1}, {"12 34", 1}, {"0", 1},
       {".5", 1},    {"5.", 1},   {"- 5", 1},   {"5 ", 1},    {"12 .5", 0}, {"12 -5", 0},

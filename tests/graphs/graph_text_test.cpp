@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "graph_fixture.h"
 #include "platform/headless_platform.h"
+#include "support/graph_capture.h"
 #include "support/screen_text.h"
 
 namespace prepay {

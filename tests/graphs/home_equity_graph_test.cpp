@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "graph_fixture.h"
 #include "graphs/graphics_canvas.h"
-#include "reference_loan.h"
+#include "support/graph_capture.h"
+#include "support/loan.h"
 #include "support/screen_text.h"
 
 namespace prepay {
@@ -24,7 +24,7 @@ bool OnFrame(int x, int y) {
 }
 
 TEST(HomeEquityGraphTest, ReferenceLoanWithAHundredExtraEveryMonth) {
-  const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, testing::ReferenceLoan(100));
+  const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, *testing::EnterLoan({.extra = 100}));
   EXPECT_EQ(Rows(shown.screen), R"(                                  Home Equity
  $100,000
           During Feburary,  2015  you could
@@ -59,7 +59,7 @@ TEST(HomeEquityGraphTest, ReferenceLoanWithAHundredExtraEveryMonth) {
 // Optional and traditional balances are equal: the marker stands on the right
 // edge, and the end date overwrites its date but for the last digit.
 TEST(HomeEquityGraphTest, WithoutExtrasTheMarkerStandsOnTheRightEdge) {
-  const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, testing::ReferenceLoan(0));
+  const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, *testing::EnterLoan({.extra = 0}));
   const Screen& screen = shown.screen;
   EXPECT_EQ(Row(screen, 25), Line({{4, "12/1995"}, {70, "12/20255"}}));
   EXPECT_EQ(Row(screen, 3), Line({{11, "During December,  2025  you could"}}));
@@ -72,7 +72,7 @@ TEST(HomeEquityGraphTest, WithoutExtrasTheMarkerStandsOnTheRightEdge) {
 // the frame, the lines and their labels. The traditional equity stays below
 // the "Monthly" threshold in these months.
 TEST(HomeEquityGraphTest, AnOptionalPlanThatNeverEndsGetsNoMarker) {
-  MortgageModel model = testing::ReferenceLoan(100);
+  MortgageModel model = *testing::EnterLoan({.extra = 100});
   model.record.scheduleLength = static_cast<int16_t>(model.record.optionalPayoffMonth - 1);
   const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, model);
   EXPECT_EQ(Rows(shown.screen),

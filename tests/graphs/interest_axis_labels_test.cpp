@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "graph_fixture.h"
 #include "platform/headless_platform.h"
 #include "shell/picture_formatter.h"
+#include "support/graph_capture.h"
 #include "support/screen_text.h"
 
 namespace prepay {

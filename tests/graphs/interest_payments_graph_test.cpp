@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "graph_fixture.h"
 #include "graphs/graphics_canvas.h"
-#include "reference_loan.h"
+#include "support/graph_capture.h"
+#include "support/loan.h"
 #include "support/screen_text.h"
 
 namespace prepay {
@@ -37,7 +37,8 @@ std::vector<std::pair<int, std::string>> AxisColumn(const Screen& screen) {
 }
 
 TEST(InterestPaymentsGraphTest, ReferenceLoanWithAHundredExtraEveryMonth) {
-  const testing::ShownGraph shown = ShowGraph(InterestPaymentsGraph, testing::ReferenceLoan(100));
+  const testing::ShownGraph shown =
+      ShowGraph(InterestPaymentsGraph, *testing::EnterLoan({.extra = 100}));
   EXPECT_EQ(Rows(shown.screen), R"(      ---------     Interest Payments     ---------
       Optionally Paid Mortgage paid off in Feburary,  2015
       Total Optional Interest Payments  $125,418                       $200,000
@@ -70,7 +71,8 @@ TEST(InterestPaymentsGraphTest, ReferenceLoanWithAHundredExtraEveryMonth) {
 }
 
 TEST(InterestPaymentsGraphTest, WithoutExtrasTheMarkerStandsOnTheRightEdge) {
-  const testing::ShownGraph shown = ShowGraph(InterestPaymentsGraph, testing::ReferenceLoan(0));
+  const testing::ShownGraph shown =
+      ShowGraph(InterestPaymentsGraph, *testing::EnterLoan({.extra = 0}));
   const Screen& screen = shown.screen;
   EXPECT_EQ(Row(screen, 25), Line({{4, "12/1995"}, {67, "12/20255"}}));
   EXPECT_EQ(Row(screen, 1),
@@ -81,7 +83,7 @@ TEST(InterestPaymentsGraphTest, WithoutExtrasTheMarkerStandsOnTheRightEdge) {
 }
 
 TEST(InterestPaymentsGraphTest, AnOptionalPlanThatNeverEndsGetsNoMarker) {
-  MortgageModel model = testing::ReferenceLoan(100);
+  MortgageModel model = *testing::EnterLoan({.extra = 100});
   model.record.scheduleLength = static_cast<int16_t>(model.record.optionalPayoffMonth - 1);
   const testing::ShownGraph shown = ShowGraph(InterestPaymentsGraph, model);
   for (int row : {1, 2, 3}) EXPECT_LE(Row(shown.screen, row).size(), 70u) << row;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/table_reports.h"
-#include "shell/report_destination.h"
+#include "app/report_destination.h"
+#include "support/report_run.h"
 
 namespace prepay {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testing::Destination;
 using testing::ExpectMatchesGolden;
 using testing::LinesEqualTo;
-using testing::Loan;
+using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
 using testing::ScreenRows;
@@ -19,10 +19,21 @@ using testing::ScreenRows;
 constexpr const char* kColumnTitles =
     "Payment    This       Principal    Interest       New        Payment Due";
 
-std::vector<std::string> PrintedSchedule(const Loan& loan, const std::string& plan) {
+AmortizationPlan PlanNamed(const std::string& name) {
+  return name == "Traditional" ? AmortizationPlan::Traditional : AmortizationPlan::Optional;
+}
+
+// Menu option 9 after its questions.
+void ChooseAndPrint(ReportRun& report) {
+  const AmortizationPlan plan = AskAmortizationPlan(report.console);
+  ChooseReportDestination(report.channel);
+  AmortizationSchedule(report.channel, report.model, plan);
+}
+
+std::vector<std::string> PrintedSchedule(const LoanTerms& loan, const std::string& plan) {
   ReportRun report(loan);
-  report.run.planName = plan;
-  AmortizationSchedule(report.run);
+  report.machine.AnyKeys();
+  AmortizationSchedule(report.channel, report.model, PlanNamed(plan));
   return PrintedLines(report.machine.printed());
 }
 
@@ -33,9 +44,9 @@ bool IsAnnualTotal(const std::string& line) {
 TEST(AmortizationSchedule, PrintsTheReferenceLoanByteForByte) {
   for (const std::string plan : {"Traditional", "Optional"}) {
     SCOPED_TRACE(plan);
-    ReportRun report(Loan{});
-    report.run.planName = plan;
-    AmortizationSchedule(report.run);
+    ReportRun report(LoanTerms{});
+    report.machine.AnyKeys();
+    AmortizationSchedule(report.channel, report.model, PlanNamed(plan));
     const std::string& printed = report.machine.printed();
     const std::string name =
         plan == "Traditional" ? "amortization-traditional.txt" : "amortization-optional.txt";
@@ -54,10 +65,10 @@ TEST(ChooseAmortizationPlan, AsksUntilOOrTThenTheDestination) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
-    ReportRun report(Loan{.balance = 5000, .term = 12}, c.answers);
-    ChooseAmortizationPlan(report.run);
-    EXPECT_EQ(report.run.planName, c.planName);
-    EXPECT_EQ(report.run.reportDestination, 1);
+    ReportRun report(LoanTerms{.balance = 5000, .term = 12}, c.answers);
+    report.machine.AnyKeys();
+    ChooseAndPrint(report);
+    EXPECT_EQ(report.channel.device(), ReportChannel::Device::Printer);
     EXPECT_EQ(PrintedLines(report.machine.printed()).front(),
               c.planName + " PAYMENT PLAN   A M O R T I Z A T I O N    S C H E D U L E");
     EXPECT_EQ(report.machine.keysLeft(), 5000u);  // nothing waited on the printer
@@ -65,8 +76,9 @@ TEST(ChooseAmortizationPlan, AsksUntilOOrTThenTheDestination) {
 }
 
 TEST(ChooseAmortizationPlan, ShowsTheOptionsAndAsksOnRow8) {
-  ReportRun report(Loan{.balance = 5000, .term = 12}, "t\nP\n");
-  ChooseAmortizationPlan(report.run);
+  ReportRun report(LoanTerms{.balance = 5000, .term = 12}, "t\nP\n");
+  report.machine.AnyKeys();
+  ChooseAndPrint(report);
   EXPECT_EQ(report.pauses().front(),
             "        Amortization Schecule Options\n\n"
             "        O) Optional Amortization Schedule\n\n"
@@ -79,7 +91,7 @@ TEST(ChooseAmortizationPlan, ShowsTheOptionsAndAsksOnRow8) {
 // two more stand above row 1.
 TEST(AmortizationSchedule, AJanuaryStartHasTwoEmptyLinesAboveRow1) {
   const std::vector<std::string> lines = PrintedSchedule(
-      Loan{.balance = 5000, .term = 24, .month = 1, .day = 1, .year = 2000}, "Traditional");
+      LoanTerms{.balance = 5000, .term = 24, .month = 1, .day = 1, .year = 2000}, "Traditional");
   EXPECT_EQ(lines[4], kColumnTitles);
   EXPECT_EQ(lines[6], "");
   EXPECT_EQ(lines[7], "");
@@ -98,7 +110,7 @@ TEST(AmortizationSchedule, AJanuaryStartHasTwoEmptyLinesAboveRow1) {
 TEST(AmortizationSchedule, FillsEveryPrintedPageTo66LinesForA480MonthLoan) {
   for (const std::string plan : {"Traditional", "Optional"}) {
     SCOPED_TRACE(plan);
-    const std::vector<std::string> lines = PrintedSchedule(Loan{.term = 480}, plan);
+    const std::vector<std::string> lines = PrintedSchedule(LoanTerms{.term = 480}, plan);
     const std::vector<std::size_t> headings = LinesEqualTo(lines, kColumnTitles);
     ASSERT_GT(headings.size(), 3u);
     EXPECT_EQ(headings[0], 4u);
@@ -119,7 +131,7 @@ TEST(AmortizationSchedule, AnAnnualTotalNeverSharesItsLineWithAMonthRow) {
     for (const std::string plan : {"Traditional", "Optional"}) {
       SCOPED_TRACE(::testing::Message() << plan << " from month " << month);
       const std::vector<std::string> lines =
-          PrintedSchedule(Loan{.month = month, .day = 1, .year = 2000}, plan);
+          PrintedSchedule(LoanTerms{.month = month, .day = 1, .year = 2000}, plan);
       int totals = 0;
       for (const std::string& line : lines) {
         if (!IsAnnualTotal(line))
@@ -134,7 +146,7 @@ TEST(AmortizationSchedule, AnAnnualTotalNeverSharesItsLineWithAMonthRow) {
 
 TEST(AmortizationSchedule, CompletesTheTotalBeforeTheJanuaryRowAfterABreakOnDecember) {
   const std::vector<std::string> lines =
-      PrintedSchedule(Loan{.month = 2, .day = 1, .year = 2000, .extra = 0}, "Traditional");
+      PrintedSchedule(LoanTerms{.month = 2, .day = 1, .year = 2000, .extra = 0}, "Traditional");
   ASSERT_EQ(lines[65], "");
   ASSERT_EQ(lines[66], kColumnTitles);
   EXPECT_EQ(lines[69].substr(0, 4), "  47");
@@ -151,10 +163,10 @@ TEST(AmortizationSchedule, CompletesTheTotalBeforeTheJanuaryRowAfterABreakOnDece
 TEST(AmortizationSchedule, OnTheScreenPausesOnWholeLines) {
   for (const int16_t month : {1, 5}) {
     SCOPED_TRACE(month);
-    ReportRun report(Loan{.term = 60, .month = month, .day = 1, .year = 2000}, "S\n");
-    ChooseReportDestination(report.run);
-    report.run.planName = "Traditional";
-    AmortizationSchedule(report.run);
+    ReportRun report(LoanTerms{.term = 60, .month = month, .day = 1, .year = 2000}, "S\n");
+    report.machine.AnyKeys();
+    ChooseReportDestination(report.channel);
+    AmortizationSchedule(report.channel, report.model, PlanNamed("Traditional"));
     const std::vector<std::string> pauses(report.pauses().begin() + 2, report.pauses().end());
     ASSERT_GE(pauses.size(), 4u);
     int totalsRightAboveARow = 0;
@@ -180,21 +192,21 @@ TEST(AmortizationSchedule, OnTheScreenPausesOnWholeLines) {
 // a single row, and one that never pays off earlier matches the traditional plan.
 TEST(AmortizationSchedule, TheOptionalPlanStopsAfterItsLastPayment) {
   const std::vector<std::string> month1 =
-      PrintedSchedule(Loan{.balance = 20000, .extra = 30000}, "Optional");
+      PrintedSchedule(LoanTerms{.balance = 20000, .extra = 30000}, "Optional");
   ASSERT_EQ(month1.size(), 11u);
   EXPECT_EQ(month1[7], "   1     20,166.67    20,000.00      166.67          0.00    12/15/1995");
   EXPECT_EQ(month1[8], "");
   EXPECT_EQ(month1[9], "GRAND TOTAL:          20,000.00      166.67");
   EXPECT_EQ(month1[10], "\f");
 
-  std::vector<std::string> optional = PrintedSchedule(Loan{.extra = 0}, "Optional");
-  std::vector<std::string> traditional = PrintedSchedule(Loan{.extra = 0}, "Traditional");
+  std::vector<std::string> optional = PrintedSchedule(LoanTerms{.extra = 0}, "Optional");
+  std::vector<std::string> traditional = PrintedSchedule(LoanTerms{.extra = 0}, "Traditional");
   EXPECT_EQ(optional.front(), "Optional PAYMENT PLAN   A M O R T I Z A T I O N    S C H E D U L E");
   optional.erase(optional.begin());
   traditional.erase(traditional.begin());
   EXPECT_EQ(optional, traditional);
 
-  const std::vector<std::string> reference = PrintedSchedule(Loan{}, "Optional");
+  const std::vector<std::string> reference = PrintedSchedule(LoanTerms{}, "Optional");
   EXPECT_EQ(reference[reference.size() - 4].substr(0, 4), " 231");
 }
 

@@ -2,30 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/table_reports.h"
-#include "shell/report_destination.h"
+#include "app/report_destination.h"
+#include "support/report_run.h"
 
 namespace prepay {
 namespace {
 
 using testing::Destination;
 using testing::ExpectMatchesGolden;
-using testing::Loan;
+using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
 using testing::ScreenRows;
 
 TEST(BalancesTable, PrintsTheReferenceLoanByteForByte) {
-  ReportRun report(Loan{});
-  BalancesTable(report.run);
+  ReportRun report(LoanTerms{});
+  report.machine.AnyKeys();
+  BalancesTable(report.channel, report.model);
   const std::string& printed = report.machine.printed();
   ExpectMatchesGolden(printed, "balances.txt");
 }
 
 TEST(BalancesTable, OnThePrinterTheClosingLineStaysOnTheScreenAndWaitsForAKey) {
-  ReportRun report(Loan{}, "P\n");
-  ChooseReportDestination(report.run);
-  BalancesTable(report.run);
+  ReportRun report(LoanTerms{}, "P\n");
+  report.machine.AnyKeys();
+  ChooseReportDestination(report.channel);
+  BalancesTable(report.channel, report.model);
 
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 3u);  // the answer "P", Enter, and the closing pause
@@ -43,8 +45,9 @@ TEST(BalancesTable, OnThePrinterTheClosingLineStaysOnTheScreenAndWaitsForAKey) {
 // 18 rows per screen page: the table follows what is on the screen, and each
 // continued page starts on a cleared screen.
 TEST(BalancesTable, OnTheScreenPausesAfterThe18thRowAndAtTheEnd) {
-  ReportRun report(Loan{}, Destination::Screen);
-  BalancesTable(report.run);
+  ReportRun report(LoanTerms{}, Destination::Screen);
+  report.machine.AnyKeys();
+  BalancesTable(report.channel, report.model);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 2u);
   const auto row = [&](std::size_t pause, int r) { return ScreenRows(pauses[pause])[r - 1]; };
@@ -64,23 +67,24 @@ TEST(BalancesTable, OnTheScreenPausesAfterThe18thRowAndAtTheEnd) {
 // balance 0.00 and no advantage.
 TEST(BalancesTable, DropsTheAdvantageAfterThePayoffYear) {
   const struct {
-    Loan loan;
+    LoanTerms loan;
     std::size_t line;
     std::string text;
   } cases[] = {
-      {Loan{.balance = 20000, .extra = 30000}, 5,
+      {LoanTerms{.balance = 20000, .extra = 30000}, 5,
        "      1           19,888.88               0.00             19,888.88"},
-      {Loan{.balance = 20000, .extra = 30000}, 6,
+      {LoanTerms{.balance = 20000, .extra = 30000}, 6,
        "      2           19,766.13               0.00   "},
-      {Loan{.extra = 0}, 34,
+      {LoanTerms{.extra = 0}, 34,
        "     30                3.86               3.86                  0.00"},
-      {Loan{.balance = 5000, .term = 11}, 3,
+      {LoanTerms{.balance = 5000, .term = 11}, 3,
        "___________     _______________    ________________     __________________"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     ReportRun report(c.loan);
-    BalancesTable(report.run);
+    report.machine.AnyKeys();
+    BalancesTable(report.channel, report.model);
     const std::vector<std::string> lines = PrintedLines(report.machine.printed());
     ASSERT_GT(lines.size(), c.line);
     EXPECT_EQ(lines[c.line], c.text);

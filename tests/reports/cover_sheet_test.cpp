@@ -15,14 +15,15 @@ using testing::Row;
 TEST(CoverSheet, AddressesTheClientOnRowsOneToTwentyThreeAndWaitsForOneKey) {
   HeadlessPlatform machine;
   machine.Type("x");
-  prepay::Run run(machine);
-  run.model.record.clientName = "Pat Homeowner";
-  run.model.record.streetAddress = "12 Elm Street";
-  run.console.PrintText("left over from the menu", true);
+  TextConsole console(machine);
+  MortgageRecord record;
+  record.clientName = "Pat Homeowner";
+  record.streetAddress = "12 Elm Street";
+  console.PrintText("left over from the menu", true);
 
-  CoverSheet(run);
+  CoverSheet(console, record);
 
-  const Screen& screen = run.console.screen();
+  const Screen& screen = console.screen();
   EXPECT_EQ(machine.keysLeft(), 0u);
   EXPECT_EQ(Row(screen, 1), "");
   EXPECT_EQ(Row(screen, 4), "                       Personal Optional Payment Plan");
@@ -38,8 +39,7 @@ TEST(CoverSheet, AddressesTheClientOnRowsOneToTwentyThreeAndWaitsForOneKey) {
     EXPECT_GE(indent, 7u) << row;
     EXPECT_LE(indent, 20u) << row;
   }
-  EXPECT_EQ(run.console.cursorRow(), 24);
-  EXPECT_EQ(run.reportDestination, -1);
+  EXPECT_EQ(console.cursorRow(), 24);
   EXPECT_EQ(machine.printed(), "");
 }
 
@@ -52,19 +52,20 @@ TEST(CoverSheet, CentresNameAndAddressWithHalvesToEven) {
                         Case{15, 31}, Case{77, 1}}) {
     HeadlessPlatform machine;
     machine.Type("x");
-    prepay::Run run(machine);
+    TextConsole console(machine);
     const std::string text(c.length, 'N');
-    run.model.record.clientName = text;
-    run.model.record.streetAddress = text;
+    MortgageRecord record;
+    record.clientName = text;
+    record.streetAddress = text;
 
-    CoverSheet(run);
+    CoverSheet(console, record);
 
     const std::string expected =
         c.startColumn == 0 ? ""
                            : std::string(static_cast<std::size_t>(c.startColumn - 1), ' ') + text;
-    EXPECT_EQ(Row(run.console.screen(), 8), expected) << "length " << c.length;
-    EXPECT_EQ(Row(run.console.screen(), 12), expected) << "length " << c.length;
-    EXPECT_EQ(Row(run.console.screen(), 10), "                                For Home At:");
+    EXPECT_EQ(Row(console.screen(), 8), expected) << "length " << c.length;
+    EXPECT_EQ(Row(console.screen(), 12), expected) << "length " << c.length;
+    EXPECT_EQ(Row(console.screen(), 10), "                                For Home At:");
   }
 }
 

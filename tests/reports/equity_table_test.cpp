@@ -2,39 +2,42 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/table_reports.h"
+#include "support/report_run.h"
 
 namespace prepay {
 namespace {
 
 using testing::Destination;
 using testing::ExpectMatchesGolden;
-using testing::Loan;
+using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
 using testing::ScreenRows;
 
 TEST(EquityTable, PrintsTheReferenceLoanByteForByte) {
-  ReportRun report(Loan{});
-  EquityTable(report.run);
+  ReportRun report(LoanTerms{});
+  report.machine.AnyKeys();
+  EquityTable(report.channel, report.model);
   const std::string& printed = report.machine.printed();
   ExpectMatchesGolden(printed, "equity.txt");
 }
 
 TEST(EquityTable, OnThePrinterLeavesTheScreenClearedButForOneEmptyLine) {
-  ReportRun report(Loan{});
-  report.run.console.PrintText("left by the chooser", true);
-  EquityTable(report.run);
+  ReportRun report(LoanTerms{});
+  report.machine.AnyKeys();
+  report.console.PrintText("left by the chooser", true);
+  EquityTable(report.channel, report.model);
   EXPECT_EQ(report.screen(), std::string(25, '\n'));
-  EXPECT_EQ(report.run.console.cursorRow(), 2);
+  EXPECT_EQ(report.console.cursorRow(), 2);
   EXPECT_TRUE(report.pauses().empty());
   EXPECT_EQ(PrintedLines(report.machine.printed()).back(), "\f");
 }
 
 // 17 rows per screen page, each page on a cleared screen.
 TEST(EquityTable, OnTheScreenClearsForEachPageAndWaitsAtTheEnd) {
-  ReportRun report(Loan{}, Destination::Screen);
-  EquityTable(report.run);
+  ReportRun report(LoanTerms{}, Destination::Screen);
+  report.machine.AnyKeys();
+  EquityTable(report.channel, report.model);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 2u);
   const auto row = [&](std::size_t pause, int r) { return ScreenRows(pauses[pause])[r - 1]; };
@@ -54,28 +57,29 @@ TEST(EquityTable, OnTheScreenClearsForEachPageAndWaitsAtTheEnd) {
 // is shown; the payoff year itself still shows both.
 TEST(EquityTable, DropsTheOptionalColumnsAfterThePayoffYear) {
   const struct {
-    Loan loan;
+    LoanTerms loan;
     std::size_t line;
     std::string text;
   } cases[] = {
-      {Loan{}, 24, "     20           33,591.83         100,000.00             66,408.17"},
-      {Loan{}, 25, "     21           37,665.19   "},
-      {Loan{.balance = 20000, .extra = 30000}, 5,
+      {LoanTerms{}, 24, "     20           33,591.83         100,000.00             66,408.17"},
+      {LoanTerms{}, 25, "     21           37,665.19   "},
+      {LoanTerms{.balance = 20000, .extra = 30000}, 5,
        "      1              111.12          20,000.00             19,888.88"},
-      {Loan{.balance = 20000, .extra = 30000}, 6, "      2              233.87   "},
-      {Loan{.extra = 0}, 34,
+      {LoanTerms{.balance = 20000, .extra = 30000}, 6, "      2              233.87   "},
+      {LoanTerms{.extra = 0}, 34,
        "     30           99,996.14          99,996.14                  0.00"},
-      {Loan{.extra = 0}, 35,
+      {LoanTerms{.extra = 0}, 35,
        "Monthly equity when Optionally Paid Mortgage paid off is  $100,000.00"},
-      {Loan{.balance = 5000, .term = 11}, 3,
+      {LoanTerms{.balance = 5000, .term = 11}, 3,
        "___________     _______________    ________________     __________________"},
-      {Loan{.balance = 5000, .term = 11}, 5,
+      {LoanTerms{.balance = 5000, .term = 11}, 5,
        "Monthly equity when Optionally Paid Mortgage paid off is    $4,526.40"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     ReportRun report(c.loan);
-    EquityTable(report.run);
+    report.machine.AnyKeys();
+    EquityTable(report.channel, report.model);
     const std::vector<std::string> lines = PrintedLines(report.machine.printed());
     ASSERT_GT(lines.size(), c.line);
     EXPECT_EQ(lines[c.line], c.text);

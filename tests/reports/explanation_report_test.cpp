@@ -7,48 +7,46 @@
 
 #include "compute/payment_solver.h"
 #include "compute/schedule_builder.h"
-#include "reports/reference_report_run.h"
+#include "support/report_run.h"
 #include "support/screen_text.h"
 
 namespace prepay {
 namespace {
 
+using testing::Destination;
 using testing::PrintedLines;
+using testing::ReportRun;
 using testing::Row;
-using testing::prose::ReportRun;
 
 TEST(ExplanationReport, ReferenceLoanPrintsTheGoldenPages) {
-  ReportRun printer(ReportChannel::Device::Printer);
-  testing::prose::EnterReferenceLoan(printer.run.model);
+  ReportRun printer;
 
-  ExplanationReport(printer.run);
+  ExplanationReport(printer.channel, printer.model);
 
   testing::ExpectMatchesGolden(printer.machine.printed(), "explanation.txt");
 }
 
 TEST(ExplanationReport, PrinterGetsTwoPagesEachEndedByAFormFeedAndNeverWaits) {
-  ReportRun printer(ReportChannel::Device::Printer);
-  testing::prose::EnterReferenceLoan(printer.run.model);
+  ReportRun printer;
 
-  ExplanationReport(printer.run);
+  ExplanationReport(printer.channel, printer.model);
 
   const std::vector<std::string> lines = PrintedLines(printer.machine.printed());
   ASSERT_EQ(lines.size(), 55u + 1 + 53 + 1);
   EXPECT_EQ(lines[55], "\f");
   EXPECT_EQ(lines[109], "\f");
   EXPECT_EQ(lines[57], "               How Do I Start My Optional Payment Plan?");
-  for (const std::string& line : lines) EXPECT_LE(testing::prose::Columns(line), 80u) << line;
+  for (const std::string& line : lines) EXPECT_LE(testing::Columns(line), 80u) << line;
   EXPECT_EQ(printer.machine.pollCount(), 0);
 }
 
 TEST(ExplanationReport, ScreenClearsTwiceAndPausesSevenTimes) {
-  ReportRun screen(ReportChannel::Device::Screen);
-  testing::prose::EnterReferenceLoan(screen.run.model);
-  screen.run.console.PrintText("Enter S or P:? S", true);
+  ReportRun screen({}, Destination::Screen);
+  screen.console.PrintText("Enter S or P:? S", true);
   screen.machine.Type("1234567");
   screen.machine.RecordShownScreens();
 
-  ExplanationReport(screen.run);
+  ExplanationReport(screen.channel, screen.model);
 
   EXPECT_EQ(screen.machine.keysLeft(), 0u);
   const std::vector<Screen>& pauses = screen.machine.shownScreens();
@@ -72,9 +70,8 @@ TEST(ExplanationReport, ScreenClearsTwiceAndPausesSevenTimes) {
 // A two-month loan entered after a long one: the rows past its schedule are
 // empty, so no figure of the earlier loan appears.
 TEST(ExplanationReport, ShortScheduleShowsNoFigureOfAnEarlierLoan) {
-  ReportRun printer(ReportChannel::Device::Printer);
-  MortgageModel& model = printer.run.model;
-  testing::prose::EnterReferenceLoan(model);
+  ReportRun printer;
+  MortgageModel& model = printer.model;
   model.record.originalBalance = 1000;
   model.record.outstandingBalance = 1000;
   model.record.termMonths = 2;
@@ -82,7 +79,7 @@ TEST(ExplanationReport, ShortScheduleShowsNoFigureOfAnEarlierLoan) {
   ASSERT_EQ(ScheduleBuilder(model), BuildOutcome::Built);
   ASSERT_EQ(model.record.scheduleLength, 2);
 
-  ExplanationReport(printer.run);
+  ExplanationReport(printer.channel, printer.model);
 
   const std::vector<std::string> lines = PrintedLines(printer.machine.printed());
   EXPECT_EQ(lines[41],

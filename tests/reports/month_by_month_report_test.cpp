@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/table_reports.h"
+#include "support/report_run.h"
 
 namespace prepay {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using testing::Destination;
 using testing::ExpectMatchesGolden;
 using testing::LinesEqualTo;
-using testing::Loan;
+using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
 
@@ -21,15 +21,17 @@ std::string ScreenRow(const std::string& shown, int row) {
 }
 
 TEST(MonthByMonthReport, PrintsTheReferenceLoanByteForByte) {
-  ReportRun report(Loan{});
-  MonthByMonthReport(report.run);
+  ReportRun report(LoanTerms{});
+  report.machine.AnyKeys();
+  MonthByMonthReport(report.channel, report.model);
   const std::string& printed = report.machine.printed();
   ExpectMatchesGolden(printed, "month-by-month.txt");
 }
 
 TEST(MonthByMonthReport, WritesTheDateWithBlanksAndTwoSlashes) {
-  ReportRun report(Loan{.balance = 5000, .term = 12, .month = 1, .day = 5, .year = 1994});
-  MonthByMonthReport(report.run);
+  ReportRun report(LoanTerms{.balance = 5000, .term = 12, .month = 1, .day = 5, .year = 1994});
+  report.machine.AnyKeys();
+  MonthByMonthReport(report.channel, report.model);
   const std::vector<std::string> lines = PrintedLines(report.machine.printed());
   EXPECT_EQ(lines[4].substr(0, 13), " 1/ 5//1994  ");
   EXPECT_EQ(lines[12].substr(0, 13), " 9/ 5//1994  ");
@@ -40,9 +42,10 @@ TEST(MonthByMonthReport, WritesTheDateWithBlanksAndTwoSlashes) {
 // empty screen; a continued page scrolls, so its 18th row stands on row 23 above
 // the cursor's empty line, under one of the three empty lines and the heading.
 TEST(MonthByMonthReport, PausesOnTheScreenAfterEvery18Rows) {
-  ReportRun report(Loan{.term = 120}, Destination::Screen);
-  MonthByMonthReport(report.run);
-  ASSERT_EQ(report.run.model.record.scheduleLength, 120);
+  ReportRun report(LoanTerms{.term = 120}, Destination::Screen);
+  report.machine.AnyKeys();
+  MonthByMonthReport(report.channel, report.model);
+  ASSERT_EQ(report.model.record.scheduleLength, 120);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 7u);  // 6 full pages and the end
   const struct {
@@ -75,9 +78,10 @@ TEST(MonthByMonthReport, PausesOnTheScreenAfterEvery18Rows) {
 }
 
 TEST(MonthByMonthReport, ALengthThatIsAMultipleOf18PausesOnceMoreUnderAFreshHeading) {
-  ReportRun report(Loan{.balance = 12000, .term = 36, .extra = 0}, Destination::Screen);
-  MonthByMonthReport(report.run);
-  ASSERT_EQ(report.run.model.record.scheduleLength, 36);
+  ReportRun report(LoanTerms{.balance = 12000, .term = 36, .extra = 0}, Destination::Screen);
+  report.machine.AnyKeys();
+  MonthByMonthReport(report.channel, report.model);
+  ASSERT_EQ(report.model.record.scheduleLength, 36);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 3u);
   EXPECT_EQ(ScreenRow(pauses[1], 23).substr(0, 11), "11/15//1998");
@@ -90,9 +94,10 @@ TEST(MonthByMonthReport, ALengthThatIsAMultipleOf18PausesOnceMoreUnderAFreshHead
 // 59 rows follow each heading and every page is 66 lines, the last one ended by
 // the form feed.
 TEST(MonthByMonthReport, FillsEveryPrintedPageTo66LinesForA480MonthLoan) {
-  ReportRun report(Loan{.term = 480});
-  MonthByMonthReport(report.run);
-  const int16_t length = report.run.model.record.scheduleLength;
+  ReportRun report(LoanTerms{.term = 480});
+  report.machine.AnyKeys();
+  MonthByMonthReport(report.channel, report.model);
+  const int16_t length = report.model.record.scheduleLength;
   ASSERT_EQ(length, 480);
   const std::vector<std::string> lines = PrintedLines(report.machine.printed());
   const std::vector<std::size_t> headings = LinesEqualTo(lines, kTitle);

@@ -4,12 +4,12 @@
 #include "reports/balances_table.h"
 #include "reports/equity_table.h"
 #include "reports/month_by_month_report.h"
-#include "reports/table_reports.h"
+#include "support/report_run.h"
 
 namespace prepay {
 namespace {
 
-using testing::Loan;
+using testing::LoanTerms;
 using testing::ReportRun;
 
 // Rows after scheduleLength left by a longer loan entered before.
@@ -23,24 +23,30 @@ void LeaveRowsOfAnEarlierLoan(MortgageModel& model) {
 TEST(TableReports, RowsBeyondTheScheduleNeverShow) {
   const struct {
     const char* name;
-    void (*report)(prepay::Run&);
-    const char* plan;
+    void (*report)(ReportChannel&, const MortgageModel&);
   } reports[] = {
-      {"balances", BalancesTable, ""},
-      {"equity", EquityTable, ""},
-      {"month by month", MonthByMonthReport, ""},
-      {"traditional amortization", AmortizationSchedule, "Traditional"},
-      {"optional amortization", AmortizationSchedule, "Optional"},
+      {"balances", BalancesTable},
+      {"equity", EquityTable},
+      {"month by month", MonthByMonthReport},
+      {"traditional amortization",
+       [](ReportChannel& channel, const MortgageModel& model) {
+         AmortizationSchedule(channel, model, AmortizationPlan::Traditional);
+       }},
+      {"optional amortization",
+       [](ReportChannel& channel, const MortgageModel& model) {
+         AmortizationSchedule(channel, model, AmortizationPlan::Optional);
+       }},
   };
-  const Loan loan{.balance = 20000, .term = 40, .extra = 50};
+  const LoanTerms loan{.balance = 20000, .term = 40, .extra = 50};
   for (const auto& r : reports) {
     SCOPED_TRACE(r.name);
     ReportRun clean(loan);
+    clean.machine.AnyKeys();
     ReportRun stale(loan);
-    LeaveRowsOfAnEarlierLoan(stale.run.model);
-    clean.run.planName = stale.run.planName = r.plan;
-    r.report(clean.run);
-    r.report(stale.run);
+    stale.machine.AnyKeys();
+    LeaveRowsOfAnEarlierLoan(stale.model);
+    r.report(clean.channel, clean.model);
+    r.report(stale.channel, stale.model);
     EXPECT_EQ(stale.machine.printed(), clean.machine.printed());
     EXPECT_EQ(stale.machine.printed().find("1,234.56"), std::string::npos);
   }

@@ -7,34 +7,41 @@
 
 #include "compute/payment_solver.h"
 #include "compute/schedule_builder.h"
-#include "reports/reference_report_run.h"
+#include "support/report_run.h"
 #include "support/screen_text.h"
 
 namespace prepay {
 namespace {
 
+using testing::Destination;
 using testing::PrintedLines;
+using testing::ReportRun;
 using testing::Row;
-using testing::prose::ReportRun;
+
+// Menu option 8 after the destination: the rate asked, then the report.
+SavingsFigures Summarise(ReportRun& report) {
+  const double rate = AskInvestmentRate(report.console);
+  return SummaryReport(report.channel, report.model, rate);
+}
 
 // The summary of the reference loan on the printer, the rate typed as given.
 std::vector<std::string> PrintSummary(ReportRun& printer, const std::string& rate) {
   printer.machine.Type(rate + "\n");
-  SummaryReport(printer.run);
+  Summarise(printer);
   return PrintedLines(printer.machine.printed());
 }
 
 TEST(SummaryReport, ReferenceLoanAtEightPercentPrintsTheGoldenPage) {
-  ReportRun printer(ReportChannel::Device::Printer);
-  testing::prose::EnterReferenceLoan(printer.run.model);
+  ReportRun printer;
   PrintSummary(printer, "8");
   testing::ExpectMatchesGolden(printer.machine.printed(), "summary-rate-8.txt");
 }
 
 TEST(SummaryReport, ReferenceLoanAtEightPercentShowsTheSavingsFigures) {
-  ReportRun printer(ReportChannel::Device::Printer);
-  testing::prose::EnterReferenceLoan(printer.run.model);
-  const std::vector<std::string> lines = PrintSummary(printer, "8");
+  ReportRun printer;
+  printer.machine.Type("8\n");
+  const SavingsFigures savings = Summarise(printer);
+  const std::vector<std::string> lines = PrintedLines(printer.machine.printed());
 
   struct Figure {
     int line;
@@ -50,30 +57,28 @@ TEST(SummaryReport, ReferenceLoanAtEightPercentShowsTheSavingsFigures) {
     EXPECT_NE(lines[f.line - 1].find(f.text), std::string::npos)
         << "line " << f.line << ": " << lines[f.line - 1];
   }
-  ASSERT_TRUE(printer.run.savings.equivalentRateOfReturn);
-  EXPECT_NEAR(*printer.run.savings.equivalentRateOfReturn, 15.658, 0.0005);
+  ASSERT_TRUE(savings.equivalentRateOfReturn);
+  EXPECT_NEAR(*savings.equivalentRateOfReturn, 15.658, 0.0005);
 }
 
 TEST(SummaryReport, PrinterGetsFiftyOneLinesAndAFormFeedWithANoticeOnTheConsole) {
-  ReportRun printer(ReportChannel::Device::Printer);
-  testing::prose::EnterReferenceLoan(printer.run.model);
+  ReportRun printer;
   const std::vector<std::string> lines = PrintSummary(printer, "8");
 
   ASSERT_EQ(lines.size(), 52u);
   EXPECT_EQ(lines[51], "\f");
   EXPECT_EQ(printer.machine.keysLeft(), 0u);
-  EXPECT_EQ(Row(printer.run.console.screen(), 20), "Now PRINTing Summary Information");
-  for (const std::string& line : lines) EXPECT_LE(testing::prose::Columns(line), 80u) << line;
+  EXPECT_EQ(Row(printer.console.screen(), 20), "Now PRINTing Summary Information");
+  for (const std::string& line : lines) EXPECT_LE(testing::Columns(line), 80u) << line;
 }
 
 TEST(SummaryReport, ScreenShowsTheFirstTwentyThreeLinesAndPausesThreeTimes) {
-  ReportRun screen(ReportChannel::Device::Screen);
-  testing::prose::EnterReferenceLoan(screen.run.model);
+  ReportRun screen({}, Destination::Screen);
   screen.machine.Type("8\n");
   screen.machine.RecordShownScreens();
   screen.machine.Type("abc");
 
-  SummaryReport(screen.run);
+  Summarise(screen);
 
   EXPECT_EQ(screen.machine.keysLeft(), 0u);
   const std::vector<Screen>& shown = screen.machine.shownScreens();
@@ -97,15 +102,14 @@ TEST(SummaryReport, AcceptsRatesStrictlyBetweenTheSinglePrecisionBounds) {
        {Answer{"0", true, 0}, Answer{"25", true, 25}, Answer{"-0.001", true, -0.001},
         Answer{"25.0009", true, 25.0009}, Answer{"", true, 0}, Answer{"-0.0011", false, 5},
         Answer{"25.001", false, 5}}) {
-    ReportRun printer(ReportChannel::Device::Printer);
-    testing::prose::EnterReferenceLoan(printer.run.model);
+    ReportRun printer;
     printer.machine.Type(a.typed + "\n");
     if (!a.accepted)
       printer.machine.Type("5\n");
 
-    SummaryReport(printer.run);
+    const SavingsFigures savings = Summarise(printer);
 
-    const Screen& screen = printer.run.console.screen();
+    const Screen& screen = printer.console.screen();
     // A refused rate clears the screen and asks the whole question again.
     const std::string lastAnswer = a.accepted ? a.typed : "5";
     EXPECT_EQ(Row(screen, 18), lastAnswer.empty() ? "?" : "? " + lastAnswer) << a.typed;
@@ -113,7 +117,7 @@ TEST(SummaryReport, AcceptsRatesStrictlyBetweenTheSinglePrecisionBounds) {
               "At what interest rate could you safely invest a lump sum about so that it");
     EXPECT_EQ(Row(screen, 19), "") << a.typed;
     EXPECT_EQ(Row(screen, 20), "Now PRINTing Summary Information") << a.typed;
-    EXPECT_EQ(printer.run.savings.investmentRate, a.rate) << a.typed;
+    EXPECT_EQ(savings.investmentRate, a.rate) << a.typed;
   }
 }
 
@@ -146,9 +150,8 @@ TEST(SummaryReport, ZeroRateAndRateOfReturnWithoutAnswerKeepFiftyOneSoundLines) 
                 "   lump sum of   $5,053.32 if invested at a rate of  8.000% would be ",
                 "   your mortgage payment.  This total amount,   $9,655.41" + noRate49, noRate50},
        }) {
-    ReportRun printer(ReportChannel::Device::Printer);
-    MortgageModel& model = printer.run.model;
-    testing::prose::EnterReferenceLoan(model);
+    ReportRun printer;
+    MortgageModel& model = printer.model;
     model.record.originalBalance = c.balance;
     model.record.outstandingBalance = c.balance;
     model.record.termMonths = c.term;
@@ -171,7 +174,7 @@ TEST(SummaryReport, ZeroRateAndRateOfReturnWithoutAnswerKeepFiftyOneSoundLines) 
 // Before any schedule is built there are no payoff dates to name: the page
 // still comes out whole, with blank dates, instead of reading outside the tables.
 TEST(SummaryReport, WithoutABuiltScheduleStillPrintsTheWholePage) {
-  ReportRun printer(ReportChannel::Device::Printer);
+  ReportRun printer(ReportRun::NoLoan{});
   const std::vector<std::string> lines = PrintSummary(printer, "8");
   ASSERT_EQ(lines.size(), 52u);
   EXPECT_EQ(lines[12], "   Last Payment                            0                      0");

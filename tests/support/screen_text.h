@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -20,6 +22,15 @@ inline std::string Rows(const Screen& screen, int first = 1, int last = ScreenRo
   std::string text;
   for (int row = first; row <= last; ++row) text += Row(screen, row) + "\n";
   return text;
+}
+
+// A screen row built from texts at 1-based columns, trailing blanks removed.
+inline std::string Line(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string row(ScreenColumns, ' ');
+  for (const auto& [column, text] : pieces) {
+    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  }
+  return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
 }  // namespace prepay::testing

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "app/driver.h"
 #include "platform/headless_platform.h"
-#include "shell/driver.h"
 
 namespace prepay::testing {
 

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/mortgage_model.h"
 #include "platform/headless_platform.h"
-#include "shell/run.h"
+#include "shell/text_console.h"
 
 namespace prepay::testing {
 
@@ -56,22 +57,15 @@ struct ShownGraph {
 };
 
 // Runs a graph on the model with one key waiting for its pause.
-inline ShownGraph ShowGraph(void (*graph)(Run&), const MortgageModel& model) {
+inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const MortgageModel&),
+                            const MortgageModel& model) {
   GraphCapture machine;
   machine.Type("x");
-  Run run(machine);
-  run.model = model;
-  graph(run);
+  TextConsole console(machine);
+  graph(console, model);
   if (!machine.shown || machine.keysLeft() != 0)
     throw std::logic_error("graph did not pause");
-  return {*machine.shown, run.console.screen().mode(), machine.graphsShown()};
-}
-
-// A screen row built from texts at given columns, trailing blanks trimmed.
-inline std::string Line(const std::vector<std::pair<int, std::string>>& pieces) {
-  std::string row(ScreenColumns, ' ');
-  for (const auto& [column, text] : pieces) row.replace(column - 1, text.size(), text);
-  return row.substr(0, row.find_last_not_of(' ') + 1);
+  return {*machine.shown, console.screen().mode(), machine.graphsShown()};
 }
 
 }  // namespace prepay::testing

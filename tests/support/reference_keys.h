@@ -1,8 +1,6 @@
 #pragma once
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace prepay::testing {
@@ -30,15 +28,6 @@ inline std::string ReferenceKeysFrom(std::size_t fields) {
     keys += ReferenceAnswers()[i] + "\n";
   }
   return keys;
-}
-
-// A screen row built from texts at 1-based columns, trailing blanks removed.
-inline std::string Line(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string row(80, ' ');
-  for (const auto& [column, text] : parts) {
-    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-  }
-  return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
 }  // namespace prepay::testing

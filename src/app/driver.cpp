@@ -1,21 +1,20 @@
-#include "shell/driver.h"
+#include "app/driver.h"
 
+#include "app/main_menu.h"
+#include "app/title_screen.h"
 #include "entry/enter_new_data.h"
 
 namespace prepay {
 
 int RunProgram(Run& run) {
-  run.driver.titleForeground = 7;
-  run.driver.titleBackground = 0;
-  run.reportDestination = -1;
   run.model.record.termMonths = 360;
 
-  TitleScreen(run);
+  TitleScreen(run.console);
   run.console.SetColors(7, 0);
   run.console.EnterGraphicsMode();
-  EnterNewData(run);
-  run.driver.menuRunning = 1;
-  while (run.driver.menuRunning == 1) MainMenu(run);
+  EnterNewData(run.console, run.model);
+  while (MainMenu(run) == MenuOutcome::Continue) {
+  }
   EndRun(run);
   return 0;
 }

@@ -1,3 +1,6 @@
+#include "app/main_menu.h"
+
+#include "app/report_destination.h"
 #include "entry/enter_new_data.h"
 #include "graphs/home_equity_graph.h"
 #include "graphs/interest_payments_graph.h"
@@ -8,8 +11,6 @@
 #include "reports/explanation_report.h"
 #include "reports/month_by_month_report.h"
 #include "reports/summary_report.h"
-#include "shell/driver.h"
-#include "shell/report_destination.h"
 
 namespace prepay {
 namespace {
@@ -47,21 +48,34 @@ void SendFormFeedToPrinter(Run& run) {
 }
 
 // A printable report: the destination first, then the report.
-void ToChosenDestination(Run& run, void (*report)(Run&)) {
-  ChooseReportDestination(run);
-  report(run);
+template <typename Report>
+void ToChosenDestination(Run& run, Report report) {
+  ChooseReportDestination(run.channel);
+  report(run.channel, run.model);
 }
 
-void Dispatch(Run& run, int16_t choice) {
+void Summary(Run& run) {
+  ChooseReportDestination(run.channel);
+  const double investmentRate = AskInvestmentRate(run.console);
+  run.savings = SummaryReport(run.channel, run.model, investmentRate);
+}
+
+void Amortization(Run& run) {
+  const AmortizationPlan plan = AskAmortizationPlan(run.console);
+  ChooseReportDestination(run.channel);
+  AmortizationSchedule(run.channel, run.model, plan);
+}
+
+MenuOutcome Dispatch(Run& run, int16_t choice) {
   switch (choice) {
     case 1:
-      CoverSheet(run);
+      CoverSheet(run.console, run.model.record);
       break;
     case 2:
       ToChosenDestination(run, ExplanationReport);
       break;
     case 3:
-      HomeEquityGraph(run);
+      HomeEquityGraph(run.console, run.model);
       break;
     case 4:
       ToChosenDestination(run, BalancesTable);
@@ -70,40 +84,39 @@ void Dispatch(Run& run, int16_t choice) {
       ToChosenDestination(run, EquityTable);
       break;
     case 6:
-      InterestPaymentsGraph(run);
+      InterestPaymentsGraph(run.console, run.model);
       break;
     case 7:
       ToChosenDestination(run, MonthByMonthReport);
       break;
     case 8:
-      ToChosenDestination(run, SummaryReport);
+      Summary(run);
       break;
     case 9:
-      ChooseAmortizationPlan(run);
+      Amortization(run);
       break;
     case 10:
-      EnterNewData(run);
+      EnterNewData(run.console, run.model);
       break;
     case 99:
-      run.driver.menuRunning = 0;
-      break;
+      return MenuOutcome::Exit;
     case 100:
       SendFormFeedToPrinter(run);
       break;
     default:
       break;
   }
+  return MenuOutcome::Continue;
 }
 
 }  // namespace
 
-void MainMenu(Run& run) {
+MenuOutcome MainMenu(Run& run) {
   TextConsole& console = run.console;
   console.LeaveGraphicsMode();
   console.ClearScreen();
   for (const char* line : kMenuLines) console.PrintText(line, true);
-  run.driver.menuChoice = console.PromptInteger("     Enter Option Number:");
-  Dispatch(run, run.driver.menuChoice);
+  return Dispatch(run, console.PromptInteger("     Enter Option Number:"));
 }
 
 }  // namespace prepay

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/run.h"
+#include "app/run.h"
 
 namespace prepay {
 
@@ -11,8 +11,5 @@ int RunProgram(Run& run);
 
 // Closes the open report channel so that pending printer output is written.
 void EndRun(Run& run);
-
-void TitleScreen(Run& run);
-void MainMenu(Run& run);
 
 }  // namespace prepay

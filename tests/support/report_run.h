@@ -1,42 +1,20 @@
 #pragma once
 
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/mortgage_model.h"
 #include "platform/headless_platform.h"
-#include "shell/run.h"
+#include "shell/report_channel.h"
+#include "shell/text_console.h"
 #include "support/loan.h"
 #include "support/printout.h"
 #include "support/screen_text.h"
 
 namespace prepay::testing {
-
-// A loan as the input screen leaves it: payment solved, the extra spread over the
-// term, both plans built. The defaults are the reference loan.
-struct Loan {
-  double balance = 100000.00;
-  int16_t term = 360;
-  double rate = 10;
-  int16_t month = 12;
-  int16_t day = 15;
-  int16_t year = 1995;
-  int16_t extra = 100;
-};
-
-inline void EnterLoan(MortgageModel& model, const Loan& loan) {
-  EnterLoan(model, LoanTerms{.balance = loan.balance,
-                             .rate = loan.rate,
-                             .term = loan.term,
-                             .extra = loan.extra,
-                             .month = loan.month,
-                             .day = loan.day,
-                             .year = loan.year});
-}
 
 // The headless machine that also keeps the screen as it stood at every key read,
 // so a test can see each pause of a report.
@@ -54,7 +32,10 @@ class PausingPlatform : public HeadlessPlatform {
       pauses_.push_back(Rows(*shown_));
     return key;
   }
-  void Show(const Screen& screen) override { shown_ = &screen; }
+  void Show(const Screen& screen) override {
+    shown_ = &screen;
+    HeadlessPlatform::Show(screen);
+  }
 
   // The screen text (24 + 1 rows) at each key read, in order.
   const std::vector<std::string>& pauses() const { return pauses_; }
@@ -66,28 +47,40 @@ class PausingPlatform : public HeadlessPlatform {
 
 enum class Destination { Screen, Printer };
 
-// One report run on a loan, with the channel open on the given destination.
+// What a report is given, on the headless machine: the console, the channel
+// and a loan entered as the input screen leaves it.
 struct ReportRun {
-  explicit ReportRun(const Loan& loan, Destination destination = Destination::Printer) {
-    machine.AnyKeys();
-    EnterLoan(run.model, loan);
-    const bool printer = destination == Destination::Printer;
-    run.reportDestination = printer ? 1 : 0;
-    run.channel.Open(printer ? ReportChannel::Device::Printer : ReportChannel::Device::Screen);
+  // The channel open on the destination, as the destination chooser leaves it.
+  explicit ReportRun(const LoanTerms& loan = {}, Destination destination = Destination::Printer) {
+    EnterLoan(model, loan);
+    channel.Select(destination == Destination::Printer ? ReportChannel::Device::Printer
+                                                       : ReportChannel::Device::Screen);
   }
-  // No destination yet: the test types its answers to the questions first.
-  ReportRun(const Loan& loan, std::string_view answers) {
+  // No loan entered yet: the tables as the program starts.
+  struct NoLoan {};
+  explicit ReportRun(NoLoan) { channel.Select(ReportChannel::Device::Printer); }
+  // No destination yet: the answers to the questions are typed first.
+  ReportRun(const LoanTerms& loan, std::string_view answers) {
     machine.Type(answers);
-    machine.AnyKeys();
-    EnterLoan(run.model, loan);
+    EnterLoan(model, loan);
   }
 
   const std::vector<std::string>& pauses() const { return machine.pauses(); }
-  std::string screen() const { return Rows(run.console.screen()); }
+  std::string screen() const { return Rows(console.screen()); }
 
   PausingPlatform machine;
-  Run run{machine};
+  TextConsole console{machine};
+  ReportChannel channel{console, machine.Printer()};
+  std::unique_ptr<MortgageModel> modelStorage = std::make_unique<MortgageModel>();
+  MortgageModel& model = *modelStorage;
 };
+
+// Printer columns of a UTF-8 line: every byte but the continuation bytes.
+inline std::size_t Columns(const std::string& line) {
+  std::size_t columns = 0;
+  for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return columns;
+}
 
 // The rows of a screen text as Rows() gives it: element 0 is row 1.
 inline std::vector<std::string> ScreenRows(const std::string& shown) {

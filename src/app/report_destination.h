@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/run.h"
+#include "shell/report_channel.h"
 
 namespace prepay {
 
 // Asks "Enter S or P:" until the answer is S or P (either case) and keeps the
 // report channel open on the chosen device, reopening it only on a change.
-void ChooseReportDestination(Run& run);
+void ChooseReportDestination(ReportChannel& channel);
 
 }  // namespace prepay

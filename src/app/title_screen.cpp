@@ -1,6 +1,7 @@
-#include <string>
+#include "app/title_screen.h"
 
-#include "shell/driver.h"
+#include <string>
+#include <utility>
 
 namespace prepay {
 namespace {
@@ -48,16 +49,16 @@ double SecondsSince(double start, double now) {
 
 }  // namespace
 
-void TitleScreen(Run& run) {
-  TextConsole& console = run.console;
-  DriverState& driver = run.driver;
+void TitleScreen(TextConsole& console) {
+  int foreground = 7;
+  int background = 0;
   for (;;) {
     console.ClearScreen();
     DrawTitleBanner(console);
     const double start = console.ReadClock();
     while (SecondsSince(start, console.ReadClock()) <= kBlinkSeconds) console.Idle();
-    std::swap(driver.titleForeground, driver.titleBackground);
-    console.SetColors(driver.titleForeground, driver.titleBackground);
+    std::swap(foreground, background);
+    console.SetColors(foreground, background);
     if (!console.PollKey().empty())
       return;
   }

@@ -1,7 +1,9 @@
-#include "shell/driver.h"
+#include "app/driver.h"
 
 #include <gtest/gtest.h>
 
+#include "app/main_menu.h"
+#include "app/title_screen.h"
 #include "platform/headless_platform.h"
 #include "support/screen_text.h"
 
@@ -13,10 +15,10 @@ using testing::Rows;
 
 TEST(TitleScreen, DrawsTheFramedBanner) {
   HeadlessPlatform machine;
-  prepay::Run run(machine);
+  TextConsole console(machine);
   machine.Type("\n");
-  TitleScreen(run);
-  const Screen& screen = run.console.screen();
+  TitleScreen(console);
+  const Screen& screen = console.screen();
   EXPECT_EQ(Row(screen, 2), "");
   EXPECT_EQ(Row(screen, 3), "  \xC9" + std::string(74, '\xCD') + "\xBB");
   EXPECT_EQ(Row(screen, 4), "  \xBA" + std::string(74, ' ') + "\xBA");
@@ -26,7 +28,7 @@ TEST(TitleScreen, DrawsTheFramedBanner) {
   const std::string notice = Row(screen, 15);
   EXPECT_EQ(notice.find_first_not_of(' ', 3), 26u);
   EXPECT_LE(notice.find_last_not_of(' ', 76), 76u);
-  EXPECT_EQ(run.console.cursorRow(), 23);
+  EXPECT_EQ(console.cursorRow(), 23);
 }
 
 // The colours of the banner as each pass drew it, read when the key is polled.
@@ -39,23 +41,21 @@ std::vector<int> BackgroundsOfEachPass(HeadlessPlatform& machine) {
 
 TEST(TitleScreen, ColoursSwapEveryPassUntilAKeyIsRead) {
   HeadlessPlatform machine;
-  prepay::Run run(machine);
+  TextConsole console(machine);
   machine.RecordShownScreens();
   machine.NoKey(3).Type("x");
-  TitleScreen(run);
+  TitleScreen(console);
   // Pass 1 is drawn 7 on 0, then each pass takes the swapped colours.
   EXPECT_EQ(BackgroundsOfEachPass(machine), (std::vector<int>{0, 7, 0, 7}));
-  EXPECT_EQ(run.driver.titleForeground, 7);
-  EXPECT_EQ(run.driver.titleBackground, 0);
 }
 
 TEST(TitleScreen, AKeyInTheFirstPassEndsItAfterTheFirstWaitAndNeverShowsInverse) {
   HeadlessPlatform machine;
-  prepay::Run run(machine);
+  TextConsole console(machine);
   machine.RecordShownScreens();
   machine.SetClock(100.0f, 0.25f);
   machine.Extended(scan::F1).Type("n");
-  TitleScreen(run);
+  TitleScreen(console);
   EXPECT_EQ(BackgroundsOfEachPass(machine), (std::vector<int>{0}));
   // The extended key is consumed whole; the next key is left for what follows.
   EXPECT_EQ(machine.keysLeft(), 1u);
@@ -64,10 +64,10 @@ TEST(TitleScreen, AKeyInTheFirstPassEndsItAfterTheFirstWaitAndNeverShowsInverse)
 
 TEST(TitleScreen, TheWaitEndsAcrossMidnight) {
   HeadlessPlatform machine;
-  prepay::Run run(machine);
+  TextConsole console(machine);
   machine.SetClock(86398.5f, 0.5f);
   machine.Type("x");
-  TitleScreen(run);
+  TitleScreen(console);
   EXPECT_EQ(machine.keysLeft(), 0u);
   EXPECT_LT(machine.idleCount(), 10);
 }
@@ -76,7 +76,7 @@ TEST(MainMenu, ShowsTwentyLinesAndThePrompt) {
   HeadlessPlatform machine;
   prepay::Run run(machine);
   machine.Type("99\n");
-  MainMenu(run);
+  EXPECT_EQ(MainMenu(run), MenuOutcome::Exit);
   const Screen& screen = run.console.screen();
   EXPECT_EQ(Row(screen, 2),
             "-----------  Monthly and Optional Payment Comparison Options  -----------");
@@ -86,15 +86,13 @@ TEST(MainMenu, ShowsTwentyLinesAndThePrompt) {
   EXPECT_EQ(Row(screen, 17), "              99. Exit");
   EXPECT_EQ(Row(screen, 19), "             100. Send Form Feed to PRINTER");
   EXPECT_EQ(Row(screen, 21), "     Enter Option Number:? 99");
-  EXPECT_EQ(run.driver.menuRunning, 0);
 }
 
 TEST(MainMenu, RefusesWhatIsNotASixteenBitNumber) {
   HeadlessPlatform machine;
   prepay::Run run(machine);
-  run.driver.menuRunning = 1;
   machine.Type("abc\n40000\n0\n");
-  MainMenu(run);
+  EXPECT_EQ(MainMenu(run), MenuOutcome::Continue);
   const Screen& screen = run.console.screen();
   // The answers scrolled the menu up by three rows.
   EXPECT_EQ(Rows(screen, 18, 23),
@@ -104,8 +102,6 @@ TEST(MainMenu, RefusesWhatIsNotASixteenBitNumber) {
             "Overflow\n"
             "Redo from start\n"
             "     Enter Option Number:? 0\n");
-  EXPECT_EQ(run.driver.menuChoice, 0);
-  EXPECT_EQ(run.driver.menuRunning, 1);
 }
 
 TEST(MainMenu, FormFeedGoesToThePrinterWithoutAnyChannel) {
@@ -114,19 +110,18 @@ TEST(MainMenu, FormFeedGoesToThePrinterWithoutAnyChannel) {
   machine.Type("100\n");
   MainMenu(run);
   EXPECT_EQ(machine.printed(), "\f\r\n");
-  EXPECT_EQ(run.reportDestination, -1);
+  EXPECT_EQ(run.channel.device(), ReportChannel::Device::None);
   EXPECT_FALSE(machine.Printer().isOpen());
 }
 
 TEST(MainMenu, ExitClosesThePrinterChannel) {
   HeadlessPlatform machine;
   prepay::Run run(machine);
-  run.reportDestination = 1;
-  run.channel.Open(ReportChannel::Device::Printer);
+  run.channel.Select(ReportChannel::Device::Printer);
   machine.Type("99\n");
   MainMenu(run);
   EndRun(run);
-  EXPECT_EQ(run.channel.device(), ReportChannel::Device::Closed);
+  EXPECT_EQ(run.channel.device(), ReportChannel::Device::None);
   EXPECT_FALSE(machine.Printer().isOpen());
 }
 

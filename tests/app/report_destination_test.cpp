@@ -1,7 +1,8 @@
-#include "shell/report_destination.h"
+#include "app/report_destination.h"
 
 #include <gtest/gtest.h>
 
+#include "app/run.h"
 #include "platform/headless_platform.h"
 #include "support/screen_text.h"
 
@@ -14,7 +15,7 @@ TEST(ChooseReportDestination, ShowsTheOptionsAndAsksOnRow7) {
   HeadlessPlatform machine;
   prepay::Run run(machine);
   machine.Type("S\n");
-  ChooseReportDestination(run);
+  ChooseReportDestination(run.channel);
   EXPECT_EQ(Row(run.console.screen(), 1), "        PRINTing Options");
   EXPECT_EQ(Row(run.console.screen(), 3), "        S) Display on SCREEN");
   EXPECT_EQ(Row(run.console.screen(), 5), "        P) Send to PRINTER");
@@ -26,45 +27,60 @@ TEST(ChooseReportDestination, OtherAnswersClearTheScreenAndAskAgain) {
   HeadlessPlatform machine;
   prepay::Run run(machine);
   machine.Type("x\n\nprinter\np\n");
-  ChooseReportDestination(run);
-  EXPECT_EQ(run.reportDestination, 1);
+  ChooseReportDestination(run.channel);
+  EXPECT_EQ(run.channel.device(), ReportChannel::Device::Printer);
   EXPECT_EQ(Row(run.console.screen(), 7), "Enter S or P:? p");
   EXPECT_EQ(Row(run.console.screen(), 8), "");
 }
 
+// Counts how often the printer target is opened.
+class CountingSink : public MemorySink {
+ public:
+  explicit CountingSink(int& opens) : MemorySink(std::make_shared<std::string>()), opens_(opens) {}
+  std::string Open() override {
+    ++opens_;
+    return MemorySink::Open();
+  }
+
+ private:
+  int& opens_;
+};
+
+// The printer target is opened once for as long as the printer stays chosen.
 TEST(ChooseReportDestination, TheChannelIsReopenedOnlyWhenTheDeviceChanges) {
   const struct {
     const char* answers;
-    int16_t destination;
-    int opens;
-    int closes;
+    ReportChannel::Device device;
+    int printerOpens;
   } cases[] = {
-      {"S\n", 0, 1, 0},    {"S\ns\n", 0, 1, 0},    {"P\nP\n", 1, 1, 0},
-      {"S\nP\n", 1, 2, 1}, {"p\nS\nP\n", 1, 3, 2},
+      {"S\n", ReportChannel::Device::Screen, 0},
+      {"S\ns\n", ReportChannel::Device::Screen, 0},
+      {"P\nP\n", ReportChannel::Device::Printer, 1},
+      {"S\nP\n", ReportChannel::Device::Printer, 1},
+      {"p\nS\nP\n", ReportChannel::Device::Printer, 2},
   };
   for (const auto& c : cases) {
-    HeadlessPlatform machine;
+    int opens = 0;
+    HeadlessPlatform machine(std::make_unique<CountingSink>(opens), PrinterCharset::Utf8);
     prepay::Run run(machine);
     machine.Type(c.answers);
-    while (machine.keysLeft() > 0) ChooseReportDestination(run);
-    EXPECT_EQ(run.reportDestination, c.destination) << c.answers;
-    EXPECT_EQ(run.channel.openCount(), c.opens) << c.answers;
-    EXPECT_EQ(run.channel.closeCount(), c.closes) << c.answers;
+    while (machine.keysLeft() > 0) ChooseReportDestination(run.channel);
+    EXPECT_EQ(run.channel.device(), c.device) << c.answers;
+    EXPECT_EQ(opens, c.printerOpens) << c.answers;
   }
 }
 
 TEST(ReportChannel, OnThePrinterLinesEndInCrLfAndOnTheScreenTheyGoThroughTheConsole) {
   HeadlessPlatform machine(PrinterCharset::Cp437);
   prepay::Run run(machine);
-  run.channel.Open(ReportChannel::Device::Printer);
+  run.channel.Select(ReportChannel::Device::Printer);
   run.channel.WriteLine("Amount:");
   run.channel.WritePictured("\xCD\xCD");
   run.channel.EndLine();
   run.channel.FormFeed();
   EXPECT_EQ(machine.printed(), "Amount:\r\n\xCD\xCD\r\n\f\r\n");
 
-  run.channel.Close();
-  run.channel.Open(ReportChannel::Device::Screen);
+  run.channel.Select(ReportChannel::Device::Screen);
   run.console.MoveCursor(10, 1);
   run.channel.WriteLine("on screen");
   EXPECT_EQ(Row(run.console.screen(), 10), "on screen");
@@ -85,14 +101,14 @@ TEST(ReportChannel, AnUnwritablePrinterIsNamedOnTheScreenAndTheRunGoesOn) {
   prepay::Run run(machine);
   machine.RecordShownScreens();
   machine.Type("P\n").NoKey().Type(" ");
-  ChooseReportDestination(run);
+  ChooseReportDestination(run.channel);
   EXPECT_EQ(Row(machine.shownScreens().back(), 24),
             "Printer headless printer cannot be opened: No such file or directory");
   EXPECT_EQ(machine.keysLeft(), 0u);
   EXPECT_EQ(Row(run.console.screen(), 24), "");
   run.channel.WriteLine("dropped");
   run.channel.FormFeed();
-  EXPECT_EQ(run.reportDestination, 1);
+  EXPECT_EQ(run.channel.device(), ReportChannel::Device::Printer);
 }
 
 }  // namespace
