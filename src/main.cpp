@@ -16,12 +16,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR]\n"
+    "              [--graphics auto|kitty|sixel|braille]\n"
     "\n"
     "  --printer TARGET         where printed reports go: a file (appended to) or\n"
     "                           |COMMAND (receives the printout on its input);\n"
     "                           default $PREPAY_PRINTER, else prepay-printer.txt\n"
     "  --printer-charset NAME   utf8 (default) or cp437 for a real printer\n"
     "  --save-graphs DIR        also keep each graph shown as DIR/NAME.png\n"
+    "  --graphics HOW           graphs as kitty or sixel images, or braille\n"
+    "                           characters; auto (default) asks the terminal\n"
     "  --help                   show this help\n"
     "  --version                show the version\n";
 
@@ -29,6 +32,7 @@ struct Options {
   std::string printer;
   prepay::PrinterCharset charset = prepay::PrinterCharset::Utf8;
   std::optional<std::filesystem::path> graphFolder;
+  prepay::GraphicsChoice graphics = prepay::GraphicsChoice::Auto;
 };
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -59,6 +63,12 @@ Options ParseOptions(int argc, char** argv) {
       options.printer = value();
     } else if (arg == "--save-graphs") {
       options.graphFolder = value();
+    } else if (arg == "--graphics") {
+      const std::string name = value();
+      const std::optional<prepay::GraphicsChoice> choice = prepay::ParseGraphicsChoice(name);
+      if (!choice)
+        UsageError("unknown graphics '" + name + "'");
+      options.graphics = *choice;
     } else if (arg == "--printer-charset") {
       const std::string name = value();
       if (name == "utf8") {
@@ -94,7 +104,8 @@ int main(int argc, char** argv) {
         return saver.Save(screen, name);
       };
     }
-    platform = prepay::MakeTerminalPlatform(std::move(printer), std::move(keepGraph));
+    platform =
+        prepay::MakeTerminalPlatform(std::move(printer), std::move(keepGraph), options.graphics);
   } catch (const std::runtime_error& error) {
     std::cerr << "prepay: " << error.what() << "\n";
     return 2;

@@ -24,4 +24,9 @@ CellAppearance AppearanceOf(const Screen& screen, int row, int column) {
   return {dots == kBlankBraille ? U' ' : dots, false};
 }
 
+CellAppearance AppearanceUnderImage(const Screen& screen, int row, int column) {
+  const Cell& cell = screen.At(row, column);
+  return cell.written ? CharacterAppearance(cell) : CellAppearance{};
+}
+
 }  // namespace prepay

@@ -19,4 +19,8 @@ struct CellAppearance {
 // is on (so copied text has no stray pattern characters).
 CellAppearance AppearanceOf(const Screen& screen, int row, int column);
 
+// Under an image of the canvas a cell keeps only its written character, for
+// copy and paste; the image shows the pixels.
+CellAppearance AppearanceUnderImage(const Screen& screen, int row, int column);
+
 }  // namespace prepay

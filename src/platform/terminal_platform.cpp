@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "platform/canvas_overlay.h"
+#include "platform/canvas_png.h"
 #include "platform/cell_appearance.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
@@ -33,6 +37,9 @@ namespace {
 constexpr int kIdleMilliseconds = 100;
 // A lone Escape is a key of its own, not the start of a sequence to wait for.
 constexpr int kEscapeDelayMilliseconds = 25;
+// A terminal that answers does so at once; one that does not costs this much
+// at start-up.
+constexpr std::chrono::milliseconds kGraphicsQueryTimeout{150};
 
 enum class CursorShape { Hidden = 0, Normal = 1, Block = 2 };
 
@@ -58,7 +65,8 @@ bool CanPlaceCursor() {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphKeeper keepGraph)
+  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphKeeper keepGraph,
+                   GraphicsChoice graphics)
       : printer_(std::move(printer)), keepGraph_(std::move(keepGraph)) {
     ChooseUtf8CharacterType();
     terminal_ = newterm(nullptr, stdout, stdin);
@@ -79,9 +87,20 @@ class TerminalPlatform final : public Platform {
     nodelay(stdscr, TRUE);
     set_escdelay(kEscapeDelayMilliseconds);
     DefineCommonKeySequences();
+    // Asked before the first paint, which clears whatever a terminal that
+    // does not understand the queries may have shown of them.
+    overlay_ = CanvasOverlay(ChooseGraphicsProtocol(
+        graphics, std::getenv("TMUX"), std::getenv("TERM"),
+        [] { return QueryGraphicsProtocol(STDIN_FILENO, STDOUT_FILENO, kGraphicsQueryTimeout); }));
   }
 
   ~TerminalPlatform() override {
+    if (const std::string bytes = overlay_.Remove(); !bytes.empty()) {
+      WriteAllBytes(STDOUT_FILENO, bytes);
+      if (overlay_.RemoveErasesCells())
+        redrawwin(stdscr);
+      wrefresh(stdscr);
+    }
     curs_set(static_cast<int>(CursorShape::Normal));
     endwin();
     delscreen(terminal_);
@@ -129,13 +148,28 @@ class TerminalPlatform final : public Platform {
       werase(stdscr);
       drawnValid_ = false;
       repaintAll_ = false;
+      overlay_.Forget();
     }
-    if (height < ScreenRows || width < ScreenColumns) {
-      ShowTooSmall(width, height);
+    const bool fits = height >= ScreenRows && width >= ScreenColumns;
+    const bool image = fits && overlay_.Covers(screen);
+    if (!image) {
+      if (const std::string bytes = overlay_.Remove(); !bytes.empty()) {
+        WriteAllBytes(STDOUT_FILENO, bytes);
+        if (overlay_.RemoveErasesCells())
+          redrawwin(stdscr);
+      }
+    }
+    bool cellsDrawn = false;
+    if (fits) {
+      cellsDrawn = ShowCells(screen, image);
     } else {
-      ShowCells(screen);
+      ShowTooSmall(width, height);
     }
     wrefresh(stdscr);
+    if (image) {
+      const auto [imageWidth, imageHeight] = ImagePixels();
+      WriteAllBytes(STDOUT_FILENO, overlay_.Place(screen, cellsDrawn, imageWidth, imageHeight));
+    }
   }
 
   float SecondsSinceMidnight() override {
@@ -213,23 +247,40 @@ class TerminalPlatform final : public Platform {
     SetCursorShape(CursorShape::Hidden);
   }
 
-  void ShowCells(const Screen& screen) {
+  // True when any cell was drawn.
+  bool ShowCells(const Screen& screen, bool underImage) {
     if (tooSmall_) {
       werase(stdscr);
       tooSmall_ = false;
     }
+    bool drewCell = false;
     for (int row = 1; row <= ScreenRows; ++row) {
       for (int column = 1; column <= ScreenColumns; ++column) {
-        const CellAppearance appearance = AppearanceOf(screen, row, column);
+        const CellAppearance appearance = underImage ? AppearanceUnderImage(screen, row, column)
+                                                     : AppearanceOf(screen, row, column);
         CellAppearance& drawn = drawn_[(row - 1) * ScreenColumns + (column - 1)];
         if (drawnValid_ && drawn == appearance)
           continue;
         DrawCell(row, column, appearance);
         drawn = appearance;
+        drewCell = true;
       }
     }
     drawnValid_ = true;
     PlaceCursor(screen);
+    return drewCell;
+  }
+
+  // The pixels of 80 x 25 cells when the terminal tells its cell size, else the
+  // canvas with rows doubled.
+  static std::pair<int, int> ImagePixels() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+        size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+      return {size.ws_xpixel / size.ws_col * ScreenColumns,
+              size.ws_ypixel / size.ws_row * ScreenRows};
+    }
+    return {CanvasImageWidth, CanvasImageHeight};
   }
 
   static void DrawCell(int row, int column, const CellAppearance& appearance) {
@@ -283,6 +334,7 @@ class TerminalPlatform final : public Platform {
   int tooSmallWidth_ = 0;
   int tooSmallHeight_ = 0;
   std::optional<CursorShape> cursorShape_;
+  CanvasOverlay overlay_{GraphicsProtocol::Braille};
 };
 
 }  // namespace
@@ -292,8 +344,8 @@ bool StandardStreamsAreTerminals() {
 }
 
 std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphKeeper keepGraph) {
-  return std::make_unique<TerminalPlatform>(std::move(printer), std::move(keepGraph));
+                                               GraphKeeper keepGraph, GraphicsChoice graphics) {
+  return std::make_unique<TerminalPlatform>(std::move(printer), std::move(keepGraph), graphics);
 }
 
 }  // namespace prepay

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics_detection.h"
 #include "platform/platform.h"
 
 namespace prepay {
@@ -17,8 +18,11 @@ bool StandardStreamsAreTerminals();
 // was. Ctrl-C, SIGINT, SIGTERM and SIGHUP end the session through
 // SessionEnded (status 130, 143, 129) thrown from PollKey or Idle; a terminal
 // that has gone away ends it with status 1.
-// Each graph shown is passed to `keepGraph` when one is given.
+// Each graph shown is passed to `keepGraph` when one is given. Graphs are
+// shown as an image when `graphics` chooses (or detects) kitty or Sixel, else
+// as braille cells.
 std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphKeeper keepGraph = {});
+                                               GraphKeeper keepGraph = {},
+                                               GraphicsChoice graphics = GraphicsChoice::Auto);
 
 }  // namespace prepay

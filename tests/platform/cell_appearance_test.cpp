@@ -38,6 +38,11 @@ TEST(CellAppearance, GraphicsCellsShowWrittenCharactersElsePixelsAsBraille) {
   // A code left in a cell that was never written in graphics mode is not shown.
   EXPECT_EQ(AppearanceOf(screen, 3, 3), (CellAppearance{U' ', false}));
   EXPECT_EQ(AppearanceOf(screen, 10, 40), (CellAppearance{U' ', false}));
+
+  // Under an image the pixels are the image's; only written text stays.
+  EXPECT_EQ(AppearanceUnderImage(screen, 3, 1), (CellAppearance{U' ', false}));
+  EXPECT_EQ(AppearanceUnderImage(screen, 3, 2), (CellAppearance{U'5', false}));
+  EXPECT_EQ(AppearanceUnderImage(screen, 3, 3), (CellAppearance{U' ', false}));
 }
 
 }  // namespace
