@@ -47,23 +47,32 @@ void SendFormFeedToPrinter(Run& run) {
   ShowPrinterProblem(run.console, printer);
 }
 
+// Esc at a pause of a report on the screen leaves it for the menu.
+template <typename Report>
+void Leavable(Report report) {
+  try {
+    report();
+  } catch (const ReportLeft&) {
+  }
+}
+
 // A printable report: the destination first, then the report.
 template <typename Report>
 void ToChosenDestination(Run& run, Report report) {
   ChooseReportDestination(run.channel);
-  report(run.channel, run.model);
+  Leavable([&] { report(run.channel, run.model); });
 }
 
 void Summary(Run& run) {
   ChooseReportDestination(run.channel);
   const double investmentRate = AskInvestmentRate(run.console);
-  run.savings = SummaryReport(run.channel, run.model, investmentRate);
+  Leavable([&] { run.savings = SummaryReport(run.channel, run.model, investmentRate); });
 }
 
 void Amortization(Run& run) {
   const AmortizationPlan plan = AskAmortizationPlan(run.console);
   ChooseReportDestination(run.channel);
-  AmortizationSchedule(run.channel, run.model, plan);
+  Leavable([&] { AmortizationSchedule(run.channel, run.model, plan); });
 }
 
 MenuOutcome Dispatch(Run& run, int16_t choice) {
@@ -113,6 +122,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
 
 MenuOutcome MainMenu(Run& run) {
   TextConsole& console = run.console;
+  const TextConsole::HelpScope help(console, HelpTopic::Menu);
   console.LeaveGraphicsMode();
   console.ClearScreen();
   for (const char* line : kMenuLines) console.PrintText(line, true);

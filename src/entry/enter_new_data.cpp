@@ -395,6 +395,7 @@ void DataEntry::EnterBalanceDateNamesAndExtras() {
 }
 
 void DataEntry::Enter() {
+  const TextConsole::HelpScope help(console_, HelpTopic::InputScreen);
   console_.LeaveGraphicsMode();
   record_.entryMonth = record_.nextPaymentMonth;
   record_.entryDay = record_.nextPaymentDay;

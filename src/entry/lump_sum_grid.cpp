@@ -190,6 +190,7 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
 }
 
 void Grid::Run() {
+  const TextConsole::HelpScope help(console_, HelpTopic::LumpSumGrid);
   console_.ClearScreen();
   pageOffset_ = 0;
   console_.LeaveGraphicsMode();

@@ -163,6 +163,7 @@ void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model) {
   }
   console.MoveCursor(1, 1);
   KeepShownGraph(console, "interest-payments");
+  const TextConsole::HelpScope help(console, HelpTopic::Graph);
   console.WaitForKey();
 }
 

@@ -124,8 +124,11 @@ class TerminalPlatform final : public Platform {
 
   void Idle(const Screen& screen) override {
     Show(screen);
+    // Only a key that arrived just now ends the wait early: a caller that
+    // waits with keys still queued (the title screen) must sleep too.
+    const std::size_t queued = keys_.size();
     ReadWaitingInput();
-    if (!keys_.empty())
+    if (keys_.size() > queued)
       return;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     poll(&input, 1, kIdleMilliseconds);

@@ -42,6 +42,7 @@ void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
   console.PrintPictured(Picture("$$###,###.##", record.traditionalBalanceAtOptionalPayoff), true);
   console.LineBreak();
   channel.Flush();
+  const TextConsole::HelpScope help(console, HelpTopic::ReportPause);
   console.WaitForKey();
 }
 

@@ -48,6 +48,7 @@ void CoverSheet(TextConsole& console, const MortgageRecord& record) {
   WriteCentred(console, record.streetAddress);
   for (int row = 13; row <= 16; ++row) console.LineBreak();
   for (std::string_view line : kParagraph) console.PrintText(line, true);
+  const TextConsole::HelpScope help(console, HelpTopic::ReportPause);
   console.WaitForKey();
 }
 

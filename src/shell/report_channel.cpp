@@ -73,14 +73,21 @@ void ReportChannel::FillPage(int16_t linesOnPage) {
   for (int line = linesOnPage + 1; line <= pageLength(); ++line) EndLine();
 }
 
+void ReportChannel::WaitForReader() {
+  constexpr char kEscape = 27;
+  const TextConsole::HelpScope help(console_, HelpTopic::ReportPause);
+  if (console_.WaitForKey() == std::string(1, kEscape))
+    throw ReportLeft{};
+}
+
 void ReportChannel::Pause() {
   if (onScreen())
-    console_.WaitForKey();
+    WaitForReader();
 }
 
 void ReportChannel::PageBreak(int16_t linesOnPage) {
   if (onScreen()) {
-    console_.WaitForKey();
+    WaitForReader();
     console_.ClearScreen();
   } else {
     FillPage(linesOnPage);
@@ -89,7 +96,7 @@ void ReportChannel::PageBreak(int16_t linesOnPage) {
 
 void ReportChannel::EndPage() {
   if (onScreen()) {
-    console_.WaitForKey();
+    WaitForReader();
     console_.ClearScreen();
   } else {
     FormFeed();
@@ -98,7 +105,7 @@ void ReportChannel::EndPage() {
 
 void ReportChannel::EndReport() {
   if (onScreen()) {
-    console_.WaitForKey();
+    WaitForReader();
   } else {
     FormFeed();
   }

@@ -8,6 +8,10 @@
 
 namespace prepay {
 
+// Thrown at a pause on the screen when the reader presses Esc: the report ends
+// there and the menu comes back.
+struct ReportLeft {};
+
 // The report output stream and its paging. It is open on the screen device or
 // on the printer; on the screen it writes through the console (same cursor,
 // wrapping and scrolling), on the printer a line ends with CR LF. Reports ask
@@ -53,7 +57,8 @@ class ReportChannel {
   // so that the next heading starts a fresh page. The first of them completes
   // a line that was left open.
   void FillPage(int16_t linesOnPage);
-  // On the screen the reader presses a key to go on; the printer runs on.
+  // On the screen the reader presses a key to go on (Esc leaves the report:
+  // ReportLeft); the printer runs on.
   void Pause();
   // A full page of a table: on the screen a key and a clean screen, on the
   // printer the rest of the page filled.
@@ -66,6 +71,7 @@ class ReportChannel {
 
  private:
   void Open(Device device);
+  void WaitForReader();
   void ReportPrinterProblem();
 
   TextConsole& console_;

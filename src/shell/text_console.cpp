@@ -146,13 +146,27 @@ std::string TextConsole::PollKey() {
   const std::optional<KeyEvent> key = platform_.PollKey();
   if (!key)
     return {};
+  if (key->code == 0 && key->scan == scan::F1 && helpTopic_ != HelpTopic::None) {
+    ShowHelp();
+    return {};
+  }
   if (key->code == 0)
     return std::string{'\0', static_cast<char>(key->scan)};
   return std::string(1, static_cast<char>(key->code));
 }
 
-void TextConsole::WaitForKey() {
-  while (PollKey().empty()) Idle();
+std::string TextConsole::WaitForKey() {
+  std::string key;
+  while ((key = PollKey()).empty()) Idle();
+  return key;
+}
+
+// Shown on a screen of its own, so the user comes back to exactly what was there.
+void TextConsole::ShowHelp() {
+  const Screen help = HelpScreen(helpTopic_);
+  platform_.Show(help);
+  while (!platform_.PollKey()) platform_.Idle(help);
+  platform_.Show(screen_);
 }
 
 float TextConsole::ReadClock() {

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "shell/help_screen.h"
 
 namespace prepay {
 
@@ -39,9 +40,11 @@ class TextConsole {
   void LineBreak();
 
   // Empty when no key is waiting; otherwise one character, or code 0 and the
-  // scan code for an extended key.
+  // scan code for an extended key. F1 shows the help of the current topic,
+  // when there is one, and is not passed on.
   std::string PollKey();
-  void WaitForKey();
+  // The key that ended the wait.
+  std::string WaitForKey();
   float ReadClock();
   // Blocks briefly without consuming a key (the idle step of every wait).
   void Idle();
@@ -53,6 +56,22 @@ class TextConsole {
   void EnterGraphicsMode();
   void LeaveGraphicsMode();
 
+  // The help F1 shows while the scope lives; the earlier topic comes back after.
+  class HelpScope {
+   public:
+    HelpScope(TextConsole& console, HelpTopic topic)
+        : console_(console), earlier_(console.helpTopic_) {
+      console.helpTopic_ = topic;
+    }
+    ~HelpScope() { console_.helpTopic_ = earlier_; }
+    HelpScope(const HelpScope&) = delete;
+    HelpScope& operator=(const HelpScope&) = delete;
+
+   private:
+    TextConsole& console_;
+    HelpTopic earlier_;
+  };
+
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   int cursorRow() const { return screen_.cursorRow(); }
@@ -60,6 +79,7 @@ class TextConsole {
   int cursorColumn() const { return pendingWrap_ ? 81 : screen_.cursorColumn(); }
 
  private:
+  void ShowHelp();
   void PutCharacter(uint8_t code);
   void AdvanceRow();
   std::string ReadLine();
@@ -69,6 +89,7 @@ class TextConsole {
   uint8_t foreground_ = 7;
   uint8_t background_ = 0;
   bool pendingWrap_ = false;
+  HelpTopic helpTopic_ = HelpTopic::None;
 };
 
 }  // namespace prepay
