@@ -3,8 +3,10 @@ JOBS ?= $(shell nproc)
 BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_BENCH := build-bench
+BUILD_FUZZ := build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test test-plain test-sanitize bench format clean
+.PHONY: all build run test test-plain test-sanitize bench fuzz format clean
 
 all: build
 
@@ -30,8 +32,19 @@ bench:
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target prepay_bench
 	./$(BUILD_BENCH)/prepay_bench
 
+# Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus.
+fuzz:
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREPAY_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	for target in $$(ls fuzz/corpus); do \
+	  mkdir -p $(BUILD_FUZZ)/corpus/$$target && \
+	  ./$(BUILD_FUZZ)/prepay_$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -rss_limit_mb=2048 -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$target fuzz/corpus/$$target \
+	    || exit 1; \
+	done
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ)

@@ -1,0 +1,112 @@
+// Feeds the input as a key stream to a whole headless session, from the title
+// through data entry, the grid, every menu choice and both destinations, to the
+// end of the keys, and checks what a user could see.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/driver.h"
+#include "platform/headless_platform.h"
+
+namespace {
+
+using prepay::KeyEvent;
+namespace scan = prepay::scan;
+
+constexpr uint8_t kExtendedKeys[] = {
+    scan::F1,     scan::ShiftTab, scan::Home,   scan::Up,
+    scan::PageUp, scan::Left,     scan::Right,  scan::End,
+    scan::Down,   scan::PageDown, scan::Insert, scan::Delete,
+    scan::F10,    scan::F11,      scan::F12,    0,
+};
+
+[[noreturn]] void Fail(const std::string& what, std::string_view where) {
+  std::fprintf(stderr, "prepay fuzz: %s: %.*s\n", what.c_str(), static_cast<int>(where.size()),
+               where.data());
+  std::abort();
+}
+
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "nan" or "inf" standing as a word (not "Information"): a number that failed
+// to be one, as the formatter or a stream would write it.
+bool ShowsNotANumber(std::string_view text) {
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const std::string word = {Lower(text[i]), Lower(text[i + 1]), Lower(text[i + 2])};
+    if (word != "nan" && word != "inf")
+      continue;
+    const bool startsWord = i == 0 || !IsLetter(text[i - 1]);
+    const bool endsWord = i + 3 == text.size() || !IsLetter(text[i + 3]);
+    if (startsWord && endsWord)
+      return true;
+  }
+  return false;
+}
+
+// Checks every screen as it is shown to the user.
+class CheckedPlatform : public prepay::HeadlessPlatform {
+ public:
+  void Show(const prepay::Screen& screen) override {
+    if (screen.cursorRow() < 1 || screen.cursorRow() > prepay::ScreenRows ||
+        screen.cursorColumn() < 1 || screen.cursorColumn() > prepay::ScreenColumns) {
+      Fail("cursor outside the screen", "");
+    }
+    for (int row = 1; row <= prepay::ScreenRows; ++row) {
+      std::string text;
+      for (int column = 1; column <= prepay::ScreenColumns; ++column)
+        text += static_cast<char>(screen.At(row, column).code);
+      if (ShowsNotANumber(text))
+        Fail("screen row shows no number", text);
+    }
+  }
+};
+
+void TypeKeys(prepay::HeadlessPlatform& machine, const uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const uint8_t byte = data[i];
+    if (byte >= 0x80 && byte < 0x80 + sizeof kExtendedKeys) {
+      machine.Extended(kExtendedKeys[byte - 0x80]);
+    } else if (byte == '\n' || byte == '\r') {
+      machine.Press(KeyEvent::Char(13));
+    } else if (byte == 8 || byte == 9 || byte == 27 || (byte >= 32 && byte <= 126)) {
+      machine.Press(KeyEvent::Char(byte));
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // Long streams only repeat what short ones reach, at a much higher cost.
+  if (size > 4096)
+    return -1;
+  CheckedPlatform machine;
+  TypeKeys(machine, data, size);
+  {
+    prepay::Run run(machine);
+    try {
+      const int status = prepay::RunProgram(run);
+      if (status != 0)
+        Fail("exit status " + std::to_string(status), "");
+    } catch (const prepay::SessionEnded&) {
+      prepay::EndRun(run);
+    }
+  }
+  std::string_view printed = machine.printed();
+  for (std::size_t start = 0; start < printed.size();) {
+    const std::size_t end = std::min(printed.find("\r\n", start), printed.size());
+    if (ShowsNotANumber(printed.substr(start, end - start)))
+      Fail("printer line shows no number", printed.substr(start, end - start));
+    start = end + 2;
+  }
+  return 0;
+}
