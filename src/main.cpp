@@ -31,6 +31,17 @@ struct Options {
   std::optional<std::filesystem::path> graphFolder;
 };
 
+// Help and version output that cannot be written (a full disk, a closed pipe)
+// is a failure like any other.
+[[noreturn]] void WriteOutAndExit(std::string_view text) {
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    std::cerr << "prepay: cannot write to standard output\n";
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
 [[noreturn]] void UsageError(const std::string& message) {
   std::cerr << "prepay: " << message << "\n\n" << kUsage;
   std::exit(2);
@@ -50,11 +61,9 @@ Options ParseOptions(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--help") {
-      std::cout << kUsage;
-      std::exit(0);
+      WriteOutAndExit(kUsage);
     } else if (arg == "--version") {
-      std::cout << "prepay " << PREPAY_VERSION << "\n";
-      std::exit(0);
+      WriteOutAndExit(std::string("prepay ") + PREPAY_VERSION + "\n");
     } else if (arg == "--printer") {
       options.printer = value();
     } else if (arg == "--save-graphs") {
