@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "graphs/graph_saver.h"
+#include "platform/last_resort.h"
 #include "platform/terminal_platform.h"
 #include "shell/driver.h"
 
@@ -108,15 +109,23 @@ int main(int argc, char** argv) {
     std::cerr << "prepay: " << error.what() << "\n";
     return 2;
   }
-  int status = 0;
-  {
-    prepay::Run run(*platform);
-    try {
-      status = prepay::RunProgram(run);
-    } catch (const prepay::SessionEnded& ended) {
-      prepay::EndRun(run);
-      status = ended.exitStatus;
-    }
-  }
-  return status;
+  prepay::Run run(*platform);
+  return prepay::RunWithLastResort(
+      [&] {
+        try {
+          return prepay::RunProgram(run);
+        } catch (const prepay::SessionEnded& ended) {
+          prepay::EndRun(run);
+          return ended.exitStatus;
+        }
+      },
+      [&] {
+        try {
+          prepay::EndRun(run);
+        } catch (...) {
+        }
+        // Nothing uses the platform after this: its end restores the terminal.
+        platform.reset();
+      },
+      std::cerr);
 }
