@@ -223,6 +223,8 @@ class TerminalPlatform final : public Platform {
   // screen cannot be shown are dropped: the user could not see what they did.
   void ReadWaitingInput() {
     EndIfSignalled();
+    if (signals_.TakeStopRequest())
+      Suspend();
     bool readSomething = false;
     for (;;) {
       wint_t value = 0;
@@ -237,6 +239,12 @@ class TerminalPlatform final : public Platform {
         case TerminalInput::Kind::Resize:
           repaintAll_ = true;
           break;
+        case TerminalInput::Kind::Suspend:
+          Suspend();
+          break;
+        case TerminalInput::Kind::Repaint:
+          RepaintShown();
+          break;
         case TerminalInput::Kind::Key:
           if (!tooSmall_)
             keys_.push_back(input.key);
@@ -248,6 +256,38 @@ class TerminalPlatform final : public Platform {
     EndIfSignalled();
     if (!readSomething && InputLost())
       throw SessionEnded{1};
+  }
+
+  // As any full-screen program: the terminal goes back to the shell, the
+  // process stops, and once continued the screen is drawn again in full.
+  void Suspend() {
+    curs_set(static_cast<int>(CursorShape::Normal));
+    endwin();
+    signals_.StopProcess();
+    cursorShape_.reset();
+    FollowWindowSize();
+    RepaintShown();
+  }
+
+  // The window may have changed while the terminal belonged to the shell,
+  // which got the SIGWINCH instead of this process.
+  static void FollowWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+      return;
+    int height = 0;
+    int width = 0;
+    getmaxyx(stdscr, height, width);
+    if (size.ws_row != height || size.ws_col != width)
+      resizeterm(size.ws_row, size.ws_col);
+  }
+
+  void RepaintShown() {
+    repaintAll_ = true;
+    if (shown_) {
+      const Screen screen = *shown_;
+      Show(screen);
+    }
   }
 
   void EndIfSignalled() const {

@@ -188,5 +188,69 @@ TEST(TerminalSession, CtrlCEndsWithStatus130AndTheTerminalAsItWas) {
   EXPECT_EQ(terminal.ErrorOutput(), "");
 }
 
+// Ctrl-Z from the keyboard and a stop signal from elsewhere both suspend the
+// program as a job-control shell expects; continuing it repaints the screen.
+TEST(TerminalSession, SuspendingGivesTheTerminalBackAndContinuingRepaintsIt) {
+  PtyTerminal terminal;
+  ASSERT_NO_FATAL_FAILURE(PassTitle(terminal));
+  terminal.Type("123");
+  ASSERT_TRUE(WaitForCursor(terminal, 4, 53));
+  const std::vector<std::string> shown = terminal.Rows();
+  for (const bool byKey : {true, false}) {
+    if (byKey) {
+      terminal.Send("\x1a");
+    } else {
+      terminal.Signal(SIGTSTP);
+    }
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Stopped(); })) << byKey;
+    EXPECT_TRUE(SameModes(terminal.Modes(), terminal.initialModes())) << byKey;
+    // The shell's screen is back.
+    EXPECT_TRUE(terminal.WaitFor([&] { return !ScreenHas(terminal, "Mortgage Input Screen"); }))
+        << byKey;
+    terminal.Signal(SIGCONT);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Rows() == shown; })) << Dump(terminal);
+    EXPECT_TRUE(WaitForCursor(terminal, 4, 53));
+  }
+  terminal.Type("4\n");
+  EXPECT_TRUE(terminal.WaitForRow(4, "1234")) << Dump(terminal);
+}
+
+TEST(TerminalSession, CtrlLRepaintsAScreenThatWasScribbledOver) {
+  PtyTerminal terminal;
+  ASSERT_NO_FATAL_FAILURE(PassTitle(terminal));
+  terminal.Type("100000");
+  ASSERT_TRUE(WaitForCursor(terminal, 4, 56));
+  const std::vector<std::string> shown = terminal.Rows();
+  terminal.Scribble("\x1b[2J\x1b[Hsomething else wrote here");
+  terminal.Send("\x0c");
+  EXPECT_TRUE(terminal.WaitFor([&] { return terminal.Rows() == shown; })) << Dump(terminal);
+  EXPECT_TRUE(WaitForCursor(terminal, 4, 56));
+}
+
+// A terminal that does not take UTF-8 gets its own line drawing and ASCII.
+TEST(TerminalSession, WithoutUtf8FramesUseLineDrawingAndGraphsAnAsciiShade) {
+  PtyTerminal terminal(ProgramStart{.arguments = {}, .locale = "C"});
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Glyph(22, 78) == U'┘'; })) << Dump(terminal);
+  EXPECT_EQ(terminal.Glyph(3, 3), U'┌');
+  EXPECT_EQ(terminal.Glyph(3, 40), U'─');
+  EXPECT_EQ(terminal.Glyph(12, 3), U'│');
+  EXPECT_EQ(terminal.Glyph(22, 3), U'└');
+  EXPECT_NE(terminal.Row(8).find("Optional Payment Plan Calculation"), std::string::npos);
+  terminal.Type("x");
+  ASSERT_TRUE(terminal.WaitForRow(1, "Mortgage Input Screen"));
+  terminal.Type(ReferenceKeys(12));
+  ASSERT_TRUE(WaitForText(terminal, "Enter Option Number")) << Dump(terminal);
+  terminal.Type("3\n");
+  ASSERT_TRUE(terminal.WaitForRow(1, "Home Equity")) << Dump(terminal);
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Glyph(24, 7) != U' '; }));
+  for (int row = 3; row <= 16; ++row) {
+    EXPECT_EQ(terminal.Glyph(row, 7), U':') << row;
+  }
+  EXPECT_NE(terminal.Row(2).find("$100,000"), std::string::npos);
+  const std::string& bytes = terminal.received();
+  EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+}
+
 }  // namespace
 }  // namespace prepay::testing
