@@ -164,7 +164,8 @@ class TerminalPlatform final : public Platform {
 
   std::optional<KeyEvent> PollKey() override {
     ReadWaitingInput();
-    if (keys_.empty())
+    // Keys typed while the screen cannot be shown wait until it can.
+    if (keys_.empty() || TooSmall())
       return std::nullopt;
     const KeyEvent key = keys_.front();
     keys_.pop_front();
@@ -174,7 +175,7 @@ class TerminalPlatform final : public Platform {
   void Idle(const Screen& screen) override {
     Show(screen);
     ReadWaitingInput();
-    if (!keys_.empty())
+    if (!keys_.empty() && !TooSmall())
       return;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     poll(&input, 1, kIdleMilliseconds);
@@ -219,8 +220,14 @@ class TerminalPlatform final : public Platform {
   PrinterDevice& Printer() override { return *printer_; }
 
  private:
-  // Moves every input ncurses has into the key queue. Keys typed while the
-  // screen cannot be shown are dropped: the user could not see what they did.
+  static bool TooSmall() {
+    int height = 0;
+    int width = 0;
+    getmaxyx(stdscr, height, width);
+    return height < ScreenRows || width < ScreenColumns;
+  }
+
+  // Moves every input ncurses has into the key queue.
   void ReadWaitingInput() {
     EndIfSignalled();
     if (signals_.TakeStopRequest())
@@ -246,8 +253,7 @@ class TerminalPlatform final : public Platform {
           RepaintShown();
           break;
         case TerminalInput::Kind::Key:
-          if (!tooSmall_)
-            keys_.push_back(input.key);
+          keys_.push_back(input.key);
           break;
         case TerminalInput::Kind::Ignored:
           break;

@@ -227,6 +227,19 @@ TEST(TerminalSession, CtrlLRepaintsAScreenThatWasScribbledOver) {
   EXPECT_TRUE(WaitForCursor(terminal, 4, 56));
 }
 
+TEST(TerminalSession, KeysTypedWhileTheTerminalIsTooSmallWaitUntilItIsBigEnough) {
+  PtyTerminal terminal;
+  ASSERT_NO_FATAL_FAILURE(PassTitle(terminal));
+  terminal.Resize(24, 80);
+  ASSERT_TRUE(terminal.WaitForRow(1, "prepay needs at least 80 x 25, now 80 x 24"));
+  terminal.Type("100000\n360\n10\n");
+  terminal.ReadFor(0.3);
+  EXPECT_TRUE(terminal.WaitForRow(1, "prepay needs at least"));
+  terminal.Resize(25, 80);
+  EXPECT_TRUE(terminal.WaitForRow(10, "877.57")) << Dump(terminal);
+  EXPECT_EQ(terminal.Row(4).substr(49), "100000");
+}
+
 // A terminal that does not take UTF-8 gets its own line drawing and ASCII.
 TEST(TerminalSession, WithoutUtf8FramesUseLineDrawingAndGraphsAnAsciiShade) {
   PtyTerminal terminal(ProgramStart{.arguments = {}, .locale = "C"});
