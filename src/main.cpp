@@ -10,6 +10,7 @@
 
 #include "app/driver.h"
 #include "graphs/graph_saver.h"
+#include "platform/last_resort.h"
 #include "platform/terminal_platform.h"
 
 namespace {
@@ -35,6 +36,17 @@ struct Options {
   prepay::GraphicsChoice graphics = prepay::GraphicsChoice::Auto;
 };
 
+// Help and version output that cannot be written (a full disk, a closed pipe)
+// is a failure like any other.
+[[noreturn]] void WriteOutAndExit(std::string_view text) {
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    std::cerr << "prepay: cannot write to standard output\n";
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
 [[noreturn]] void UsageError(const std::string& message) {
   std::cerr << "prepay: " << message << "\n\n" << kUsage;
   std::exit(2);
@@ -54,11 +66,9 @@ Options ParseOptions(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--help") {
-      std::cout << kUsage;
-      std::exit(0);
+      WriteOutAndExit(kUsage);
     } else if (arg == "--version") {
-      std::cout << "prepay " << PREPAY_VERSION << "\n";
-      std::exit(0);
+      WriteOutAndExit(std::string("prepay ") + PREPAY_VERSION + "\n");
     } else if (arg == "--printer") {
       options.printer = value();
     } else if (arg == "--save-graphs") {
@@ -110,15 +120,23 @@ int main(int argc, char** argv) {
     std::cerr << "prepay: " << error.what() << "\n";
     return 2;
   }
-  int status = 0;
-  {
-    prepay::Run run(*platform);
-    try {
-      status = prepay::RunProgram(run);
-    } catch (const prepay::SessionEnded& ended) {
-      prepay::EndRun(run);
-      status = ended.exitStatus;
-    }
-  }
-  return status;
+  prepay::Run run(*platform);
+  return prepay::RunWithLastResort(
+      [&] {
+        try {
+          return prepay::RunProgram(run);
+        } catch (const prepay::SessionEnded& ended) {
+          prepay::EndRun(run);
+          return ended.exitStatus;
+        }
+      },
+      [&] {
+        try {
+          prepay::EndRun(run);
+        } catch (...) {
+        }
+        // Nothing uses the platform after this: its end restores the terminal.
+        platform.reset();
+      },
+      std::cerr);
 }

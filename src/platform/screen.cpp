@@ -1,5 +1,6 @@
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -11,30 +12,24 @@ void Screen::SetMode(DisplayMode mode) {
 
 void Screen::Clear(uint8_t background) {
   for (Cell& cell : cells_) cell = Cell{' ', 7, background, false};
-  canvas_.reset();
+  canvas_.fill(0);
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }
 
 void Screen::ScrollTextWindow(uint8_t background) {
-  constexpr int windowRows = ScreenRows - 1;
-  for (int row = 1; row < windowRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) At(row, column) = At(row + 1, column);
-  }
-  for (int column = 1; column <= ScreenColumns; ++column) {
-    At(windowRows, column) = Cell{' ', 7, background, false};
-  }
+  constexpr std::size_t windowRows = ScreenRows - 1;
+  constexpr std::size_t rowCells = ScreenColumns;
+  std::copy(cells_.begin() + rowCells, cells_.begin() + windowRows * rowCells, cells_.begin());
+  std::fill(cells_.begin() + (windowRows - 1) * rowCells, cells_.begin() + windowRows * rowCells,
+            Cell{' ', 7, background, false});
   if (mode_ == DisplayMode::Text)
     return;
   // The canvas scrolls with the text, 8 pixel rows per text row; row 25 stays.
-  constexpr int windowBottom = 8 * windowRows;
-  std::bitset<CanvasWidth * 8> bottomRow;
-  for (int i = 0; i < CanvasWidth * 8; ++i) bottomRow[i] = canvas_[windowBottom * CanvasWidth + i];
-  canvas_ >>= 8 * CanvasWidth;
-  for (int i = (windowBottom - 8) * CanvasWidth; i < CanvasHeight * CanvasWidth; ++i) {
-    canvas_[i] = false;
-  }
-  for (int i = 0; i < CanvasWidth * 8; ++i) canvas_[windowBottom * CanvasWidth + i] = bottomRow[i];
+  constexpr std::size_t textRowWords = 8 * kWordsPerPixelRow;
+  const auto windowEnd = canvas_.begin() + windowRows * textRowWords;
+  std::copy(canvas_.begin() + textRowWords, windowEnd, canvas_.begin());
+  std::fill(windowEnd - textRowWords, windowEnd, uint64_t{0});
 }
 
 std::size_t Screen::Index(int row, int column) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <bitset>
+#include <cstddef>
 #include <cstdint>
 
 namespace prepay {
@@ -35,8 +35,16 @@ class Screen {
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
   Cell& At(int row, int column) { return cells_[Index(row, column)]; }
 
-  bool Pixel(int x, int y) const { return canvas_[PixelIndex(x, y)]; }
-  void SetPixel(int x, int y, bool on) { canvas_[PixelIndex(x, y)] = on; }
+  bool Pixel(int x, int y) const {
+    const std::size_t i = PixelIndex(x, y);
+    return ((canvas_[i / kWordBits] >> (i % kWordBits)) & 1u) != 0;
+  }
+  void SetPixel(int x, int y, bool on) {
+    const std::size_t i = PixelIndex(x, y);
+    const uint64_t bit = uint64_t{1} << (i % kWordBits);
+    uint64_t& word = canvas_[i / kWordBits];
+    word = on ? (word | bit) : (word & ~bit);
+  }
 
   // Blanks every cell in the given background colour and turns every pixel off.
   void Clear(uint8_t background);
@@ -56,12 +64,17 @@ class Screen {
   bool operator==(const Screen&) const = default;
 
  private:
+  // A pixel row is a whole number of words, so rows move as blocks of words.
+  static constexpr std::size_t kWordBits = 64;
+  static constexpr std::size_t kWordsPerPixelRow = CanvasWidth / kWordBits;
+  static_assert(CanvasWidth % kWordBits == 0);
+
   static std::size_t Index(int row, int column);
   static std::size_t PixelIndex(int x, int y);
 
   DisplayMode mode_ = DisplayMode::Text;
   std::array<Cell, ScreenRows * ScreenColumns> cells_{};
-  std::bitset<CanvasWidth * CanvasHeight> canvas_;
+  std::array<uint64_t, kWordsPerPixelRow * CanvasHeight> canvas_{};
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;

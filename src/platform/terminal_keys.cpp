@@ -16,6 +16,8 @@ TerminalInput Extended(uint8_t scanCode) {
 constexpr TerminalInput kIgnored{};
 
 constexpr uint32_t kCtrlC = 3;
+constexpr uint32_t kCtrlL = 12;
+constexpr uint32_t kCtrlZ = 26;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kEnter = 13;
@@ -26,6 +28,10 @@ TerminalInput TranslateCharacter(uint32_t ch) {
   switch (ch) {
     case kCtrlC:
       return {TerminalInput::Kind::Interrupt, {}};
+    case kCtrlZ:
+      return {TerminalInput::Kind::Suspend, {}};
+    case kCtrlL:
+      return {TerminalInput::Kind::Repaint, {}};
     case kBackspace:
     case kDelete:
       return Key(KeyEvent::Char(kBackspace));

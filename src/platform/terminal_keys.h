@@ -8,7 +8,7 @@ namespace prepay {
 
 // What one input read from ncurses means to the program.
 struct TerminalInput {
-  enum class Kind { Key, Ignored, Interrupt, Resize };
+  enum class Kind { Key, Ignored, Interrupt, Resize, Suspend, Repaint };
   Kind kind = Kind::Ignored;
   KeyEvent key;
   bool operator==(const TerminalInput&) const = default;
@@ -16,8 +16,9 @@ struct TerminalInput {
 
 // Translates one result of wget_wch: a key code when ncurses said KEY_CODE_YES
 // (`isKeyCode`), else a character. Whatever the terminal sends for Backspace
-// is code 8 and for Enter code 13; Ctrl-C (byte 3, since the terminal is raw)
-// is an interrupt; keys the program has no use for are ignored.
+// is code 8 and for Enter code 13. Since the terminal is raw, the usual control
+// keys arrive as bytes: Ctrl-C (3) interrupts, Ctrl-Z (26) suspends and Ctrl-L
+// (12) repaints. Keys the program has no use for are ignored.
 TerminalInput TranslateTerminalInput(bool isKeyCode, uint32_t value);
 
 // Teaches the current ncurses screen the escape sequences common terminals

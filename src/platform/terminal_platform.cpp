@@ -22,6 +22,7 @@
 #include "platform/canvas_overlay.h"
 #include "platform/canvas_png.h"
 #include "platform/cell_appearance.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
 
@@ -43,12 +44,79 @@ constexpr std::chrono::milliseconds kGraphicsQueryTimeout{150};
 
 enum class CursorShape { Hidden = 0, Normal = 1, Block = 2 };
 
-// ncurses needs a UTF-8 character type to draw the glyphs; only the character
-// type is taken from the environment, so number formatting stays untouched.
-void ChooseUtf8CharacterType() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+// Only the character type is taken from the environment, so number formatting
+// stays untouched. Whether it is UTF-8 decides how glyphs are drawn; a UTF-8
+// locale named but not installed still means a UTF-8 terminal.
+bool ChooseCharacterType() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr)
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0')
+      continue;
+    const std::string text = value;
+    const bool utf8 = text.find("UTF-8") != std::string::npos ||
+                      text.find("utf8") != std::string::npos ||
+                      text.find("utf-8") != std::string::npos;
+    return utf8 && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  }
+  return false;
+}
+
+chtype LineDrawingCharacter(LineSymbol symbol) {
+  switch (symbol) {
+    case LineSymbol::Horizontal:
+      return ACS_HLINE;
+    case LineSymbol::Vertical:
+      return ACS_VLINE;
+    case LineSymbol::TopLeft:
+      return ACS_ULCORNER;
+    case LineSymbol::TopRight:
+      return ACS_URCORNER;
+    case LineSymbol::BottomLeft:
+      return ACS_LLCORNER;
+    case LineSymbol::BottomRight:
+      return ACS_LRCORNER;
+    case LineSymbol::LeftTee:
+      return ACS_LTEE;
+    case LineSymbol::RightTee:
+      return ACS_RTEE;
+    case LineSymbol::TopTee:
+      return ACS_TTEE;
+    case LineSymbol::BottomTee:
+      return ACS_BTEE;
+    case LineSymbol::Cross:
+      return ACS_PLUS;
+    case LineSymbol::UpArrow:
+      return ACS_UARROW;
+    case LineSymbol::DownArrow:
+      return ACS_DARROW;
+    case LineSymbol::LeftArrow:
+      return ACS_LARROW;
+    case LineSymbol::RightArrow:
+      return ACS_RARROW;
+    case LineSymbol::Board:
+      return ACS_CKBOARD;
+    case LineSymbol::Block:
+      return ACS_BLOCK;
+    case LineSymbol::Bullet:
+      return ACS_BULLET;
+    case LineSymbol::Degree:
+      return ACS_DEGREE;
+    case LineSymbol::PlusMinus:
+      return ACS_PLMINUS;
+    case LineSymbol::LessEqual:
+      return ACS_LEQUAL;
+    case LineSymbol::GreaterEqual:
+      return ACS_GEQUAL;
+    case LineSymbol::Pi:
+      return ACS_PI;
+    case LineSymbol::Sterling:
+      return ACS_STERLING;
+    case LineSymbol::None:
+      break;
+  }
+  return '?';
 }
 
 std::string UnusableTerminalMessage() {
@@ -68,7 +136,7 @@ class TerminalPlatform final : public Platform {
   TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphKeeper keepGraph,
                    GraphicsChoice graphics)
       : printer_(std::move(printer)), keepGraph_(std::move(keepGraph)) {
-    ChooseUtf8CharacterType();
+    utf8_ = ChooseCharacterType();
     terminal_ = newterm(nullptr, stdout, stdin);
     if (terminal_ == nullptr)
       throw std::runtime_error(UnusableTerminalMessage());
@@ -115,7 +183,8 @@ class TerminalPlatform final : public Platform {
 
   std::optional<KeyEvent> PollKey() override {
     ReadWaitingInput();
-    if (keys_.empty())
+    // Keys typed while the screen cannot be shown wait until it can.
+    if (keys_.empty() || TooSmall())
       return std::nullopt;
     const KeyEvent key = keys_.front();
     keys_.pop_front();
@@ -128,7 +197,7 @@ class TerminalPlatform final : public Platform {
     // waits with keys still queued (the title screen) must sleep too.
     const std::size_t queued = keys_.size();
     ReadWaitingInput();
-    if (keys_.size() > queued)
+    if (keys_.size() > queued && !TooSmall())
       return;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     poll(&input, 1, kIdleMilliseconds);
@@ -188,10 +257,18 @@ class TerminalPlatform final : public Platform {
   PrinterDevice& Printer() override { return *printer_; }
 
  private:
-  // Moves every input ncurses has into the key queue. Keys typed while the
-  // screen cannot be shown are dropped: the user could not see what they did.
+  static bool TooSmall() {
+    int height = 0;
+    int width = 0;
+    getmaxyx(stdscr, height, width);
+    return height < ScreenRows || width < ScreenColumns;
+  }
+
+  // Moves every input ncurses has into the key queue.
   void ReadWaitingInput() {
     EndIfSignalled();
+    if (signals_.TakeStopRequest())
+      Suspend();
     bool readSomething = false;
     for (;;) {
       wint_t value = 0;
@@ -206,9 +283,14 @@ class TerminalPlatform final : public Platform {
         case TerminalInput::Kind::Resize:
           repaintAll_ = true;
           break;
+        case TerminalInput::Kind::Suspend:
+          Suspend();
+          break;
+        case TerminalInput::Kind::Repaint:
+          RepaintShown();
+          break;
         case TerminalInput::Kind::Key:
-          if (!tooSmall_)
-            keys_.push_back(input.key);
+          keys_.push_back(input.key);
           break;
         case TerminalInput::Kind::Ignored:
           break;
@@ -217,6 +299,38 @@ class TerminalPlatform final : public Platform {
     EndIfSignalled();
     if (!readSomething && InputLost())
       throw SessionEnded{1};
+  }
+
+  // As any full-screen program: the terminal goes back to the shell, the
+  // process stops, and once continued the screen is drawn again in full.
+  void Suspend() {
+    curs_set(static_cast<int>(CursorShape::Normal));
+    endwin();
+    signals_.StopProcess();
+    cursorShape_.reset();
+    FollowWindowSize();
+    RepaintShown();
+  }
+
+  // The window may have changed while the terminal belonged to the shell,
+  // which got the SIGWINCH instead of this process.
+  static void FollowWindowSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+      return;
+    int height = 0;
+    int width = 0;
+    getmaxyx(stdscr, height, width);
+    if (size.ws_row != height || size.ws_col != width)
+      resizeterm(size.ws_row, size.ws_col);
+  }
+
+  void RepaintShown() {
+    repaintAll_ = true;
+    if (shown_) {
+      const Screen screen = *shown_;
+      Show(screen);
+    }
   }
 
   void EndIfSignalled() const {
@@ -286,12 +400,21 @@ class TerminalPlatform final : public Platform {
     return {CanvasImageWidth, CanvasImageHeight};
   }
 
-  static void DrawCell(int row, int column, const CellAppearance& appearance) {
+  void DrawCell(int row, int column, const CellAppearance& appearance) const {
+    const attr_t attributes = appearance.reverse ? A_REVERSE : A_NORMAL;
+    if (!utf8_) {
+      const NarrowGlyph narrow = NarrowGlyphFor(appearance.glyph);
+      const chtype shown = narrow.symbol != LineSymbol::None
+                               ? LineDrawingCharacter(narrow.symbol)
+                               : static_cast<chtype>(static_cast<unsigned char>(narrow.ascii));
+      mvwaddch(stdscr, row - 1, column - 1, shown | attributes);
+      return;
+    }
     wchar_t text[2] = {static_cast<wchar_t>(appearance.glyph), L'\0'};
     if (wcwidth(text[0]) != 1)
       text[0] = L'?';
     cchar_t cell{};
-    setcchar(&cell, text, appearance.reverse ? A_REVERSE : A_NORMAL, 0, nullptr);
+    setcchar(&cell, text, attributes, 0, nullptr);
     // Writing the bottom-right cell reports an error (the cursor cannot
     // advance) although the cell is drawn.
     mvwadd_wch(stdscr, row - 1, column - 1, &cell);
@@ -328,6 +451,7 @@ class TerminalPlatform final : public Platform {
   std::unique_ptr<PrinterDevice> printer_;
   GraphKeeper keepGraph_;
   SCREEN* terminal_ = nullptr;
+  bool utf8_ = true;
   std::deque<KeyEvent> keys_;
   std::optional<Screen> shown_;
   std::array<CellAppearance, ScreenRows * ScreenColumns> drawn_{};

@@ -11,11 +11,18 @@ constexpr int kHandledCount = 3;
 // A signal handler can reach nothing but a static; this is the one place the
 // program keeps one.
 volatile std::sig_atomic_t caughtSignal = 0;
+volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void RememberSignal(int number) {
   if (caughtSignal == 0)
     caughtSignal = number;
 }
+
+extern "C" void RememberStop(int) {
+  stopRequested = 1;
+}
+
+constexpr std::size_t kStopSlot = kHandledCount + 1;
 
 }  // namespace
 
@@ -33,11 +40,39 @@ TerminalSignals::TerminalSignals() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &previous_[kHandledCount]);
+  stopRequested = 0;
+  sigaction(SIGTSTP, nullptr, &previous_[kStopSlot]);
+  stoppable_ = previous_[kStopSlot].sa_handler != SIG_IGN;
+  if (stoppable_) {
+    struct sigaction stop = catcher;
+    stop.sa_handler = RememberStop;
+    sigaction(SIGTSTP, &stop, nullptr);
+  }
 }
 
 TerminalSignals::~TerminalSignals() {
   for (int i = 0; i < kHandledCount; ++i) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
   sigaction(SIGPIPE, &previous_[kHandledCount], nullptr);
+  sigaction(SIGTSTP, &previous_[kStopSlot], nullptr);
+}
+
+bool TerminalSignals::TakeStopRequest() {
+  const bool requested = stopRequested != 0;
+  stopRequested = 0;
+  return requested;
+}
+
+void TerminalSignals::StopProcess() {
+  if (!stoppable_)
+    return;
+  struct sigaction stopNow {};
+  stopNow.sa_handler = SIG_DFL;
+  sigemptyset(&stopNow.sa_mask);
+  struct sigaction caught {};
+  sigaction(SIGTSTP, &stopNow, &caught);
+  std::raise(SIGTSTP);
+  sigaction(SIGTSTP, &caught, nullptr);
+  stopRequested = 0;
 }
 
 int TerminalSignals::PendingExitStatus() const {

@@ -8,7 +8,9 @@ namespace prepay {
 // While it lives, SIGINT, SIGTERM and SIGHUP are caught instead of killing the
 // program, so that it can end along its normal path (printer flushed, terminal
 // restored); SIGPIPE is ignored, since the printer may be a pipe to a command
-// that has gone. Destruction puts the earlier dispositions back.
+// that has gone; SIGTSTP is caught so that the program stops only once the
+// terminal is restored (unless it was ignored from the start). Destruction
+// puts the earlier dispositions back.
 class TerminalSignals {
  public:
   TerminalSignals();
@@ -19,9 +21,16 @@ class TerminalSignals {
   // The exit status of the first signal caught (128 plus its number), or 0.
   int PendingExitStatus() const;
 
+  // Whether SIGTSTP came since the last call.
+  bool TakeStopRequest();
+  // Stops the process as SIGTSTP by default does; returns once it is
+  // continued. Does nothing when stopping was ignored from the start.
+  void StopProcess();
+
  private:
-  // SIGINT, SIGTERM, SIGHUP, then SIGPIPE.
-  std::array<struct sigaction, 4> previous_{};
+  // SIGINT, SIGTERM, SIGHUP, SIGPIPE, then SIGTSTP.
+  std::array<struct sigaction, 5> previous_{};
+  bool stoppable_ = false;
 };
 
 }  // namespace prepay

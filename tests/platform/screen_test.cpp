@@ -22,5 +22,24 @@ TEST(Screen, ScrollingInGraphicsModeMovesTheWindowsPixelsAndKeepsRow25) {
   EXPECT_EQ(screen.At(25, 4).code, 'x');
 }
 
+TEST(Screen, ScrollingInTextModeMovesRowsUpAndBlanksRow24InTheGivenColour) {
+  Screen screen;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    screen.At(row, 1).code = static_cast<uint8_t>('A' + row);
+    screen.At(row, 80).code = static_cast<uint8_t>('a' + row);
+  }
+  screen.SetPixel(5, 8, true);  // text mode leaves the canvas alone
+  screen.ScrollTextWindow(7);
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_EQ(screen.At(row, 1).code, 'A' + row + 1) << row;
+    EXPECT_EQ(screen.At(row, 80).code, 'a' + row + 1) << row;
+  }
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    EXPECT_EQ(screen.At(24, column), (Cell{' ', 7, 7, false})) << column;
+  }
+  EXPECT_EQ(screen.At(25, 1).code, 'A' + 25);
+  EXPECT_TRUE(screen.Pixel(5, 8));
+}
+
 }  // namespace
 }  // namespace prepay

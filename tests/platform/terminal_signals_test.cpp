@@ -41,5 +41,18 @@ TEST(TerminalSignals, BrokenPipesAreIgnoredWhileItLivesAndDispositionsComeBack) 
   EXPECT_EQ(HandlerOf(SIGPIPE), pipeBefore);
 }
 
+TEST(TerminalSignals, AStopSignalIsRememberedOnceAndDoesNotEndTheSession) {
+  const auto stopBefore = HandlerOf(SIGTSTP);
+  {
+    TerminalSignals signals;
+    EXPECT_FALSE(signals.TakeStopRequest());
+    std::raise(SIGTSTP);
+    EXPECT_TRUE(signals.TakeStopRequest());
+    EXPECT_FALSE(signals.TakeStopRequest());
+    EXPECT_EQ(signals.PendingExitStatus(), 0);
+  }
+  EXPECT_EQ(HandlerOf(SIGTSTP), stopBefore);
+}
+
 }  // namespace
 }  // namespace prepay

@@ -1,0 +1,58 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace prepay {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+// Runs the binary with its standard output on `outputPath`.
+Outcome RunWithOutputTo(const char* option, const char* outputPath) {
+  int errors[2];
+  if (pipe(errors) != 0)
+    return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    const int output = open(outputPath, O_WRONLY);
+    if (output < 0)
+      _exit(126);
+    dup2(output, STDOUT_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    close(errors[0]);
+    execl(PREPAY_BINARY, PREPAY_BINARY, option, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(errors[1]);
+  Outcome outcome;
+  char buffer[512];
+  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) {
+    outcome.errors.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(errors[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return outcome;
+}
+
+TEST(CommandLine, HelpAndVersionThatCannotBeWrittenFail) {
+  for (const char* option : {"--help", "--version"}) {
+    const Outcome written = RunWithOutputTo(option, "/dev/null");
+    EXPECT_EQ(written.status, 0) << option;
+    EXPECT_EQ(written.errors, "") << option;
+    const Outcome full = RunWithOutputTo(option, "/dev/full");
+    EXPECT_EQ(full.status, 1) << option;
+    EXPECT_EQ(full.errors.rfind("prepay: ", 0), 0u) << full.errors;
+    EXPECT_EQ(full.errors.find('\n'), full.errors.size() - 1) << full.errors;
+  }
+}
+
+}  // namespace
+}  // namespace prepay
