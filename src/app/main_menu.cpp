@@ -11,6 +11,7 @@
 #include "reports/explanation_report.h"
 #include "reports/month_by_month_report.h"
 #include "reports/summary_report.h"
+#include "shell/printer_status.h"
 
 namespace prepay {
 namespace {
@@ -38,32 +39,35 @@ constexpr const char* kMenuLines[] = {
     "",
 };
 
+// A print job of its own.
 void SendFormFeedToPrinter(Run& run) {
   PrinterDevice& printer = run.platform.Printer();
-  const bool wasOpen = printer.isOpen();
   printer.FormFeed();
-  if (!wasOpen)
-    printer.Close();
-  ShowPrinterProblem(run.console, printer);
+  printer.EndJob();
+  AwaitPrinter(run.console, printer);
 }
 
-// A printable report: the destination first, then the report.
+// A printable report: the destination first, then the report, which is one
+// print job.
 template <typename Report>
 void ToChosenDestination(Run& run, Report report) {
   ChooseReportDestination(run.channel);
   report(run.channel, run.model);
+  run.channel.EndPrintJob();
 }
 
 void Summary(Run& run) {
   ChooseReportDestination(run.channel);
   const double investmentRate = AskInvestmentRate(run.console);
   run.savings = SummaryReport(run.channel, run.model, investmentRate);
+  run.channel.EndPrintJob();
 }
 
 void Amortization(Run& run) {
   const AmortizationPlan plan = AskAmortizationPlan(run.console);
   ChooseReportDestination(run.channel);
   AmortizationSchedule(run.channel, run.model, plan);
+  run.channel.EndPrintJob();
 }
 
 MenuOutcome Dispatch(Run& run, int16_t choice) {
@@ -116,6 +120,8 @@ MenuOutcome MainMenu(Run& run) {
   console.LeaveGraphicsMode();
   console.ClearScreen();
   for (const char* line : kMenuLines) console.PrintText(line, true);
+  // A command that went on printing in the background may have failed since.
+  ShowPrinterProblem(console, run.platform.Printer());
   return Dispatch(run, console.PromptInteger("     Enter Option Number:"));
 }
 
