@@ -152,7 +152,8 @@ struct Job {
     } else {
       return {};
     }
-    return line.empty() ? reason : reason + ": " + line;
+    // The command's own words say more than a number, and must fit row 24.
+    return line.empty() ? reason : line;
   }
 
   void Release() {

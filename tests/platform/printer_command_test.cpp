@@ -63,11 +63,10 @@ TEST(PrinterCommand, AFailureIsNamedWithTheLastLineOfItsErrorOutput) {
     const char* message;
   } cases[] = {
       {"|echo first >&2; echo 'no  printer' >&2; exit 3",
-       "Printer |echo first >&2; echo 'no  printer' >&2; exit 3 failed: status 3: no  printer"},
+       "Printer |echo first >&2; echo 'no  printer' >&2; exit 3 failed: no  printer"},
       {"|cat > /dev/null; exit 4", "Printer |cat > /dev/null; exit 4 failed: status 4"},
       {"|nosuchcommand-for-prepay",
-       "Printer |nosuchcommand-for-prepay failed: status 127: sh: 1: nosuchcommand-for-prepay: not "
-       "found"},
+       "Printer |nosuchcommand-for-prepay failed: sh: 1: nosuchcommand-for-prepay: not found"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintOneReport(c.target), c.message);
 }
