@@ -68,9 +68,14 @@ class Terminal {
     const auto deadline = Clock::now() + within;
     while (ReadUntil(deadline)) {
     }
-    int raw = 0;
-    if (waitpid(pid_, &raw, WNOHANG) == pid_ && WIFEXITED(raw))
-      status_ = WEXITSTATUS(raw);
+    // The terminal closes a moment before the process is gone.
+    do {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        break;
+      }
+    } while (poll(nullptr, 0, 10) == 0 && Clock::now() < deadline);
     return status_;
   }
 
