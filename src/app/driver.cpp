@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "app/title_screen.h"
 #include "entry/enter_new_data.h"
+#include "shell/printer_status.h"
 
 namespace prepay {
 
@@ -15,6 +16,7 @@ int RunProgram(Run& run) {
   EnterNewData(run.console, run.model);
   while (MainMenu(run) == MenuOutcome::Continue) {
   }
+  FinishPrinting(run.console, run.platform.Printer());
   EndRun(run);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "reports/explanation_report.h"
 #include "reports/month_by_month_report.h"
 #include "reports/summary_report.h"
+#include "shell/printer_status.h"
 
 namespace prepay {
 namespace {
@@ -38,41 +39,42 @@ constexpr const char* kMenuLines[] = {
     "",
 };
 
+// A print job of its own.
 void SendFormFeedToPrinter(Run& run) {
   PrinterDevice& printer = run.platform.Printer();
-  const bool wasOpen = printer.isOpen();
   printer.FormFeed();
-  if (!wasOpen)
-    printer.Close();
-  ShowPrinterProblem(run.console, printer);
+  printer.EndJob();
+  AwaitPrinter(run.console, printer);
 }
 
-// Esc at a pause of a report on the screen leaves it for the menu.
+// One report: Esc at a pause on the screen leaves it for the menu; on the
+// printer it is one print job.
 template <typename Report>
-void Leavable(Report report) {
+void RunReport(Run& run, Report report) {
   try {
     report();
   } catch (const ReportLeft&) {
   }
+  run.channel.EndPrintJob();
 }
 
 // A printable report: the destination first, then the report.
 template <typename Report>
 void ToChosenDestination(Run& run, Report report) {
   ChooseReportDestination(run.channel);
-  Leavable([&] { report(run.channel, run.model); });
+  RunReport(run, [&] { report(run.channel, run.model); });
 }
 
 void Summary(Run& run) {
   ChooseReportDestination(run.channel);
   const double investmentRate = AskInvestmentRate(run.console);
-  Leavable([&] { run.savings = SummaryReport(run.channel, run.model, investmentRate); });
+  RunReport(run, [&] { run.savings = SummaryReport(run.channel, run.model, investmentRate); });
 }
 
 void Amortization(Run& run) {
   const AmortizationPlan plan = AskAmortizationPlan(run.console);
   ChooseReportDestination(run.channel);
-  Leavable([&] { AmortizationSchedule(run.channel, run.model, plan); });
+  RunReport(run, [&] { AmortizationSchedule(run.channel, run.model, plan); });
 }
 
 MenuOutcome Dispatch(Run& run, int16_t choice) {
@@ -126,6 +128,8 @@ MenuOutcome MainMenu(Run& run) {
   console.LeaveGraphicsMode();
   console.ClearScreen();
   for (const char* line : kMenuLines) console.PrintText(line, true);
+  // A command that went on printing in the background may have failed since.
+  ShowPrinterProblem(console, run.platform.Printer());
   return Dispatch(run, console.PromptInteger("     Enter Option Number:"));
 }
 

@@ -6,9 +6,10 @@ HeadlessPlatform::HeadlessPlatform(PrinterCharset charset)
     : printed_(std::make_shared<std::string>()),
       printer_("headless printer", std::make_unique<MemorySink>(printed_), charset) {}
 
-HeadlessPlatform::HeadlessPlatform(std::unique_ptr<PrinterSink> sink, PrinterCharset charset)
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<PrinterSink> sink, PrinterCharset charset,
+                                   std::string target)
     : printed_(std::make_shared<std::string>()),
-      printer_("headless printer", std::move(sink), charset) {}
+      printer_(std::move(target), std::move(sink), charset) {}
 
 HeadlessPlatform& HeadlessPlatform::Type(std::string_view keys) {
   for (char c : keys) Press(KeyEvent::Char(c == '\n' ? 13 : static_cast<uint8_t>(c)));
@@ -32,6 +33,13 @@ std::optional<KeyEvent> HeadlessPlatform::PollKey() {
   std::optional<KeyEvent> key = script_.front();
   script_.pop_front();
   return key;
+}
+
+void HeadlessPlatform::Idle(const Screen&) {
+  ++idleCount_;
+  printer_.Pump();
+  if (printer_.Busy())
+    printer_.WaitWhileBusy(100);
 }
 
 float HeadlessPlatform::SecondsSinceMidnight() {

@@ -18,7 +18,8 @@ class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(PrinterCharset charset = PrinterCharset::Utf8);
   // A printer with a sink of the test's choosing (failures, counters).
-  HeadlessPlatform(std::unique_ptr<PrinterSink> sink, PrinterCharset charset);
+  HeadlessPlatform(std::unique_ptr<PrinterSink> sink, PrinterCharset charset,
+                   std::string target = "headless printer");
 
   // Each character is one key; '\n' types Enter (13).
   HeadlessPlatform& Type(std::string_view keys);
@@ -28,7 +29,9 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform& NoKey(int polls = 1);
 
   std::optional<KeyEvent> PollKey() override;
-  void Idle(const Screen&) override { ++idleCount_; }
+  // Lets a real command under the printer move on (briefly blocking while it
+  // is busy, as a terminal's idle step would).
+  void Idle(const Screen&) override;
   void Show(const Screen& screen) override {
     if (recordShownScreens_)
       shownScreens_.push_back(screen);

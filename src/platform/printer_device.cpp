@@ -1,7 +1,7 @@
 #include "platform/printer_device.h"
 
 #include <cerrno>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -47,20 +47,52 @@ void PrinterDevice::Flush() {
     Fail("cannot be written", reason);
 }
 
-void PrinterDevice::Close() {
+void PrinterDevice::EndJob() {
   if (!open_)
     return;
-  open_ = false;
-  if (failed_) {
-    sink_->Close();
-    return;
-  }
-  if (std::string reason = sink_->Close(); !reason.empty())
+  if (std::string reason = sink_->Close(); !reason.empty() && !failed_)
     Fail("cannot be written", reason);
+  open_ = false;
+  failed_ = false;
+  Pump();
 }
 
-std::optional<std::string> PrinterDevice::TakeProblem() {
-  return std::exchange(problem_, {});
+void PrinterDevice::Close() {
+  EndJob();
+  sink_->Stop();
+}
+
+void PrinterDevice::Pump() {
+  sink_->Pump();
+  for (std::string& reason : sink_->TakeFailures())
+    problems_.push_back({target_, "failed", std::move(reason)});
+}
+
+void PrinterDevice::WaitWhileBusy(int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (Pump(); Busy(); Pump()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      return;
+    sink_->Wait(static_cast<int>(left.count()));
+  }
+}
+
+void PrinterDevice::StopCommands() {
+  Pump();
+  if (!Busy())
+    return;
+  sink_->Stop();
+  problems_.push_back({target_, "was ended", "the last report may be incomplete"});
+}
+
+std::optional<PrinterProblem> PrinterDevice::TakeProblem() {
+  if (problems_.empty())
+    return std::nullopt;
+  PrinterProblem problem = std::move(problems_.front());
+  problems_.pop_front();
+  return problem;
 }
 
 void PrinterDevice::Emit(std::string_view bytes) {
@@ -73,9 +105,10 @@ void PrinterDevice::Emit(std::string_view bytes) {
 }
 
 void PrinterDevice::Fail(const std::string& what, const std::string& reason) {
+  // One message a job: the rest of a failed job is not tried.
+  if (!failed_)
+    problems_.push_back({target_, what, reason});
   failed_ = true;
-  if (!problem_)
-    problem_ = "Printer " + target_ + " " + what + ": " + reason;
 }
 
 namespace {
@@ -117,53 +150,10 @@ class FileSink : public PrinterSink {
   std::FILE* file_ = nullptr;
 };
 
-class CommandSink : public PrinterSink {
- public:
-  explicit CommandSink(std::string command) : command_(std::move(command)) {}
-  ~CommandSink() override { Close(); }
-
-  std::string Open() override {
-    // A command that stops reading must fail the write, not end prepay.
-    std::signal(SIGPIPE, SIG_IGN);
-    pipe_ = ::popen(command_.c_str(), "w");
-    return pipe_ ? std::string{} : ErrnoText(errno);
-  }
-  std::string Write(std::string_view bytes) override {
-    if (!pipe_)
-      return "not open";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), pipe_) != bytes.size())
-      return ErrnoText(errno);
-    return {};
-  }
-  std::string Flush() override {
-    if (!pipe_)
-      return "not open";
-    return std::fflush(pipe_) == 0 ? std::string{} : ErrnoText(errno);
-  }
-  std::string Close() override {
-    if (!pipe_)
-      return {};
-    const int status = ::pclose(std::exchange(pipe_, nullptr));
-    if (status == -1)
-      return ErrnoText(errno);
-    if (status != 0)
-      return "the command failed (status " + std::to_string(status >> 8) + ")";
-    return {};
-  }
-
- private:
-  std::string command_;
-  std::FILE* pipe_ = nullptr;
-};
-
 }  // namespace
 
 std::unique_ptr<PrinterSink> MakeFileSink(std::string path) {
   return std::make_unique<FileSink>(std::move(path));
-}
-
-std::unique_ptr<PrinterSink> MakeCommandSink(std::string command) {
-  return std::make_unique<CommandSink>(std::move(command));
 }
 
 std::unique_ptr<PrinterSink> MakeSinkForTarget(const std::string& target) {

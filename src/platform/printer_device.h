@@ -1,47 +1,87 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace prepay {
 
-// Where printed bytes end up. The operating-system calls sit behind this seam
-// so that a refused open, a full disk or a failing command are testable.
+// Where printed bytes end up, one job at a time. The operating-system calls
+// sit behind this seam so that a refused open, a full disk or a failing
+// command are testable.
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
-  // Each returns an empty string on success, else the reason.
+  // Each returns an empty string on success, else the reason. Open starts a
+  // job, Close ends its input.
   virtual std::string Open() = 0;
   virtual std::string Write(std::string_view bytes) = 0;
   virtual std::string Flush() = 0;
   virtual std::string Close() = 0;
+
+  // A command runs on after its input is closed; these follow it without
+  // ever blocking. A file is done at Close.
+  virtual void Pump() {}
+  // Some job has bytes still to deliver or a command still running.
+  virtual bool Busy() const { return false; }
+  // Blocks until a busy job may move on, or the time is up.
+  virtual void Wait(int /*milliseconds*/) {}
+  // Why each command that ended since the last call failed.
+  virtual std::vector<std::string> TakeFailures() { return {}; }
+  // Ends every command still running (SIGTERM, then reaped).
+  virtual void Stop() {}
 };
 
 enum class PrinterCharset { Utf8, Cp437 };
 
+// A failure for the user: "Printer TARGET WHAT: REASON".
+struct PrinterProblem {
+  std::string target;
+  std::string what;
+  std::string reason;
+  std::string Text() const { return "Printer " + target + " " + what + ": " + reason; }
+};
+
 // The line printer: text arrives as code page 437 codes; a line ends with
-// CR LF; a form feed is code 12 on a line of its own. Output is flushed at every
-// form feed and on close, so a printout is complete on disk while prepay runs.
-// A failure is latched until it has been reported once; output that cannot be
-// written is dropped.
+// CR LF; a form feed is code 12 on a line of its own. Every report is a job of
+// its own: the target is opened afresh by the job's first byte and closed by
+// EndJob, so one failure never hides the next report, and a command receives
+// each report as a separate input. Output is flushed at every form feed.
 class PrinterDevice {
  public:
   PrinterDevice(std::string target, std::unique_ptr<PrinterSink> sink, PrinterCharset charset);
 
   const std::string& target() const { return target_; }
+  // A job is under way.
   bool isOpen() const { return open_; }
 
+  // Starts a job (done by the first byte when not called).
   void Open();
   void Write(std::string_view cp437Text);
   void EndLine();
   void FormFeed();
   void Flush();
+  // The job's last byte is written: the target is closed.
+  void EndJob();
+  // Ends the job and any command still running, without a word: the program
+  // is ending at once.
   void Close();
 
-  // The message for the first failure since the last call, if any.
-  std::optional<std::string> TakeProblem();
+  // Moves waiting bytes on and notes commands that ended. Never blocks.
+  void Pump();
+  // A command is still at work on an earlier job.
+  bool Busy() const { return sink_->Busy(); }
+  // Pumps until nothing is busy or the time is up; returns early on progress.
+  void WaitWhileBusy(int milliseconds);
+  // Ends the commands still at work; the user is told the last report may
+  // be incomplete.
+  void StopCommands();
+
+  // The oldest failure not yet taken: each job that failed gives one.
+  std::optional<PrinterProblem> TakeProblem();
 
  private:
   void Emit(std::string_view bytes);
@@ -51,13 +91,15 @@ class PrinterDevice {
   std::unique_ptr<PrinterSink> sink_;
   PrinterCharset charset_;
   bool open_ = false;
+  // The job under way has failed; the rest of it is not tried.
   bool failed_ = false;
-  std::optional<std::string> problem_;
+  std::deque<PrinterProblem> problems_;
 };
 
 // A sink appending to a file (created if missing; never truncated).
 std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
-// A sink feeding a shell command's standard input.
+// A sink running `/bin/sh -c command` once a job, fed through a pipe that is
+// never waited on; its standard output and error are captured, never shown.
 std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 // A sink for a printer target as the user gives it: "|command" or a path.
 std::unique_ptr<PrinterSink> MakeSinkForTarget(const std::string& target);

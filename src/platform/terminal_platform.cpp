@@ -201,6 +201,8 @@ class TerminalPlatform final : public Platform {
       return;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     poll(&input, 1, kIdleMilliseconds);
+    // A command under the printer is fed and followed while the user waits.
+    printer_->Pump();
     ReadWaitingInput();
     // A resize read just now must be seen before the caller waits again.
     if (repaintAll_)

@@ -41,7 +41,7 @@ void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
   console.PrintText("Balance remaining when Optionally paid Mortgage paid off is ");
   console.PrintPictured(Picture("$$###,###.##", record.traditionalBalanceAtOptionalPayoff), true);
   console.LineBreak();
-  channel.Flush();
+  channel.EndPrintJob();
   const TextConsole::HelpScope help(console, HelpTopic::ReportPause);
   console.WaitForKey();
 }

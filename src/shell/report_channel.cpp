@@ -1,8 +1,5 @@
 #include "shell/report_channel.h"
 
-#include <algorithm>
-#include <string>
-
 namespace prepay {
 
 void ReportChannel::Select(Device device) {
@@ -14,20 +11,19 @@ void ReportChannel::Select(Device device) {
 
 void ReportChannel::Open(Device device) {
   device_ = device;
-  if (device_ == Device::Printer) {
-    printer_.Open();
-    ReportPrinterProblem();
-  }
 }
 
 void ReportChannel::Close() {
-  if (device_ == Device::None)
-    return;
-  if (device_ == Device::Printer) {
-    printer_.Close();
-    ReportPrinterProblem();
-  }
+  if (device_ == Device::Printer)
+    printer_.EndJob();
   device_ = Device::None;
+}
+
+void ReportChannel::EndPrintJob() {
+  if (device_ != Device::Printer)
+    return;
+  printer_.EndJob();
+  AwaitPrinter(console_, printer_);
 }
 
 void ReportChannel::Write(std::string_view text) {
@@ -113,26 +109,6 @@ void ReportChannel::EndReport() {
 
 void ReportChannel::ReportPrinterProblem() {
   ShowPrinterProblem(console_, printer_);
-}
-
-void ShowPrinterProblem(TextConsole& console, PrinterDevice& printer) {
-  const std::optional<std::string> problem = printer.TakeProblem();
-  if (!problem)
-    return;
-  const int row = console.cursorRow();
-  const int column = std::min(console.cursorColumn(), 80);
-  console.MoveCursor(24, 1);
-  console.PrintSpaces(78);
-  console.MoveCursor(24, 1);
-  // The reason matters more than the hint, so the hint gives way first.
-  std::string message = *problem;
-  if (message.size() + 14 <= 80)
-    message += " (press a key)";
-  console.PrintPictured(message.substr(0, 79));
-  console.WaitForKey();
-  console.MoveCursor(24, 1);
-  console.PrintSpaces(78);
-  console.MoveCursor(row, column);
 }
 
 }  // namespace prepay

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/printer_device.h"
+#include "shell/printer_status.h"
 #include "shell/text_console.h"
 
 namespace prepay {
@@ -34,9 +35,15 @@ class ReportChannel {
   TextConsole& console() { return console_; }
 
   // Opens the channel on the device; an open channel is reopened only when
-  // the device changes.
+  // the device changes. On the printer each report is a job of its own, begun
+  // by its first byte.
   void Select(Device device);
+  // Ends the printer's job, if any, without a word (failures wait to be shown).
   void Close();
+  // The report's last byte is written: on the printer its job ends (a command
+  // gets the end of its input), prepay waits a moment for a command to take
+  // it and shows what went wrong. Nothing on the screen.
+  void EndPrintJob();
 
   // A plain string item (on the screen with the console's fit check).
   void Write(std::string_view text);
@@ -78,9 +85,5 @@ class ReportChannel {
   PrinterDevice& printer_;
   Device device_ = Device::None;
 };
-
-// Shows a printer failure on the screen and waits for a key, so the user
-// knows the printout is incomplete. Nothing is shown when all went well.
-void ShowPrinterProblem(TextConsole& console, PrinterDevice& printer);
 
 }  // namespace prepay

@@ -46,18 +46,17 @@ class CountingSink : public MemorySink {
   int& opens_;
 };
 
-// The printer target is opened once for as long as the printer stays chosen.
-TEST(ChooseReportDestination, TheChannelIsReopenedOnlyWhenTheDeviceChanges) {
+// The channel stays on its device between reports; the printer target itself
+// is tried by each report, never by the choice.
+TEST(ChooseReportDestination, TheChannelStaysOnItsDeviceAndOpensNothing) {
   const struct {
     const char* answers;
     ReportChannel::Device device;
-    int printerOpens;
   } cases[] = {
-      {"S\n", ReportChannel::Device::Screen, 0},
-      {"S\ns\n", ReportChannel::Device::Screen, 0},
-      {"P\nP\n", ReportChannel::Device::Printer, 1},
-      {"S\nP\n", ReportChannel::Device::Printer, 1},
-      {"p\nS\nP\n", ReportChannel::Device::Printer, 2},
+      {"S\n", ReportChannel::Device::Screen},
+      {"S\ns\n", ReportChannel::Device::Screen},
+      {"P\nP\n", ReportChannel::Device::Printer},
+      {"p\nS\nP\n", ReportChannel::Device::Printer},
   };
   for (const auto& c : cases) {
     int opens = 0;
@@ -66,7 +65,7 @@ TEST(ChooseReportDestination, TheChannelIsReopenedOnlyWhenTheDeviceChanges) {
     machine.Type(c.answers);
     while (machine.keysLeft() > 0) ChooseReportDestination(run.channel);
     EXPECT_EQ(run.channel.device(), c.device) << c.answers;
-    EXPECT_EQ(opens, c.printerOpens) << c.answers;
+    EXPECT_EQ(opens, 0) << c.answers;
   }
 }
 
@@ -102,12 +101,13 @@ TEST(ReportChannel, AnUnwritablePrinterIsNamedOnTheScreenAndTheRunGoesOn) {
   machine.RecordShownScreens();
   machine.Type("P\n").NoKey().Type(" ");
   ChooseReportDestination(run.channel);
-  EXPECT_EQ(Row(machine.shownScreens().back(), 24),
-            "Printer headless printer cannot be opened: No such file or directory");
-  EXPECT_EQ(machine.keysLeft(), 0u);
-  EXPECT_EQ(Row(run.console.screen(), 24), "");
   run.channel.WriteLine("dropped");
   run.channel.FormFeed();
+  EXPECT_EQ(Row(machine.shownScreens().back(), 24),
+            "Printer headl...inter cannot be opened: No such file or directory (press a key)");
+  EXPECT_EQ(machine.keysLeft(), 0u);
+  EXPECT_EQ(Row(run.console.screen(), 24), "");
+  run.channel.EndPrintJob();
   EXPECT_EQ(run.channel.device(), ReportChannel::Device::Printer);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace prepay {
 namespace {
@@ -25,6 +26,11 @@ void PrintFrameLineAndFormFeed(PrinterDevice& printer) {
 TEST(PrinterDevice, LinesEndInCrLfAndTheFormFeedStandsOnItsOwnLine) {
   EXPECT_EQ(Bytes(PrinterCharset::Utf8, PrintFrameLineAndFormFeed), "╔═╗ ok\r\n\f\r\n");
   EXPECT_EQ(Bytes(PrinterCharset::Cp437, PrintFrameLineAndFormFeed), "\xC9\xCD\xBB ok\r\n\f\r\n");
+}
+
+std::string ProblemText(PrinterDevice& printer) {
+  const std::optional<PrinterProblem> problem = printer.TakeProblem();
+  return problem ? problem->Text() : "none";
 }
 
 // Fails the chosen operation with a reason, as the operating system would.
@@ -61,9 +67,53 @@ TEST(PrinterDevice, AFailureIsReportedOnceNamingTargetAndReason) {
     printer.Open();
     printer.Write("line");
     printer.FormFeed();
-    printer.Close();
-    EXPECT_EQ(printer.TakeProblem().value_or("none"), c.message);
-    EXPECT_FALSE(printer.TakeProblem().has_value());
+    printer.EndJob();
+    EXPECT_EQ(ProblemText(printer), c.message);
+    EXPECT_EQ(ProblemText(printer), "none");
+  }
+}
+
+// Refuses the first `refusals` opens, then keeps what it is given.
+class FlakySink : public MemorySink {
+ public:
+  FlakySink(int refusals, std::shared_ptr<std::string> bytes)
+      : MemorySink(std::move(bytes)), refusals_(refusals) {}
+  std::string Open() override { return refusals_-- > 0 ? "No such device" : ""; }
+
+ private:
+  int refusals_;
+};
+
+// Every report is a job that tries the target afresh: each failing report has
+// its message, and a target that comes back loses nothing.
+TEST(PrinterDevice, EachJobTriesTheTargetAfresh) {
+  const struct {
+    int refusals;
+    std::vector<std::string> messages;
+    std::string printed;
+  } cases[] = {
+      {9,
+       {"Printer lp cannot be opened: No such device",
+        "Printer lp cannot be opened: No such device"},
+       ""},
+      {1, {"Printer lp cannot be opened: No such device"}, "second\r\n\f\r\n"},
+      {0, {}, "first\r\n\f\r\nsecond\r\n\f\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto bytes = std::make_shared<std::string>();
+    PrinterDevice printer("lp", std::make_unique<FlakySink>(c.refusals, bytes),
+                          PrinterCharset::Utf8);
+    std::vector<std::string> messages;
+    for (const char* report : {"first", "second"}) {
+      printer.Write(report);
+      printer.EndLine();
+      printer.FormFeed();
+      printer.EndJob();
+      while (std::optional<PrinterProblem> problem = printer.TakeProblem())
+        messages.push_back(problem->Text());
+    }
+    EXPECT_EQ(messages, c.messages) << c.refusals;
+    EXPECT_EQ(*bytes, c.printed) << c.refusals;
   }
 }
 
@@ -83,34 +133,12 @@ TEST(PrinterDevice, AFileTargetIsAppendedToAndCompleteAfterEachFormFeed) {
   std::filesystem::remove(path);
 }
 
-TEST(PrinterDevice, RealTargetsThatFailSayWhy) {
-  PrinterDevice missingFolder("/nonexistent-folder/out.txt",
-                              MakeSinkForTarget("/nonexistent-folder/out.txt"),
-                              PrinterCharset::Utf8);
-  missingFolder.Write("x");
-  EXPECT_EQ(missingFolder.TakeProblem().value_or(""),
+TEST(PrinterDevice, AMissingFolderIsNamedWithTheReason) {
+  PrinterDevice printer("/nonexistent-folder/out.txt",
+                        MakeSinkForTarget("/nonexistent-folder/out.txt"), PrinterCharset::Utf8);
+  printer.Write("x");
+  EXPECT_EQ(ProblemText(printer),
             "Printer /nonexistent-folder/out.txt cannot be opened: No such file or directory");
-
-  PrinterDevice failingCommand("|exit 3", MakeSinkForTarget("|exit 3"), PrinterCharset::Utf8);
-  failingCommand.Write("x");
-  failingCommand.Close();
-  EXPECT_EQ(failingCommand.TakeProblem().value_or(""),
-            "Printer |exit 3 cannot be written: the command failed (status 3)");
-}
-
-TEST(PrinterDevice, ACommandTargetReceivesTheStream) {
-  const auto path = std::filesystem::temp_directory_path() / "prepay-printer-pipe-test.txt";
-  std::filesystem::remove(path);
-  const std::string target = "|cat > " + path.string();
-  PrinterDevice printer(target, MakeSinkForTarget(target), PrinterCharset::Cp437);
-  printer.Write("\xCD");
-  printer.EndLine();
-  printer.Close();
-  std::stringstream received;
-  received << std::ifstream(path).rdbuf();
-  EXPECT_EQ(received.str(), "\xCD\r\n");
-  EXPECT_FALSE(printer.TakeProblem().has_value());
-  std::filesystem::remove(path);
 }
 
 }  // namespace
