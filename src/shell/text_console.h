@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "shell/drawing_observer.h"
 
 namespace prepay {
 
@@ -53,6 +54,10 @@ class TextConsole {
   void EnterGraphicsMode();
   void LeaveGraphicsMode();
 
+  // Told every character and clear of the graphics mode (none when null).
+  void SetDrawingObserver(DrawingObserver* observer) { drawingObserver_ = observer; }
+  DrawingObserver* drawingObserver() const { return drawingObserver_; }
+
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   int cursorRow() const { return screen_.cursorRow(); }
@@ -69,6 +74,7 @@ class TextConsole {
   uint8_t foreground_ = 7;
   uint8_t background_ = 0;
   bool pendingWrap_ = false;
+  DrawingObserver* drawingObserver_ = nullptr;
 };
 
 }  // namespace prepay
