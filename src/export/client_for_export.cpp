@@ -80,7 +80,7 @@ void Load(const std::string& path, MortgageModel& model, std::optional<double>& 
       anyLumpSum = true;
     }
   }
-  record.lumpSumAnswer = anyLumpSum ? "Y" : "N";
+  record.lumpSumAnswer = anyLumpSum ? std::string("Y") : std::string("N");
   BalanceSource source = BalanceSource::RollForward;
   if (file.contains("outstanding_balance")) {
     record.outstandingBalance = Required<double>(file, "outstanding_balance");

@@ -17,12 +17,15 @@ std::string ScheduleCsv(const MortgageModel& model) {
     const ScheduleRow& row = model.schedule(month);
     // The extra is paid only while the optional plan runs.
     const double extra = month <= record.optionalPayoffMonth ? model.extraPayments(month) : 0;
-    csv += std::to_string(month) + "," + IsoDate(model.paymentDates(month));
+    csv += std::to_string(month);
+    csv += ',';
+    csv += IsoDate(model.paymentDates(month));
     for (const double amount :
          {row.TraditionalPayment, row.TraditionalPrincipal, row.TraditionalInterest,
           row.TraditionalBalance, row.OptionalPayment, row.OptionalPrincipal, row.OptionalInterest,
           row.OptionalBalance, extra}) {
-      csv += "," + TwoDecimals(amount);
+      csv += ',';
+      csv += TwoDecimals(amount);
     }
     csv += "\r\n";
   }
