@@ -7,8 +7,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/driver.h"
+#include "export/export_command.h"
 #include "graphs/graph_saver.h"
 #include "platform/last_resort.h"
 #include "platform/terminal_platform.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR]\n"
     "              [--graphics auto|kitty|sixel|braille]\n"
+    "       prepay export FILE [options] OUTPUT...   (prepay export --help)\n"
     "\n"
     "  --printer TARGET         where printed reports go: a file (appended to) or\n"
     "                           |COMMAND (receives the printout on its input);\n"
@@ -98,6 +101,9 @@ Options ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The export needs no terminal and never touches one.
+  if (argc >= 2 && std::string_view(argv[1]) == "export")
+    return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   const Options options = ParseOptions(argc, argv);
   if (!prepay::StandardStreamsAreTerminals()) {
     std::cerr << "prepay: needs a terminal (standard input and output must be a tty)\n";

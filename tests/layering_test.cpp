@@ -1,5 +1,5 @@
 // The layers of src/ include only downward:
-// platform <- model <- compute <- shell <- entry, reports, graphs <- app <- main.cpp.
+// platform <- model <- compute <- shell <- entry, reports, graphs <- app, export <- main.cpp.
 // The three screens-and-output layers stand side by side and never include
 // one another.
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, int>& LayerRanks() {
   static const std::map<std::string, int> ranks = {
-      {"platform", 0}, {"model", 1},  {"compute", 2}, {"shell", 3},    {"entry", 4},
-      {"reports", 4},  {"graphs", 4}, {"app", 5},     {"main.cpp", 6},
+      {"platform", 0}, {"model", 1},  {"compute", 2}, {"shell", 3},  {"entry", 4},
+      {"reports", 4},  {"graphs", 4}, {"app", 5},     {"export", 5}, {"main.cpp", 6},
   };
   return ranks;
 }

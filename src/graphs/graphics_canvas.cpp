@@ -94,6 +94,8 @@ void GraphicsCanvas::DrawPixelLine(int64_t x1, int64_t y1, int64_t x2, int64_t y
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
+  if (observer_ != nullptr)
+    observer_->Line(x1, y1, x2, y2, style);
   const int64_t dx = x2 - x1;
   const int64_t dy = y2 - y1;
   const bool alongColumns = dx > std::abs(dy);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/screen.h"
+#include "shell/drawing_observer.h"
 
 namespace prepay {
 
@@ -33,7 +34,8 @@ double PixelCoordinate(double value);
 // whole 8 x 8 cell, and lines drawn later go over it.
 class GraphicsCanvas {
  public:
-  explicit GraphicsCanvas(Screen& screen) : screen_(screen) {}
+  explicit GraphicsCanvas(Screen& screen, DrawingObserver* observer = nullptr)
+      : screen_(screen), observer_(observer) {}
 
   // The straight line between two points in the foreground colour, clipped at
   // the canvas edges. A coordinate that is not a finite number draws nothing.
@@ -45,6 +47,7 @@ class GraphicsCanvas {
   void DrawPixelLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, LineStyle style);
 
   Screen& screen_;
+  DrawingObserver* observer_;
 };
 
 }  // namespace prepay

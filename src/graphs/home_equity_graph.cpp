@@ -28,7 +28,7 @@ class HomeEquityDrawing {
  public:
   HomeEquityDrawing(TextConsole& console, const MortgageModel& model)
       : model_(model),
-        canvas_(console.screen()),
+        canvas_(console.screen(), console.drawingObserver()),
         text_(console),
         months_(model_.record.scheduleLength) {}
 

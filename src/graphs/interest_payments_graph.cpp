@@ -29,7 +29,7 @@ class InterestPaymentsDrawing {
  public:
   InterestPaymentsDrawing(TextConsole& console, const MortgageModel& model)
       : model_(model),
-        canvas_(console.screen()),
+        canvas_(console.screen(), console.drawingObserver()),
         text_(console),
         months_(model_.record.scheduleLength) {}
 

@@ -51,6 +51,8 @@ std::optional<double> ParseDecimal(std::string_view line) {
 void TextConsole::ClearScreen() {
   screen_.Clear(background_);
   pendingWrap_ = false;
+  if (drawingObserver_ != nullptr && screen_.mode() == DisplayMode::Graphics)
+    drawingObserver_->Cleared();
 }
 
 void TextConsole::MoveCursor(int row, int column) {
@@ -127,6 +129,8 @@ void TextConsole::PutCharacter(uint8_t code) {
   if (screen_.mode() == DisplayMode::Graphics) {
     // A character replaces its whole cell on the canvas.
     cell.written = true;
+    if (drawingObserver_ != nullptr)
+      drawingObserver_->Character(row, column, code);
     const Glyph& glyph = GlyphFor(code);
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "shell/help_screen.h"
+#include "shell/drawing_observer.h"
 
 namespace prepay {
 
@@ -71,6 +72,9 @@ class TextConsole {
     TextConsole& console_;
     HelpTopic earlier_;
   };
+  // Told every character and clear of the graphics mode (none when null).
+  void SetDrawingObserver(DrawingObserver* observer) { drawingObserver_ = observer; }
+  DrawingObserver* drawingObserver() const { return drawingObserver_; }
 
   int foreground() const { return foreground_; }
   int background() const { return background_; }
@@ -90,6 +94,7 @@ class TextConsole {
   uint8_t background_ = 0;
   bool pendingWrap_ = false;
   HelpTopic helpTopic_ = HelpTopic::None;
+  DrawingObserver* drawingObserver_ = nullptr;
 };
 
 }  // namespace prepay

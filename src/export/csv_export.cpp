@@ -1,0 +1,35 @@
+#include "export/csv_export.h"
+
+#include <array>
+#include <cstdio>
+
+#include "export/plan_figures.h"
+
+namespace prepay {
+
+std::string ScheduleCsv(const MortgageModel& model) {
+  std::string csv =
+      "payment_number,payment_date,"
+      "traditional_payment,traditional_principal,traditional_interest,traditional_balance,"
+      "optional_payment,optional_principal,optional_interest,optional_balance,extra_amount\r\n";
+  const MortgageRecord& record = model.record;
+  for (int month = 1; month <= record.scheduleLength; ++month) {
+    const ScheduleRow& row = model.schedule(month);
+    // The extra is paid only while the optional plan runs.
+    const double extra = month <= record.optionalPayoffMonth ? model.extraPayments(month) : 0;
+    csv += std::to_string(month);
+    csv += ',';
+    csv += IsoDate(model.paymentDates(month));
+    for (const double amount :
+         {row.TraditionalPayment, row.TraditionalPrincipal, row.TraditionalInterest,
+          row.TraditionalBalance, row.OptionalPayment, row.OptionalPrincipal, row.OptionalInterest,
+          row.OptionalBalance, extra}) {
+      csv += ',';
+      csv += TwoDecimals(amount);
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+}  // namespace prepay

@@ -1,0 +1,246 @@
+#include "export/export_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "export/client_for_export.h"
+#include "export/csv_export.h"
+#include "export/json_export.h"
+#include "export/pdf_export.h"
+#include "export/plan_printout.h"
+
+namespace prepay {
+namespace {
+
+enum class OutputKind { Pdf, Text, Csv, Json, StandardOutput };
+
+struct Output {
+  std::string path;
+  OutputKind kind;
+};
+
+struct ExportRequest {
+  std::string clientFile;
+  std::vector<Output> outputs;
+  std::optional<double> investmentRate;
+  SchedulePlans plans = SchedulePlans::Optional;
+  Paper paper = Paper::Letter;
+  PrinterCharset charset = PrinterCharset::Utf8;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+std::optional<OutputKind> KindOf(const std::string& path) {
+  if (path == "-")
+    return OutputKind::StandardOutput;
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".pdf")
+    return OutputKind::Pdf;
+  if (extension == ".txt")
+    return OutputKind::Text;
+  if (extension == ".csv")
+    return OutputKind::Csv;
+  if (extension == ".json")
+    return OutputKind::Json;
+  return std::nullopt;
+}
+
+// The same limits as the summary's question.
+double InvestmentRate(const std::string& text) {
+  char* end = nullptr;
+  const double rate = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(rate > -0.001 && rate < 25.001))
+    throw UsageError{"--investment-rate wants a number from 0 to 25, not '" + text + "'"};
+  return rate;
+}
+
+template <typename T>
+T OneOf(const std::string& option, const std::string& value,
+        const std::vector<std::pair<std::string, T>>& choices) {
+  for (const auto& [name, choice] : choices) {
+    if (name == value)
+      return choice;
+  }
+  std::string names;
+  for (const auto& [name, choice] : choices) names += (names.empty() ? "" : "|") + name;
+  throw UsageError{option + " wants " + names + ", not '" + value + "'"};
+}
+
+ExportRequest Parse(const std::vector<std::string>& args) {
+  ExportRequest request;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size())
+        throw UsageError{arg + " needs a value"};
+      return args[++i];
+    };
+    if (arg == "--investment-rate") {
+      request.investmentRate = InvestmentRate(value());
+    } else if (arg == "--plan") {
+      request.plans = OneOf<SchedulePlans>(arg, value(),
+                                           {{"optional", SchedulePlans::Optional},
+                                            {"traditional", SchedulePlans::Traditional},
+                                            {"both", SchedulePlans::Both}});
+    } else if (arg == "--paper") {
+      request.paper = OneOf<Paper>(arg, value(), {{"letter", Paper::Letter}, {"a4", Paper::A4}});
+    } else if (arg == "--printer-charset") {
+      request.charset = OneOf<PrinterCharset>(
+          arg, value(), {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}});
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError{"unknown option '" + arg + "'"};
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty())
+    throw UsageError{"export needs a client FILE"};
+  if (positional.size() == 1)
+    throw UsageError{"export needs at least one OUTPUT"};
+  request.clientFile = positional.front();
+  for (std::size_t i = 1; i < positional.size(); ++i) {
+    const std::optional<OutputKind> kind = KindOf(positional[i]);
+    if (!kind)
+      throw UsageError{"'" + positional[i] +
+                       "': unknown kind of output (.pdf, .txt, .csv, .json or -)"};
+    request.outputs.push_back({positional[i], *kind});
+  }
+  return request;
+}
+
+PdfOptions DocumentDates(Paper paper) {
+  PdfOptions options;
+  options.paper = paper;
+  options.prepared = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end != '\0' || seconds < 0)
+      throw UsageError{"SOURCE_DATE_EPOCH wants whole seconds, not '" + std::string(epoch) + "'"};
+    options.prepared = static_cast<std::time_t>(seconds);
+    options.fixedDates = true;
+  }
+  return options;
+}
+
+std::string Errno() {
+  return std::strerror(errno);
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder =
+      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0)
+    return Errno();
+  struct stat existing {};
+  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+  std::string problem;
+  for (std::size_t done = 0; problem.empty() && done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno != EINTR) {
+      problem = Errno();
+    } else if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    }
+  }
+  if (problem.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
+    problem = Errno();
+  if (::close(fd) != 0 && problem.empty())
+    problem = Errno();
+  if (problem.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
+    problem = Errno();
+  if (!problem.empty())
+    ::unlink(temporary.c_str());
+  return problem;
+}
+
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    out << kExportUsage;
+    return 0;
+  }
+  ExportRequest request;
+  PdfOptions pdf;
+  ClientForExport client;
+  try {
+    request = Parse(args);
+    pdf = DocumentDates(request.paper);
+    client = LoadClientForExport(request.clientFile);
+    if (!client.error.empty()) {
+      err << "prepay: " << client.error << "\n";
+      return 2;
+    }
+    if (!request.investmentRate)
+      request.investmentRate = client.investmentRate;
+    if (!request.investmentRate)
+      throw UsageError{"no investment rate: give --investment-rate R or investment_rate in " +
+                       request.clientFile};
+  } catch (const UsageError& error) {
+    err << "prepay: " << error.message << "\n\n" << kExportUsage;
+    return 2;
+  }
+
+  const MortgageModel& model = *client.model;
+  const PlanChoices choices{*request.investmentRate, request.plans};
+  int status = 0;
+  for (const Output& output : request.outputs) {
+    std::string bytes;
+    std::string problem;
+    try {
+      switch (output.kind) {
+        case OutputKind::Pdf:
+          bytes = PlanPdf(model, choices, pdf);
+          break;
+        case OutputKind::Text:
+        case OutputKind::StandardOutput:
+          bytes = PlanPrintout(model, choices, request.charset);
+          break;
+        case OutputKind::Csv:
+          bytes = ScheduleCsv(model);
+          break;
+        case OutputKind::Json:
+          bytes = PlanJson(model, choices);
+          break;
+      }
+    } catch (const std::exception& error) {
+      problem = error.what();
+    }
+    if (problem.empty()) {
+      if (output.kind == OutputKind::StandardOutput) {
+        out << bytes << std::flush;
+        if (!out)
+          problem = "standard output failed";
+      } else {
+        problem = WriteFileAtomically(output.path, bytes);
+      }
+    }
+    if (!problem.empty()) {
+      err << "prepay: cannot write " << output.path << ": " << problem << "\n";
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace prepay

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prepay {
+
+inline constexpr std::string_view kExportUsage =
+    "usage: prepay export FILE [options] OUTPUT...\n"
+    "\n"
+    "  Writes the plan of the client in FILE to each OUTPUT, with no terminal;\n"
+    "  the extension says what: .pdf the client's document, .txt the printout\n"
+    "  of reports 2, 4, 5, 7, 8 and 9, .csv the schedule, .json the figures;\n"
+    "  - writes the printout to standard output.\n"
+    "\n"
+    "  --investment-rate R      the summary's rate (else the file's)\n"
+    "  --plan optional|traditional|both   amortization schedules (optional)\n"
+    "  --paper letter|a4        PDF paper size (letter)\n"
+    "  --printer-charset utf8|cp437       text output's bytes (utf8)\n"
+    "  SOURCE_DATE_EPOCH        fixes the date prepared; the PDF is then\n"
+    "                           the same bytes for the same inputs\n";
+
+// `prepay export ...` (the arguments after "export"). Returns the exit
+// status: 0, 1 when an output could not be written, 2 for a usage error or an
+// unreadable client file (then nothing is written).
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Replaces the file at `path` with `bytes` through a temporary file in the same
+// folder, so a failure leaves the old file whole. Empty on success, else why.
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace prepay

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "export/plan_printout.h"
+#include "model/mortgage_model.h"
+
+namespace prepay {
+
+// The client's entered values and every figure the reports show, as JSON.
+// Amounts are rounded to the cent; a rate of return that has no answer is null.
+std::string PlanJson(const MortgageModel& model, const PlanChoices& choices);
+
+}  // namespace prepay

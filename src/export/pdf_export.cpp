@@ -1,0 +1,352 @@
+#include "export/pdf_export.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <variant>
+
+#include "platform/cp437.h"
+#include "platform/screen.h"
+
+namespace prepay {
+namespace {
+
+constexpr int kPrinterPageLines = 66;
+constexpr double kMargin = 54;       // points, left and right
+constexpr double kTopMargin = 40;    // above the first printer line
+constexpr double kFooterSpace = 56;  // below the last printer line
+constexpr double kLargestFontSize = 9.5;
+constexpr double kFooterFontSize = 7.5;
+// The picture's proportions: 640 x 200 pixels shown twice as tall.
+constexpr double kGraphWidth = 640;
+constexpr double kGraphHeight = 400;
+constexpr double kPixelHeight = kGraphHeight / CanvasHeight;
+
+struct TextPage {
+  std::vector<std::string> lines;
+  int firstLine = 0;  // printer line on which the first line stands
+};
+using Page = std::variant<TextPage, const DrawingRecord*>;
+
+struct CairoDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
+};
+
+std::size_t CodePoints(const std::string& utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::unique_ptr<cairo_font_face_t, CairoDeleter> LoadFont() {
+  if (!std::filesystem::exists(kPdfFontFile))
+    throw std::runtime_error(std::string("font missing: ") + kPdfFontFile);
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(kPdfFontFile));
+  FcPatternAddInteger(pattern, FC_INDEX, 0);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+  FcPatternDestroy(pattern);
+  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("font cannot be used: ") + kPdfFontFile);
+  return std::unique_ptr<cairo_font_face_t, CairoDeleter>(face);
+}
+
+std::string PdfDate(const PdfOptions& options) {
+  std::tm parts{};
+  gmtime_r(&options.prepared, &parts);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text.data();
+}
+
+std::string PreparedDate(const PdfOptions& options) {
+  std::tm parts{};
+  if (options.fixedDates) {
+    gmtime_r(&options.prepared, &parts);
+  } else {
+    localtime_r(&options.prepared, &parts);
+  }
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%B %d, %Y", &parts);
+  std::string date = text.data();
+  // "March 05" reads as "March 5".
+  if (const std::size_t zero = date.find(" 0"); zero != std::string::npos)
+    date.erase(zero + 1, 1);
+  return date;
+}
+
+// Draws the document page by page on one cairo context.
+class PdfWriter {
+ public:
+  PdfWriter(cairo_t* cr, cairo_font_face_t* font, double width, double height, int widestLine)
+      : cr_(cr), width_(width), height_(height) {
+    cairo_set_font_face(cr_, font);
+    cairo_font_options_t* fontOptions = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr_, fontOptions);
+    cairo_font_options_destroy(fontOptions);
+    cairo_set_font_size(cr_, 1);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, "M", &extents);
+    advancePerPoint_ = extents.x_advance;
+    // Every line whole: the widest line fits between the margins.
+    fontSize_ = std::min(kLargestFontSize,
+                         (width_ - 2 * kMargin) / (std::max(widestLine, 80) * advancePerPoint_));
+    lineHeight_ = (height_ - kTopMargin - kFooterSpace) / kPrinterPageLines;
+  }
+
+  void Text(const TextPage& page) {
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_font_size(cr_, fontSize_);
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+      if (page.lines[i].empty())
+        continue;
+      const double baseline =
+          kTopMargin + (static_cast<double>(page.firstLine + i) + 0.8) * lineHeight_;
+      cairo_move_to(cr_, kMargin, baseline);
+      cairo_show_text(cr_, page.lines[i].c_str());
+    }
+  }
+
+  void Graph(const DrawingRecord& drawing) {
+    const double scale = (width_ - 2 * kMargin) / kGraphWidth;
+    cairo_save(cr_);
+    cairo_translate(cr_, kMargin, kTopMargin + 2 * lineHeight_);
+    cairo_scale(cr_, scale, scale);
+    cairo_rectangle(cr_, 0, 0, kGraphWidth, kGraphHeight);
+    cairo_clip(cr_);
+    const std::vector<DrawingStep>& steps = drawing.steps();
+    for (std::size_t i = 0; i < steps.size();) {
+      if (steps[i].kind == DrawingStep::Kind::Line) {
+        Line(steps[i++]);
+        continue;
+      }
+      // A run of characters written one after another along a row.
+      std::size_t end = i + 1;
+      while (end < steps.size() && steps[end].kind == DrawingStep::Kind::Character &&
+             steps[end].row == steps[i].row && steps[end].column == steps[end - 1].column + 1) {
+        ++end;
+      }
+      Label(steps.begin() + static_cast<std::ptrdiff_t>(i),
+            steps.begin() + static_cast<std::ptrdiff_t>(end));
+      i = end;
+    }
+    cairo_restore(cr_);
+  }
+
+  void Footer(const std::string& client, const std::string& prepared, int number, int count) {
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_font_size(cr_, kFooterFontSize);
+    const double baseline = height_ - kFooterSpace / 2;
+    const std::string left = client;
+    const std::string middle = "Prepared " + prepared;
+    const std::string right = "page " + std::to_string(number) + " of " + std::to_string(count);
+    const double advance = advancePerPoint_ * kFooterFontSize;
+    cairo_move_to(cr_, kMargin, baseline);
+    cairo_show_text(cr_, left.c_str());
+    cairo_move_to(cr_, (width_ - static_cast<double>(CodePoints(middle)) * advance) / 2, baseline);
+    cairo_show_text(cr_, middle.c_str());
+    cairo_move_to(cr_, width_ - kMargin - static_cast<double>(CodePoints(right)) * advance,
+                  baseline);
+    cairo_show_text(cr_, right.c_str());
+  }
+
+ private:
+  // A pixel line in canvas pixels, drawn in a space one pixel wide and two
+  // units tall so that the pen has the pixel's shape.
+  void Line(const DrawingStep& step) {
+    cairo_save(cr_);
+    cairo_scale(cr_, 1, kPixelHeight);
+    const double x1 = static_cast<double>(step.x1) + 0.5;
+    const double y1 = static_cast<double>(step.y1) + 0.5;
+    const double x2 = static_cast<double>(step.x2) + 0.5;
+    const double y2 = static_cast<double>(step.y2) + 0.5;
+    const double steps =
+        static_cast<double>(std::max(std::abs(step.x2 - step.x1), std::abs(step.y2 - step.y1)));
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_line_width(cr_, 1);
+    if (steps == 0) {
+      if ((step.style & 0x8000) != 0) {
+        cairo_rectangle(cr_, x1 - 0.5, y1 - 0.5, 1, 1);
+        cairo_fill(cr_);
+      }
+    } else if (step.style == 0xFFFF) {
+      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+      cairo_move_to(cr_, x1, y1);
+      cairo_line_to(cr_, x2, y2);
+      cairo_stroke(cr_);
+    } else {
+      // The style's runs of set and unset bits as dashes, one pixel step a
+      // bit, each dash centred on its pixels.
+      const double length = std::hypot(x2 - x1, y2 - y1);
+      const double stepLength = length / steps;
+      std::vector<double> dashes;
+      bool on = true;
+      double run = 0;
+      for (int bit = 15; bit >= 0; --bit) {
+        if ((((step.style >> bit) & 1) != 0) != on) {
+          dashes.push_back(run);
+          run = 0;
+          on = !on;
+        }
+        run += stepLength;
+      }
+      dashes.push_back(run);
+      if (dashes.size() % 2 != 0)
+        dashes.push_back(0);
+      const double ux = (x2 - x1) / length * stepLength / 2;
+      const double uy = (y2 - y1) / length * stepLength / 2;
+      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+      cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
+      cairo_move_to(cr_, x1 - ux, y1 - uy);
+      cairo_line_to(cr_, x2 + ux, y2 + uy);
+      cairo_stroke(cr_);
+    }
+    cairo_restore(cr_);
+  }
+
+  // Characters replace their whole cells: white first, over any line there.
+  void Label(std::vector<DrawingStep>::const_iterator first,
+             std::vector<DrawingStep>::const_iterator last) {
+    const double cellWidth = 8;
+    const double cellHeight = 8 * kPixelHeight;
+    const double left = cellWidth * (first->column - 1);
+    const double top = cellHeight * (first->row - 1);
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_rectangle(cr_, left, top, cellWidth * static_cast<double>(last - first), cellHeight);
+    cairo_fill(cr_);
+    std::string text;
+    for (auto step = first; step != last; ++step) AppendUtf8(text, Cp437ToUnicode(step->code));
+    if (text.find_first_not_of(' ') == std::string::npos)
+      return;
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_font_size(cr_, cellWidth / advancePerPoint_);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr_, &font);
+    cairo_move_to(cr_, left, top + (cellHeight + font.ascent - font.descent) / 2);
+    cairo_show_text(cr_, text.c_str());
+  }
+
+  cairo_t* cr_;
+  double width_;
+  double height_;
+  double advancePerPoint_ = 0.6;
+  double fontSize_ = kLargestFontSize;
+  double lineHeight_ = 10;
+};
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void AddPrinterPages(std::vector<Page>& pages, const std::string& bytes) {
+  for (std::vector<std::string>& lines : PrinterPages(bytes))
+    pages.emplace_back(TextPage{std::move(lines)});
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
+  std::vector<std::vector<std::string>> pages(1);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos)
+      end = bytes.size();
+    const std::string line = bytes.substr(start, end - start);
+    start = end + 2;
+    if (line == "\f") {
+      pages.emplace_back();
+      continue;
+    }
+    if (pages.back().size() == kPrinterPageLines)
+      pages.emplace_back();
+    pages.back().push_back(line);
+  }
+  if (pages.back().empty())
+    pages.pop_back();
+  return pages;
+}
+
+std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
+                    const PdfOptions& options) {
+  const std::vector<PrintedReport> reports = PrintReports(model, choices, PrinterCharset::Utf8);
+  const DrawingRecord homeEquity = RecordGraph(model, PlanGraph::HomeEquity);
+  const DrawingRecord interest = RecordGraph(model, PlanGraph::InterestPayments);
+
+  // Menu order: the title page, then the explanation (report 2), the graph of
+  // choice 3, the tables of 4 and 5, the graph of 6, then 7, 8 and 9.
+  std::vector<Page> pages;
+  pages.emplace_back(TextPage{CoverSheetLines(model), 6});
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    if (i == 1)
+      pages.emplace_back(&homeEquity);
+    if (i == 3)
+      pages.emplace_back(&interest);
+    AddPrinterPages(pages, reports[i].bytes);
+  }
+
+  int widest = 0;
+  for (const Page& page : pages) {
+    if (const TextPage* text = std::get_if<TextPage>(&page)) {
+      for (const std::string& line : text->lines)
+        widest = std::max(widest, static_cast<int>(CodePoints(line)));
+    }
+  }
+
+  const bool a4 = options.paper == Paper::A4;
+  const double width = a4 ? 595.28 : 612;
+  const double height = a4 ? 841.89 : 792;
+  std::string bytes;
+  std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
+      cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, width, height));
+  const std::string client = model.record.clientName;
+  const std::string title = "Personal Optional Payment Plan for " + client;
+  const std::string creator = std::string("prepay ") + PREPAY_VERSION;
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT,
+                                 "Mortgage prepayment plan");
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+  if (options.fixedDates) {
+    const std::string date = PdfDate(options);
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
+  }
+  {
+    const std::unique_ptr<cairo_font_face_t, CairoDeleter> font = LoadFont();
+    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+    PdfWriter writer(cr.get(), font.get(), width, height, widest);
+    const std::string prepared = PreparedDate(options);
+    const int count = static_cast<int>(pages.size());
+    for (int number = 1; number <= count; ++number) {
+      const Page& page = pages[static_cast<std::size_t>(number - 1)];
+      if (const TextPage* text = std::get_if<TextPage>(&page)) {
+        writer.Text(*text);
+      } else {
+        writer.Graph(*std::get<const DrawingRecord*>(page));
+      }
+      writer.Footer(client, prepared, number, count);
+      cairo_show_page(cr.get());
+    }
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error(cairo_status_to_string(cairo_status(cr.get())));
+  }
+  cairo_surface_finish(surface.get());
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(cairo_status_to_string(cairo_surface_status(surface.get())));
+  return bytes;
+}
+
+}  // namespace prepay

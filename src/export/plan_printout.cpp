@@ -1,0 +1,106 @@
+#include "export/plan_printout.h"
+
+#include <functional>
+
+#include "graphs/home_equity_graph.h"
+#include "graphs/interest_payments_graph.h"
+#include "platform/cp437.h"
+#include "platform/headless_platform.h"
+#include "reports/amortization_schedule.h"
+#include "reports/balances_table.h"
+#include "reports/cover_sheet.h"
+#include "reports/equity_table.h"
+#include "reports/explanation_report.h"
+#include "reports/month_by_month_report.h"
+#include "reports/summary_report.h"
+#include "shell/report_channel.h"
+
+namespace prepay {
+namespace {
+
+// Keys for the pauses a report makes even on the printer (the balances
+// table's closing line); spare keys are never read.
+constexpr std::string_view kPauseKeys = "    ";
+
+using Report = std::function<void(ReportChannel&, const MortgageModel&)>;
+
+std::string Print(const MortgageModel& model, PrinterCharset charset, const Report& report) {
+  HeadlessPlatform machine(charset);
+  machine.Type(kPauseKeys);
+  TextConsole console(machine);
+  ReportChannel channel(console, machine.Printer());
+  channel.Select(ReportChannel::Device::Printer);
+  report(channel, model);
+  channel.Close();
+  return machine.printed();
+}
+
+}  // namespace
+
+std::vector<PrintedReport> PrintReports(const MortgageModel& model, const PlanChoices& choices,
+                                        PrinterCharset charset) {
+  std::vector<std::pair<std::string, Report>> reports = {
+      {"explanation", ExplanationReport},
+      {"balances", BalancesTable},
+      {"equity", EquityTable},
+      {"month-by-month", MonthByMonthReport},
+      {"summary",
+       [rate = choices.investmentRate](ReportChannel& channel, const MortgageModel& m) {
+         SummaryReport(channel, m, rate);
+       }},
+  };
+  auto schedule = [](AmortizationPlan plan) {
+    return [plan](ReportChannel& channel, const MortgageModel& m) {
+      AmortizationSchedule(channel, m, plan);
+    };
+  };
+  if (choices.plans != SchedulePlans::Optional)
+    reports.emplace_back("amortization-traditional", schedule(AmortizationPlan::Traditional));
+  if (choices.plans != SchedulePlans::Traditional)
+    reports.emplace_back("amortization-optional", schedule(AmortizationPlan::Optional));
+
+  std::vector<PrintedReport> printed;
+  for (const auto& [name, report] : reports)
+    printed.push_back({name, Print(model, charset, report)});
+  return printed;
+}
+
+std::string PlanPrintout(const MortgageModel& model, const PlanChoices& choices,
+                         PrinterCharset charset) {
+  std::string bytes;
+  for (const PrintedReport& report : PrintReports(model, choices, charset)) bytes += report.bytes;
+  return bytes;
+}
+
+std::vector<std::string> CoverSheetLines(const MortgageModel& model) {
+  HeadlessPlatform machine;
+  machine.Type(kPauseKeys);
+  TextConsole console(machine);
+  CoverSheet(console, model.record);
+  std::vector<std::string> lines;
+  for (int row = 1; row <= 23; ++row) {
+    std::string cp437;
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      cp437 += static_cast<char>(console.screen().At(row, column).code);
+    }
+    cp437.erase(cp437.find_last_not_of(' ') + 1);
+    lines.push_back(Cp437ToUtf8(cp437));
+  }
+  return lines;
+}
+
+DrawingRecord RecordGraph(const MortgageModel& model, PlanGraph graph) {
+  HeadlessPlatform machine;
+  machine.Type(kPauseKeys);
+  TextConsole console(machine);
+  DrawingRecord record;
+  console.SetDrawingObserver(&record);
+  if (graph == PlanGraph::HomeEquity) {
+    HomeEquityGraph(console, model);
+  } else {
+    InterestPaymentsGraph(console, model);
+  }
+  return record;
+}
+
+}  // namespace prepay

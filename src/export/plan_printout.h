@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/drawing_record.h"
+#include "model/mortgage_model.h"
+#include "platform/printer_device.h"
+
+namespace prepay {
+
+// Which amortization schedules the plan carries.
+enum class SchedulePlans { Optional, Traditional, Both };
+
+// What an export needs beyond the loan: the answers the menu would ask for.
+struct PlanChoices {
+  double investmentRate = 0;
+  SchedulePlans plans = SchedulePlans::Optional;
+};
+
+// The printer bytes of one report, as printing it from the menu sends them.
+struct PrintedReport {
+  std::string name;
+  std::string bytes;
+};
+
+// Reports 2, 4, 5, 7, 8 and 9 printed in menu order on a machine of their own:
+// no terminal is touched. Both plans print the traditional schedule first.
+std::vector<PrintedReport> PrintReports(const MortgageModel& model, const PlanChoices& choices,
+                                        PrinterCharset charset);
+// All of them, one after the other on the same paper.
+std::string PlanPrintout(const MortgageModel& model, const PlanChoices& choices,
+                         PrinterCharset charset);
+
+// The cover sheet's screen rows 1 to 23 as UTF-8, trailing blanks removed.
+std::vector<std::string> CoverSheetLines(const MortgageModel& model);
+
+enum class PlanGraph { HomeEquity, InterestPayments };
+// The drawing steps of a graph as it is shown on the screen.
+DrawingRecord RecordGraph(const MortgageModel& model, PlanGraph graph);
+
+}  // namespace prepay

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/loan.h"
+
+namespace prepay::testing {
+
+// What a shell command writes on its standard output.
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return out;
+  std::array<char, 4096> buffer{};
+  for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    out.append(buffer.data(), n);
+  pclose(pipe);
+  return out;
+}
+
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder of the test's own.
+inline std::filesystem::path ExportFolder() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+  for (char& c : name) {
+    if (c == '/')
+      c = '-';
+  }
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "export" / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A client file of the loan as the input screen would take it.
+inline std::string ClientFile(const LoanTerms& loan, const std::string& extraLines = "") {
+  std::ostringstream file;
+  file << "client = \"" << loan.client << "\"\naddress = \"" << loan.address << "\"\n"
+       << "original_balance = " << loan.balance << "\nterm_months = " << loan.term
+       << "\ninterest_rate = " << loan.rate << "\npayments_made = " << loan.paymentsMade
+       << "\nnext_payment = \"" << loan.year << "-" << (loan.month < 10 ? "0" : "") << loan.month
+       << "-" << (loan.day < 10 ? "0" : "") << loan.day << "\"\nextra_monthly = " << loan.extra
+       << "\n"
+       << extraLines;
+  return file.str();
+}
+
+}  // namespace prepay::testing
