@@ -17,6 +17,7 @@
 #include "entry/mortgage_input_screen.h"
 #include "entry/numeric_text.h"
 #include "model/numeric.h"
+#include "platform/cp437.h"
 #include "shell/picture_formatter.h"
 
 namespace prepay {
@@ -326,18 +327,19 @@ void DataEntry::EnterYear() {
   record_.nextPaymentYear = record_.entryYear;
 }
 
+// Names are kept as UTF-8 and typed and shown in the screen's code page.
 void DataEntry::EnterClientName() {
   const Entry entry = Edit(FormField::ClientName);
   if (!entry.empty)
-    record_.clientName = entry.text;
-  Rewrite(FormField::ClientName, record_.clientName);
+    record_.clientName = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::ClientName, Utf8ToCp437(record_.clientName));
 }
 
 void DataEntry::EnterStreetAddress() {
   const Entry entry = Edit(FormField::StreetAddress);
   if (!entry.empty)
-    record_.streetAddress = entry.text;
-  Rewrite(FormField::StreetAddress, record_.streetAddress);
+    record_.streetAddress = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::StreetAddress, Utf8ToCp437(record_.streetAddress));
 }
 
 void DataEntry::EnterExtraPayment() {

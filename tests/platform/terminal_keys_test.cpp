@@ -21,11 +21,23 @@ TEST(TerminalKeys, CharactersAsTheProgramKnowsThem) {
   const struct {
     uint32_t ch;
     TerminalInput expected;
-  } cases[] = {{'a', Char('a')}, {' ', Char(' ')},   {'~', Char('~')},
-               {'9', Char('9')}, {8, Char(8)},       {127, Char(8)},
-               {'\r', Char(13)}, {'\n', Char(13)},   {'\t', Char(9)},
-               {27, Char(27)},   {1, kIgnored},      {26, kIgnored},
-               {0xE9, kIgnored}, {0x2551, kIgnored}, {3, {TerminalInput::Kind::Interrupt, {}}}};
+  } cases[] = {{'a', Char('a')},
+               {' ', Char(' ')},
+               {'~', Char('~')},
+               {'9', Char('9')},
+               {8, Char(8)},
+               {127, Char(8)},
+               {'\r', Char(13)},
+               {'\n', Char(13)},
+               {'\t', Char(9)},
+               {27, Char(27)},
+               {1, kIgnored},
+               {26, kIgnored},
+               {0xE9, Char(0x82)},
+               {0xF1, Char(0xA4)},
+               {0x142, Char('?')},
+               {0x9B, kIgnored},
+               {3, {TerminalInput::Kind::Interrupt, {}}}};
   for (const auto& c : cases) {
     EXPECT_EQ(TranslateTerminalInput(false, c.ch), c.expected) << c.ch;
   }
