@@ -23,4 +23,28 @@ void SpreadExtraPayment(MortgageModel& model, double amount) {
   for (int month = 1; month <= lastMonth; ++month) model.extraPayments(month) = dollars;
 }
 
+int16_t LevelExtraDollars(double amount) {
+  return amount > 0 ? StoreInt16(amount) : int16_t{0};
+}
+
+void ApplyExtraPayment(MortgageModel& model, double amount) {
+  if (amount > 0) {
+    SpreadExtraPayment(model, amount);
+  } else if (amount == 0) {
+    model.extraPayments.Fill(0);
+  }
+}
+
+ExtraPaymentTable EnteredExtraPayments(const MortgageModel& model) {
+  ExtraPaymentTable entered = model.extraPayments;
+  if (model.record.optionalPayoffMonth >= 1)
+    entered(model.record.optionalPayoffMonth) = model.record.payoffMonthEnteredExtra;
+  return entered;
+}
+
+void RestoreEnteredExtraPayments(MortgageModel& model) {
+  if (model.record.optionalPayoffMonth >= 1)
+    model.extraPayments(model.record.optionalPayoffMonth) = model.record.payoffMonthEnteredExtra;
+}
+
 }  // namespace prepay

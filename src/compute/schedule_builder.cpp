@@ -168,6 +168,7 @@ void ClearSchedule(MortgageModel& model) {
   record.traditionalBalanceAtOptionalPayoff = 0;
   record.totalOptionalExtra = 0;
   record.averageOptionalPayment = 0;
+  record.payoffMonthEnteredExtra = 0;
 }
 
 }  // namespace
@@ -198,6 +199,7 @@ BuildOutcome ScheduleBuilder(MortgageModel& model) {
   record.optionalBalanceAt120 = totals->optionalBalanceAt120;
   record.traditionalBalanceAtOptionalPayoff = totals->traditionalBalanceAtOptionalPayoff;
 
+  record.payoffMonthEnteredExtra = model.extraPayments(record.optionalPayoffMonth);
   if (totals->payoffExtra)
     model.extraPayments(record.optionalPayoffMonth) = *totals->payoffExtra;
   double totalExtra = 0;

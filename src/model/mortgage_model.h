@@ -41,6 +41,9 @@ struct MortgageRecord {
   double traditionalBalanceAtOptionalPayoff = 0;
   double totalOptionalExtra = 0;
   double averageOptionalPayment = 0;
+  // The payoff month's entered extra, before the schedule cut it to what the
+  // final payment needed.
+  int16_t payoffMonthEnteredExtra = 0;
 };
 
 // One row of the schedule: both plans after the payment of that month.
