@@ -9,6 +9,7 @@
 namespace prepay {
 
 BuildOutcome ComputeLoan(MortgageModel& model, BalanceSource balance) {
+  RestoreEnteredExtraPayments(model);
   MortgageRecord& record = model.record;
   PaymentSolver(record);
   record.paymentsRemaining = static_cast<int16_t>(record.termMonths - record.paymentsMade);
@@ -37,14 +38,16 @@ void ApplyExtraPayment(MortgageModel& model, double amount) {
 
 ExtraPaymentTable EnteredExtraPayments(const MortgageModel& model) {
   ExtraPaymentTable entered = model.extraPayments;
-  if (model.record.optionalPayoffMonth >= 1)
+  if (model.record.payoffMonthCut)
     entered(model.record.optionalPayoffMonth) = model.record.payoffMonthEnteredExtra;
   return entered;
 }
 
 void RestoreEnteredExtraPayments(MortgageModel& model) {
-  if (model.record.optionalPayoffMonth >= 1)
-    model.extraPayments(model.record.optionalPayoffMonth) = model.record.payoffMonthEnteredExtra;
+  MortgageRecord& record = model.record;
+  if (record.payoffMonthCut)
+    model.extraPayments(record.optionalPayoffMonth) = record.payoffMonthEnteredExtra;
+  record.payoffMonthCut = false;
 }
 
 }  // namespace prepay

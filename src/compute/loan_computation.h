@@ -10,9 +10,9 @@ namespace prepay {
 enum class BalanceSource { RollForward, AsEntered };
 
 // The whole loan computation on the entered values of the record and the
-// month table of extras: solves the level payment, counts the payments
-// remaining, rolls the balance forward when asked, and builds both schedules.
-// ExceedsCapacity tells that a plan does not pay off within the tables.
+// month table of extras (as entered: a cut left by an earlier build is undone): solves the level
+// payment, counts the payments remaining, rolls the balance forward when asked, and builds both
+// schedules. ExceedsCapacity tells that a plan does not pay off within the tables.
 BuildOutcome ComputeLoan(MortgageModel& model, BalanceSource balance);
 
 // The level extra amount in every month of the term, in whole dollars
@@ -31,8 +31,8 @@ void ApplyExtraPayment(MortgageModel& model, double amount);
 // The month table as entered: a built schedule cuts the payoff month's entry
 // to what the final payment needed; this puts the entered amount back.
 ExtraPaymentTable EnteredExtraPayments(const MortgageModel& model);
-// The same on the model itself, before the table is edited again: editing
-// the cut amount would otherwise move the payoff month on the next build.
+// The same on the model itself, once, before the table is edited again:
+// editing the cut amount would otherwise move the payoff month.
 void RestoreEnteredExtraPayments(MortgageModel& model);
 
 }  // namespace prepay

@@ -41,8 +41,9 @@ struct MortgageRecord {
   double traditionalBalanceAtOptionalPayoff = 0;
   double totalOptionalExtra = 0;
   double averageOptionalPayment = 0;
-  // The payoff month's entered extra, before the schedule cut it to what the
-  // final payment needed.
+  // The payoff month's entered extra, while the table holds it cut to what
+  // the final payment needed.
+  bool payoffMonthCut = false;
   int16_t payoffMonthEnteredExtra = 0;
 };
 
