@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "app/client_keeping.h"
 #include "app/driver.h"
 #include "graphs/graph_saver.h"
 #include "platform/terminal_platform.h"
@@ -15,8 +17,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR]\n"
+    "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR] [FILE]\n"
     "\n"
+    "  FILE                     the client file (TOML): its loan is loaded before\n"
+    "                           the title, and it is written after each data entry\n"
+    "                           and summary; created when it does not exist\n"
     "  --printer TARGET         where printed reports go: a file (appended to) or\n"
     "                           |COMMAND (receives the printout on its input);\n"
     "                           default $PREPAY_PRINTER, else prepay-printer.txt\n"
@@ -29,6 +34,7 @@ struct Options {
   std::string printer;
   prepay::PrinterCharset charset = prepay::PrinterCharset::Utf8;
   std::optional<std::filesystem::path> graphFolder;
+  std::optional<std::filesystem::path> clientFile;
 };
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -68,6 +74,12 @@ Options ParseOptions(int argc, char** argv) {
       } else {
         UsageError("unknown printer charset '" + name + "'");
       }
+    } else if (arg == "--" && i + 2 == argc) {
+      options.clientFile = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && !options.clientFile) {
+      options.clientFile = std::string(arg);
+    } else if (!arg.empty() && arg[0] != '-') {
+      UsageError("only one client file, not '" + std::string(arg) + "' too");
     } else {
       UsageError("unknown option '" + std::string(arg) + "'");
     }
@@ -79,6 +91,17 @@ Options ParseOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  // A client file that cannot be used stops the program before anything is
+  // shown, and is left as it is.
+  std::optional<prepay::OpenedClient> client;
+  if (options.clientFile) {
+    auto opened = prepay::OpenClient(*options.clientFile);
+    if (const std::string* problem = std::get_if<std::string>(&opened)) {
+      std::cerr << "prepay: " << *problem << "\n";
+      return 2;
+    }
+    client = std::move(std::get<prepay::OpenedClient>(opened));
+  }
   if (!prepay::StandardStreamsAreTerminals()) {
     std::cerr << "prepay: needs a terminal (standard input and output must be a tty)\n";
     return 2;
@@ -102,6 +125,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     prepay::Run run(*platform);
+    if (client)
+      prepay::AttachClient(run, std::move(*client));
     try {
       status = prepay::RunProgram(run);
     } catch (const prepay::SessionEnded& ended) {
