@@ -31,10 +31,6 @@ int LineOf(const toml::node& node) {
   return static_cast<int>(node.source().begin.line);
 }
 
-std::string Quoted(std::string_view key) {
-  return std::string(key);
-}
-
 double Number(const toml::node& node, std::string_view key) {
   if (const auto* integer = node.as_integer())
     return static_cast<double>(integer->get());
@@ -42,13 +38,13 @@ double Number(const toml::node& node, std::string_view key) {
     if (std::isfinite(floating->get()))
       return floating->get() + 0.0;  // -0 reads as 0, as typed
   }
-  Refuse(LineOf(node), Quoted(key) + " must be a number");
+  Refuse(LineOf(node), std::string(key) + " must be a number");
 }
 
 std::string Text(const toml::node& node, std::string_view key) {
   if (const auto* text = node.as_string())
     return text->get();
-  Refuse(LineOf(node), Quoted(key) + " must be a quoted text");
+  Refuse(LineOf(node), std::string(key) + " must be a quoted text");
 }
 
 // Digits at fixed places: "YYYY-MM" and "YYYY-MM-DD".
@@ -95,7 +91,7 @@ class Reader {
   const toml::node& Required(std::string_view key) const {
     const toml::node* node = Find(key);
     if (!node)
-      Refuse(1, Quoted(key) + " is missing");
+      Refuse(1, std::string(key) + " is missing");
     return *node;
   }
 
@@ -195,11 +191,11 @@ void Reader::ReadNames() {
     into = Text(*node, key);
     for (const char c : into) {
       if (static_cast<unsigned char>(c) < 32 || c == 127)
-        Refuse(LineOf(*node), Quoted(key) + " must not hold control characters");
+        Refuse(LineOf(*node), std::string(key) + " must not hold control characters");
     }
     if (!NameTextFits(into)) {
       Refuse(LineOf(*node),
-             Quoted(key) + " must be at most " + std::to_string(LongestNameText) + " letters");
+             std::string(key) + " must be at most " + std::to_string(LongestNameText) + " letters");
     }
   };
   read("client", model_.record.clientName);
