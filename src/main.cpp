@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <variant>
 
+#include "app/client_keeping.h"
 #include "app/driver.h"
 #include "export/export_command.h"
 #include "graphs/graph_saver.h"
@@ -19,9 +21,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR]\n"
-    "              [--graphics auto|kitty|sixel|braille]\n"
+    "              [--graphics auto|kitty|sixel|braille] [FILE]\n"
     "       prepay export FILE [options] OUTPUT...   (prepay export --help)\n"
     "\n"
+    "  FILE                     the client file (TOML): its loan is loaded before\n"
+    "                           the title, and it is written after each data entry\n"
+    "                           and summary; created when it does not exist\n"
     "  --printer TARGET         where printed reports go: a file (appended to) or\n"
     "                           |COMMAND (receives the printout on its input);\n"
     "                           default $PREPAY_PRINTER, else prepay-printer.txt\n"
@@ -37,6 +42,7 @@ struct Options {
   prepay::PrinterCharset charset = prepay::PrinterCharset::Utf8;
   std::optional<std::filesystem::path> graphFolder;
   prepay::GraphicsChoice graphics = prepay::GraphicsChoice::Auto;
+  std::optional<std::filesystem::path> clientFile;
 };
 
 // Help and version output that cannot be written (a full disk, a closed pipe)
@@ -91,6 +97,12 @@ Options ParseOptions(int argc, char** argv) {
       } else {
         UsageError("unknown printer charset '" + name + "'");
       }
+    } else if (arg == "--" && i + 2 == argc) {
+      options.clientFile = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && !options.clientFile) {
+      options.clientFile = std::string(arg);
+    } else if (!arg.empty() && arg[0] != '-') {
+      UsageError("only one client file, not '" + std::string(arg) + "' too");
     } else {
       UsageError("unknown option '" + std::string(arg) + "'");
     }
@@ -105,6 +117,17 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "export")
     return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   const Options options = ParseOptions(argc, argv);
+  // A client file that cannot be used stops the program before anything is
+  // shown, and is left as it is.
+  std::optional<prepay::OpenedClient> client;
+  if (options.clientFile) {
+    auto opened = prepay::OpenClient(*options.clientFile);
+    if (const std::string* problem = std::get_if<std::string>(&opened)) {
+      std::cerr << "prepay: " << *problem << "\n";
+      return 2;
+    }
+    client = std::move(std::get<prepay::OpenedClient>(opened));
+  }
   if (!prepay::StandardStreamsAreTerminals()) {
     std::cerr << "prepay: needs a terminal (standard input and output must be a tty)\n";
     return 2;
@@ -127,6 +150,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   prepay::Run run(*platform);
+  if (client)
+    prepay::AttachClient(run, std::move(*client));
   return prepay::RunWithLastResort(
       [&] {
         try {

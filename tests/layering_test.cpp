@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, int>& LayerRanks() {
   static const std::map<std::string, int> ranks = {
       {"platform", 0}, {"model", 1},  {"compute", 2}, {"shell", 3},  {"entry", 4},
-      {"reports", 4},  {"graphs", 4}, {"app", 5},     {"export", 5}, {"main.cpp", 6},
+      {"reports", 4},  {"graphs", 4}, {"app", 5},     {"export", 6}, {"main.cpp", 7},
   };
   return ranks;
 }

@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include "app/client_keeping.h"
 #include "app/main_menu.h"
 #include "app/title_screen.h"
 #include "entry/enter_new_data.h"
@@ -8,12 +9,12 @@
 namespace prepay {
 
 int RunProgram(Run& run) {
-  run.model.record.termMonths = 360;
-
+  // The start-up values (term 360, all else empty) or a client's are in place.
   TitleScreen(run.console);
   run.console.SetColors(7, 0);
   run.console.EnterGraphicsMode();
   EnterNewData(run.console, run.model);
+  KeepClient(run);
   while (MainMenu(run) == MenuOutcome::Continue) {
   }
   FinishPrinting(run.console, run.platform.Printer());

@@ -1,7 +1,9 @@
 #include "app/main_menu.h"
 
+#include "app/client_keeping.h"
 #include "app/report_destination.h"
 #include "entry/enter_new_data.h"
+#include "entry/message_line.h"
 #include "graphs/home_equity_graph.h"
 #include "graphs/interest_payments_graph.h"
 #include "reports/amortization_schedule.h"
@@ -69,6 +71,8 @@ void Summary(Run& run) {
   ChooseReportDestination(run.channel);
   const double investmentRate = AskInvestmentRate(run.console);
   RunReport(run, [&] { run.savings = SummaryReport(run.channel, run.model, investmentRate); });
+  run.investmentRate = investmentRate;
+  KeepClient(run);
 }
 
 void Amortization(Run& run) {
@@ -108,6 +112,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       break;
     case 10:
       EnterNewData(run.console, run.model);
+      KeepClient(run);
       break;
     case 99:
       return MenuOutcome::Exit;
@@ -130,6 +135,12 @@ MenuOutcome MainMenu(Run& run) {
   for (const char* line : kMenuLines) console.PrintText(line, true);
   // A command that went on printing in the background may have failed since.
   ShowPrinterProblem(console, run.platform.Printer());
+  if (!run.clientFileProblem.empty()) {
+    // On the message line, below the prompt, until a save succeeds.
+    const int promptRow = console.cursorRow();
+    ShowMessage(console, run.clientFileProblem.substr(0, 78));
+    console.MoveCursor(promptRow, 1);
+  }
   return Dispatch(run, console.PromptInteger("     Enter Option Number:"));
 }
 

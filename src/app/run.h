@@ -1,5 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/client_file_store.h"
 #include "compute/savings_analysis.h"
 #include "model/mortgage_model.h"
 #include "platform/platform.h"
@@ -22,6 +27,12 @@ struct Run {
   ReportChannel channel;
   // The summary's figures, recomputed each time it runs.
   SavingsFigures savings;
+  // The last investment rate answered (or read from the client file).
+  std::optional<double> investmentRate;
+  // The client file the run keeps its entries in, if one was named; why the
+  // last save failed, shown under the menu until a save succeeds.
+  std::unique_ptr<ClientFile> clientFile;
+  std::string clientFileProblem;
 };
 
 }  // namespace prepay

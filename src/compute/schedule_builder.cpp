@@ -168,6 +168,8 @@ void ClearSchedule(MortgageModel& model) {
   record.traditionalBalanceAtOptionalPayoff = 0;
   record.totalOptionalExtra = 0;
   record.averageOptionalPayment = 0;
+  record.payoffMonthCut = false;
+  record.payoffMonthEnteredExtra = 0;
 }
 
 }  // namespace
@@ -198,6 +200,8 @@ BuildOutcome ScheduleBuilder(MortgageModel& model) {
   record.optionalBalanceAt120 = totals->optionalBalanceAt120;
   record.traditionalBalanceAtOptionalPayoff = totals->traditionalBalanceAtOptionalPayoff;
 
+  record.payoffMonthCut = true;
+  record.payoffMonthEnteredExtra = model.extraPayments(record.optionalPayoffMonth);
   if (totals->payoffExtra)
     model.extraPayments(record.optionalPayoffMonth) = *totals->payoffExtra;
   double totalExtra = 0;

@@ -1,6 +1,7 @@
 #include "entry/enter_new_data.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include "compute/payment_solver.h"
 #include "compute/schedule_builder.h"
 #include "entry/cents_display.h"
+#include "entry/entry_rules.h"
 #include "entry/field_editor.h"
 #include "entry/lump_sum_grid.h"
 #include "entry/message_line.h"
@@ -17,17 +19,11 @@
 #include "entry/mortgage_input_screen.h"
 #include "entry/numeric_text.h"
 #include "model/numeric.h"
+#include "platform/cp437.h"
 #include "shell/picture_formatter.h"
 
 namespace prepay {
 namespace {
-
-// The longest term the grid and the tables take with room for the schedule's
-// extra final month.
-constexpr int16_t kLongestTerm = 480;
-// The years a payment date may carry; the schedule's later dates must fit too.
-constexpr int16_t kFirstYear = 1;
-constexpr int16_t kLastYear = 9999;
 
 // What one edit of a field gave.
 struct Entry {
@@ -63,6 +59,7 @@ class DataEntry {
   void EnterStreetAddress();
   void EnterExtraPayment();
   void EnterLumpSumAnswer();
+  void EnterExtras();
   void EnterBalanceDateNamesAndExtras();
 
   TextConsole& console_;
@@ -100,17 +97,13 @@ void DataEntry::Rewrite(FormField field, const Value& value) {
     console_.LineBreak();
 }
 
-bool InRange(double value, double low, double high) {
-  return FitsInt16(value) && StoreInt16(value) >= low && StoreInt16(value) <= high;
-}
-
 void DataEntry::EnterOriginalBalance() {
   for (;;) {
     const Entry entry = Edit(FormField::OriginalBalance);
     if (!entry.numeric && record_.originalBalance == 0) {
       Message("Please enter a number indicating the original mortgage balance.");
     }
-    if (entry.numeric && entry.value <= 0) {
+    if (entry.numeric && !OriginalBalanceAccepted(entry.value)) {
       // The payment is solved from it: a loan needs something borrowed.
       Message("Enter a balance greater than 0");
       continue;
@@ -132,8 +125,8 @@ void DataEntry::EnterTerm() {
     if (!entry.numeric && record_.termMonths == 0) {
       Message("Please enter the number of months your mortgage is for (360=30 years).");
     }
-    if (entry.numeric && !InRange(entry.value, 1, kLongestTerm)) {
-      Message("Enter a term from 1 to " + std::to_string(kLongestTerm) + " months");
+    if (entry.numeric && !TermAccepted(entry.value)) {
+      Message("Enter a term from 1 to " + std::to_string(LongestTerm) + " months");
       continue;
     }
     if (entry.numeric) {
@@ -158,7 +151,7 @@ void DataEntry::EnterInterestRate() {
       if (!entry.empty)
         record_.interestRate = entry.value;
       // A rate out of range stays stored, so an empty entry is refused again.
-      if (record_.interestRate > 20 || record_.interestRate < 4) {
+      if (!InterestRateAccepted(record_.interestRate)) {
         Message("Enter a RATE between 4 and 20");
         continue;
       }
@@ -184,19 +177,16 @@ void DataEntry::EnterPaymentsMade() {
     if (!entry.empty && !entry.numeric)
       continue;
     ClearMessageLine(console_);
-    if (entry.numeric) {
-      if (entry.value > 0 && !FitsInt16(entry.value)) {
-        Message(PaymentsAboveTermMessage(record_.termMonths));
-        continue;
-      }
-      if (!FitsInt16(entry.value) || StoreInt16(entry.value) < 0) {
-        Message("The number of payments cannot be below 0");
-        continue;
-      }
-      record_.paymentsMade = StoreInt16(entry.value);
+    // A count above the term stays stored, so an empty entry is tested again.
+    const double count = entry.numeric ? entry.value : record_.paymentsMade;
+    const PaymentsMadeCheck check = CheckPaymentsMade(count, record_.termMonths);
+    if (check == PaymentsMadeCheck::BelowZero) {
+      Message("The number of payments cannot be below 0");
+      continue;
     }
-    // The count stays stored, so an empty entry is tested again.
-    if (record_.paymentsMade > record_.termMonths) {
+    if (FitsInt16(count))
+      record_.paymentsMade = StoreInt16(count);
+    if (check == PaymentsMadeCheck::AboveTerm) {
       Message(PaymentsAboveTermMessage(record_.termMonths));
       continue;
     }
@@ -207,15 +197,6 @@ void DataEntry::EnterPaymentsMade() {
   record_.paymentsRemaining = static_cast<int16_t>(record_.termMonths - record_.paymentsMade);
   BalanceRollForward(record_);
   Rewrite(FormField::OutstandingBalance, CentsFreeFormat(record_.outstandingBalance));
-}
-
-// Whether the level payment alone pays this balance off within the tables; the
-// extra amounts are decided later and can only shorten the loan when positive.
-bool LevelPaymentPaysOff(const MortgageModel& model, double outstandingBalance) {
-  auto probe = std::make_unique<MortgageModel>();
-  probe->record = model.record;
-  probe->record.outstandingBalance = outstandingBalance;
-  return SchedulePaysOffWithinCapacity(*probe);
 }
 
 std::string UnpaidBalanceMessage() {
@@ -252,7 +233,7 @@ void DataEntry::EnterMonth() {
       ClearMessageLine(console_);
       if (entry.numeric)
         record_.entryMonth = StoreInt16(entry.value);
-      if (record_.entryMonth < 1 || record_.entryMonth > 12) {
+      if (!MonthAccepted(record_.entryMonth)) {
         Message("Enter a Month number from 1 to 12");
         continue;
       }
@@ -273,8 +254,7 @@ void DataEntry::EnterDay() {
       ClearMessageLine(console_);
       if (entry.numeric)
         record_.entryDay = StoreInt16(entry.value);
-      // Not compared with the month's length: the due day repeats every month.
-      if (record_.entryDay < 1 || record_.entryDay > 31) {
+      if (!DayAccepted(record_.entryDay)) {
         Message("Enter the due date between 1 and 31");
         continue;
       }
@@ -285,19 +265,9 @@ void DataEntry::EnterDay() {
   Rewrite(FormField::Day, record_.entryDay);
 }
 
-// 31 to 99 are the 1900s, 30 and below the 2000s; 100 and later stay.
-int16_t FourDigitYear(int16_t year) {
-  if (year >= 1960)
-    return year;
-  if (year >= 31 && year <= 99)
-    return static_cast<int16_t>(year + 1900);
-  if (year <= 30)
-    return static_cast<int16_t>(year + 2000);
-  return year;
-}
-
 std::string YearRangeMessage() {
-  return "Enter a year between " + std::to_string(kFirstYear) + " and " + std::to_string(kLastYear);
+  return "Enter a year between " + std::to_string(FirstPaymentYear) + " and " +
+         std::to_string(LastPaymentYear);
 }
 
 void DataEntry::EnterYear() {
@@ -308,16 +278,13 @@ void DataEntry::EnterYear() {
     }
     if (!entry.numeric && !(entry.empty && record_.entryYear > 0))
       continue;
-    if (entry.numeric && !FitsInt16(entry.value)) {
+    const std::optional<int16_t> year =
+        AcceptedYear(entry.numeric ? entry.value : record_.entryYear);
+    if (!year) {
       Message(YearRangeMessage());
       continue;
     }
-    const int16_t year = FourDigitYear(entry.numeric ? StoreInt16(entry.value) : record_.entryYear);
-    if (year < kFirstYear || year > kLastYear) {
-      Message(YearRangeMessage());
-      continue;
-    }
-    record_.entryYear = year;
+    record_.entryYear = *year;
     break;
   }
   ClearMessageLine(console_);
@@ -326,18 +293,19 @@ void DataEntry::EnterYear() {
   record_.nextPaymentYear = record_.entryYear;
 }
 
+// Names are kept as UTF-8 and typed and shown in the screen's code page.
 void DataEntry::EnterClientName() {
   const Entry entry = Edit(FormField::ClientName);
   if (!entry.empty)
-    record_.clientName = entry.text;
-  Rewrite(FormField::ClientName, record_.clientName);
+    record_.clientName = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::ClientName, Utf8ToCp437(record_.clientName));
 }
 
 void DataEntry::EnterStreetAddress() {
   const Entry entry = Edit(FormField::StreetAddress);
   if (!entry.empty)
-    record_.streetAddress = entry.text;
-  Rewrite(FormField::StreetAddress, record_.streetAddress);
+    record_.streetAddress = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::StreetAddress, Utf8ToCp437(record_.streetAddress));
 }
 
 void DataEntry::EnterExtraPayment() {
@@ -347,20 +315,20 @@ void DataEntry::EnterExtraPayment() {
       Message("Enter the extra amount you want to pay each month");
       continue;
     }
-    // Every month holds a whole number of dollars in 16 bits.
-    if (entry.numeric && !FitsInt16(entry.value)) {
+    if (entry.numeric && !WholeDollarsFit(entry.value)) {
       Message("Enter an extra amount between -32768 and 32767");
       continue;
     }
-    if (entry.numeric)
+    // Only a typed amount changes the month table: Enter keeps the amount and
+    // every lump sum set with it.
+    if (entry.numeric) {
       record_.optionalExtraPayment = entry.value;
+      ApplyExtraPayment(model_, entry.value);
+    }
     break;
   }
   ClearMessageLine(console_);
   Rewrite(FormField::ExtraPayment, record_.optionalExtraPayment);
-  // Zero or less keeps what the table holds, lump sums of an earlier grid too.
-  if (record_.optionalExtraPayment > 0)
-    SpreadExtraPayment(model_, record_.optionalExtraPayment);
 }
 
 void DataEntry::EnterLumpSumAnswer() {
@@ -380,7 +348,14 @@ void DataEntry::EnterLumpSumAnswer() {
   Rewrite(FormField::LumpSumAnswer, record_.lumpSumAnswer);
 }
 
-// Fields 6 to 13 and the grid: everything after them decides the schedules.
+// Field 12, 13 and the grid: the month table of extras.
+void DataEntry::EnterExtras() {
+  EnterExtraPayment();
+  EnterLumpSumAnswer();
+  if (record_.lumpSumAnswer == "Y")
+    LumpSumGrid(console_, model_);
+}
+
 void DataEntry::EnterBalanceDateNamesAndExtras() {
   EnterOutstandingBalance();
   EnterMonth();
@@ -388,14 +363,12 @@ void DataEntry::EnterBalanceDateNamesAndExtras() {
   EnterYear();
   EnterClientName();
   EnterStreetAddress();
-  EnterExtraPayment();
-  EnterLumpSumAnswer();
-  if (record_.lumpSumAnswer == "Y")
-    LumpSumGrid(console_, model_);
+  EnterExtras();
 }
 
 void DataEntry::Enter() {
   const TextConsole::HelpScope help(console_, HelpTopic::InputScreen);
+  RestoreEnteredExtraPayments(model_);
   console_.LeaveGraphicsMode();
   record_.entryMonth = record_.nextPaymentMonth;
   record_.entryDay = record_.nextPaymentDay;
@@ -408,14 +381,18 @@ void DataEntry::Enter() {
   EnterPaymentsMade();
   EnterBalanceDateNamesAndExtras();
   // The balance was checked against the level payment, so only extra amounts
-  // below zero (lump sums) can keep the optional plan owing past the tables.
-  while (ComputeLoan(model_, BalanceSource::AsEntered) == BuildOutcome::ExceedsCapacity) {
+  // below zero can keep the optional plan owing past the tables or past the
+  // traditional payoff: the user goes back to them.
+  for (PlanCheck check; (check = CheckPlan(model_)) != PlanCheck::Accepted;) {
     console_.LeaveGraphicsMode();
     DrawMortgageInputScreen(console_, record_);
-    Message("These payments do not pay off the loan within " + std::to_string(MaxScheduleMonths) +
-            " months");
-    EnterBalanceDateNamesAndExtras();
+    Message(check == PlanCheck::ExceedsCapacity
+                ? "These payments do not pay off the loan within " +
+                      std::to_string(MaxScheduleMonths) + " months"
+                : std::string("These extra payments would pay the loan off later, not sooner"));
+    EnterExtras();
   }
+  ComputeLoan(model_, BalanceSource::AsEntered);
   console_.screen().SetCursorVisible(false);
   console_.EnterGraphicsMode();
 }

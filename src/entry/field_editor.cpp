@@ -67,7 +67,8 @@ FieldResult FieldEditor(TextConsole& console, const Field& field) {
         WriteAt(console, row, cursorColumn, ' ');
         result.text.resize(static_cast<std::size_t>(cursorColumn - field.column));
       }
-    } else if (code >= 32 && code <= 126) {
+    } else if (code >= 32 && code != 127) {
+      // Codes from 128 are the code page's letters (é, ñ); numbers refuse them.
       if (cursorColumn <= lastColumn) {
         result.text += static_cast<char>(code);
         WriteAt(console, row, cursorColumn, static_cast<char>(code));

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "entry/mortgage_input_form.h"
+#include "platform/cp437.h"
 
 namespace prepay {
 namespace {
@@ -59,8 +60,8 @@ void DrawMortgageInputScreen(TextConsole& console, const MortgageRecord& record)
   show(FormField::Month, record.entryMonth);
   show(FormField::Day, record.entryDay);
   show(FormField::Year, record.entryYear);
-  show(FormField::ClientName, record.clientName);
-  show(FormField::StreetAddress, record.streetAddress);
+  show(FormField::ClientName, Utf8ToCp437(record.clientName));
+  show(FormField::StreetAddress, Utf8ToCp437(record.streetAddress));
   show(FormField::ExtraPayment, record.optionalExtraPayment);
   show(FormField::LumpSumAnswer, record.lumpSumAnswer);
 }

@@ -14,7 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "export/client_for_export.h"
+#include "app/client_keeping.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
@@ -182,15 +182,16 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   ExportRequest request;
   PdfOptions pdf;
-  ClientForExport client;
+  LoadedClient client;
   try {
     request = Parse(args);
     pdf = DocumentDates(request.paper);
-    client = LoadClientForExport(request.clientFile);
-    if (!client.error.empty()) {
-      err << "prepay: " << client.error << "\n";
+    auto read = ReadClient(request.clientFile);
+    if (const std::string* problem = std::get_if<std::string>(&read)) {
+      err << "prepay: " << *problem << "\n";
       return 2;
     }
+    client = std::move(std::get<LoadedClient>(read));
     if (!request.investmentRate)
       request.investmentRate = client.investmentRate;
     if (!request.investmentRate)

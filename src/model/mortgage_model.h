@@ -41,6 +41,10 @@ struct MortgageRecord {
   double traditionalBalanceAtOptionalPayoff = 0;
   double totalOptionalExtra = 0;
   double averageOptionalPayment = 0;
+  // The payoff month's entered extra, while the table holds it cut to what
+  // the final payment needed.
+  bool payoffMonthCut = false;
+  int16_t payoffMonthEnteredExtra = 0;
 };
 
 // One row of the schedule: both plans after the payment of that month.

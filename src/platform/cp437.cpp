@@ -23,7 +23,71 @@ constexpr std::array<char16_t, 128> kHighGlyphs = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+// Decodes one character at `at`, moving past it; nothing for a malformed or
+// overlong sequence (then one byte is skipped).
+std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(at);
+  int length = 0;
+  char32_t ch = 0;
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    ch = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    ch = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    ch = lead & 0x07;
+  } else {
+    ++at;
+    return std::nullopt;
+  }
+  if (at + length > text.size()) {
+    ++at;
+    return std::nullopt;
+  }
+  for (int i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      ++at;
+      return std::nullopt;
+    }
+    ch = (ch << 6) | (byte(at + i) & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ch < kShortest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+    ++at;
+    return std::nullopt;
+  }
+  at += length;
+  return ch;
+}
+
 }  // namespace
+
+std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
+  if (ch >= 32 && ch <= 126)
+    return static_cast<uint8_t>(ch);
+  for (std::size_t i = 0; i < kHighGlyphs.size(); ++i) {
+    if (kHighGlyphs[i] == ch)
+      return static_cast<uint8_t>(128 + i);
+  }
+  return std::nullopt;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> ch = NextUtf8(utf8, at);
+    const std::optional<uint8_t> code = ch ? UnicodeToCp437(*ch) : std::nullopt;
+    out += static_cast<char>(code.value_or(Cp437Replacement));
+  }
+  return out;
+}
 
 char32_t Cp437ToUnicode(uint8_t code) {
   if (code < 32)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,18 @@ void AppendUtf8(std::string& out, char32_t ch);
 
 // UTF-8 text of code page 437 bytes, each byte taken as a glyph.
 std::string Cp437ToUtf8(std::string_view cp437);
+
+// What stands for a character the code page has no letter for.
+inline constexpr uint8_t Cp437Replacement = '?';
+
+// The code of a printable character: ASCII 32..126 as itself, others by the
+// code page's upper half; nothing for the rest (the low graphic symbols stand
+// on control codes, so they are never taken from text).
+std::optional<uint8_t> UnicodeToCp437(char32_t ch);
+
+// Code page 437 text of UTF-8 text, one code a character; characters without
+// a code, control characters and bytes that are not UTF-8 become the
+// replacement.
+std::string Utf8ToCp437(std::string_view utf8);
 
 }  // namespace prepay

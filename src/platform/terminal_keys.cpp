@@ -4,6 +4,8 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 
+#include "platform/cp437.h"
+
 namespace prepay {
 namespace {
 
@@ -44,9 +46,13 @@ TerminalInput TranslateCharacter(uint32_t ch) {
     default:
       break;
   }
-  // Characters beyond ASCII have no use in any field or menu.
   if (ch >= 32 && ch <= 126)
     return Key(KeyEvent::Char(static_cast<uint8_t>(ch)));
+  // Letters beyond ASCII (a name's é or ñ) arrive as the code the screen
+  // shows; one the code page lacks arrives as the replacement, so that the
+  // user sees something was typed. The C1 control codes stay ignored.
+  if (ch >= 0xA0 && ch <= 0x10FFFF)
+    return Key(KeyEvent::Char(UnicodeToCp437(ch).value_or(Cp437Replacement)));
   return kIgnored;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/numeric.h"
+#include "platform/cp437.h"
 
 namespace prepay {
 namespace {
@@ -41,11 +42,11 @@ void CoverSheet(TextConsole& console, const MortgageRecord& record) {
   console.LineBreak();
   console.PrintText("                         Prepared Specifically For:", true);
   console.LineBreak();
-  WriteCentred(console, record.clientName);
+  WriteCentred(console, Utf8ToCp437(record.clientName));
   console.LineBreak();
   console.PrintText("                                For Home At:", true);
   console.LineBreak();
-  WriteCentred(console, record.streetAddress);
+  WriteCentred(console, Utf8ToCp437(record.streetAddress));
   for (int row = 13; row <= 16; ++row) console.LineBreak();
   for (std::string_view line : kParagraph) console.PrintText(line, true);
   const TextConsole::HelpScope help(console, HelpTopic::ReportPause);

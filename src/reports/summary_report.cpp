@@ -226,12 +226,16 @@ void WriteRateOfReturn(ReportChannel& channel, const MortgageRecord& record,
 
 }  // namespace
 
+bool InvestmentRateAccepted(double rate) {
+  return rate > kLowestRate && rate < kHighestRate;
+}
+
 double AskInvestmentRate(TextConsole& console) {
   for (;;) {
     console.ClearScreen();
     for (std::string_view line : kRateQuestion) console.PrintText(line, true);
     const double rate = console.PromptNumber("");
-    if (rate > kLowestRate && rate < kHighestRate)
+    if (InvestmentRateAccepted(rate))
       return rate;
   }
 }

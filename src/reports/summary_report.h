@@ -7,6 +7,9 @@
 
 namespace prepay {
 
+// Whether the rate lies strictly between -0.001 and 25.001.
+bool InvestmentRateAccepted(double rate);
+
 // Asks on the console for the rate at which the client could safely invest,
 // until it lies strictly between -0.001 and 25.001.
 double AskInvestmentRate(TextConsole& console);

@@ -284,14 +284,22 @@ TEST_F(EnterNewDataTest, AnExtraAmountAboveZeroFillsEveryMonthOfTheTermInWholeDo
   EXPECT_EQ(ScreenRow(22), Line({{10, "Optional Additional Payment:"}, {48, " 100.5"}}));
 }
 
-TEST_F(EnterNewDataTest, AnExtraAmountOfZeroLeavesTheTableAsItWas) {
-  for (int month = 1; month <= 400; ++month) model->extraPayments(month) = 7;
-  model->extraPayments(20) = 5000;
-  machine.Type(ReferenceKeys(10) + "0\n");
-  ASSERT_FALSE(Play());
-  EXPECT_EQ(model->extraPayments(1), 7);
-  EXPECT_EQ(model->extraPayments(20), 5000);
-  EXPECT_EQ(model->extraPayments(400), 7);
+// Only a typed amount changes the month table: a positive one fills the term,
+// 0 empties the table, a negative one and Enter leave it with its lump sums.
+TEST_F(EnterNewDataTest, WhatTheExtraAmountDoesToTheMonthTable) {
+  const struct {
+    std::string typed;
+    int16_t month1, month20, month400;
+  } cases[] = {{"50", 50, 50, 7}, {"0", 0, 0, 0}, {"-5", 7, 5000, 7}, {"", 7, 5000, 7}};
+  for (const auto& c : cases) {
+    for (int month = 1; month <= 400; ++month) model->extraPayments(month) = 7;
+    model->extraPayments(20) = 5000;
+    machine.Type(ReferenceKeys(10) + c.typed + "\n");
+    ASSERT_FALSE(Play());
+    EXPECT_EQ(model->extraPayments(1), c.month1) << c.typed;
+    EXPECT_EQ(model->extraPayments(20), c.month20) << c.typed;
+    EXPECT_EQ(model->extraPayments(400), c.month400) << c.typed;
+  }
 }
 
 TEST_F(EnterNewDataTest, TheLumpSumAnswerIsYOrN) {
@@ -519,15 +527,52 @@ TEST_F(EnterNewDataTest, ExtrasThatNeverPayTheLoanOffSendTheEntryBack) {
   EXPECT_EQ(ScreenRow(24), "These payments do not pay off the loan within 600 months");
   EXPECT_EQ(ScreenRow(1),
             Line({{8, "Mortgage Input Screen--Enter New Values or Change Existing Values"}}));
-  EXPECT_EQ(EditedField(), std::make_pair(14, 50));
+  EXPECT_EQ(EditedField(), std::make_pair(22, 49));
   EXPECT_EQ(record.scheduleLength, 0);
 
   machine.Type(toTheGrid).Extended(scan::Insert).Extended(scan::End);
-  machine.Type(std::string(6, '\n') + "100\n" + "n\n");
+  machine.Type(
+      "100\n"
+      "n\n");
   ASSERT_TRUE(Play());
   EXPECT_EQ(record.scheduleLength, 361);
   EXPECT_EQ(record.optionalPayoffMonth, 231);
   EXPECT_EQ(model->extraPayments(1), 100);
+}
+
+// A lump sum below zero that outweighs the rest would have the reports tell of
+// a payoff "-1 years" earlier: refused, back at the extra amount.
+TEST_F(EnterNewDataTest, ExtrasThatPayTheLoanOffLaterSendTheEntryBackToTheExtraAmount) {
+  const std::string toTheGrid = ReferenceKeys(10) + "0\n" + "y\n" + "-500";
+  machine.Type(toTheGrid).Extended(scan::End);
+  ASSERT_FALSE(Play());
+  EXPECT_EQ(ScreenRow(24), "These extra payments would pay the loan off later, not sooner");
+  EXPECT_EQ(EditedField(), std::make_pair(22, 49));
+
+  machine.Type(toTheGrid)
+      .Extended(scan::End)
+      .Type(
+          "\n\n"
+          "0")
+      .Extended(scan::End);
+  ASSERT_TRUE(Play());
+  EXPECT_EQ(record.optionalPayoffMonth, record.traditionalPayoffMonth);
+}
+
+// Editing again starts from the amounts as entered, not from the payoff month
+// cut to what its final payment needed, so Enter through every field builds
+// the same plan again.
+TEST_F(EnterNewDataTest, EnterThroughEveryFieldRebuildsTheSamePlanWithItsLumpSums) {
+  machine.Type(ReferenceKeys(10) + "100\n" + "y\n" + "\n5000").Extended(scan::End);
+  ASSERT_TRUE(Play());
+  const MortgageRecord first = record;
+  const ScheduleRow lastRow = model->schedule(first.optionalPayoffMonth);
+  machine.Type(std::string(12, '\n')).Extended(scan::End);
+  ASSERT_TRUE(Play());
+  EXPECT_EQ(model->extraPayments(2), 5000);
+  EXPECT_EQ(record.optionalPayoffMonth, first.optionalPayoffMonth);
+  EXPECT_EQ(record.totalOptionalInterest, first.totalOptionalInterest);
+  EXPECT_EQ(model->schedule(first.optionalPayoffMonth).OptionalPayment, lastRow.OptionalPayment);
 }
 
 }  // namespace

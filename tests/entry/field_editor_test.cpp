@@ -84,11 +84,23 @@ TEST_F(FieldEditorTest, OtherKeysAreIgnoredAndTypingGoesOn) {
   for (uint8_t scanCode : {scan::F1, scan::Left, scan::Right, scan::Delete, scan::F10, scan::F12}) {
     machine.Extended(scanCode);
   }
-  for (uint8_t code : {27, 1, 2, 31, 127, 128, 200, 255}) machine.Press(KeyEvent::Char(code));
+  for (uint8_t code : {27, 1, 2, 31, 127}) machine.Press(KeyEvent::Char(code));
   machine.Type("2\n");
   ASSERT_TRUE(Edit());
   EXPECT_EQ(Text(), "12");
   EXPECT_EQ(End(), FieldEnd::Enter);
+}
+
+// The code page's letters (a name's é and ñ) are typed like any other.
+TEST_F(FieldEditorTest, LettersBeyondAsciiAreTypedAsTheirCode) {
+  machine.Type(
+      "Jos\x82 Nu\xa4"
+      "ez\n");
+  ASSERT_TRUE(Edit());
+  EXPECT_EQ(Text(),
+            "Jos\x82 Nu\xa4"
+            "ez");
+  EXPECT_EQ(console.screen().At(5, 13).code, 0x82);
 }
 
 TEST_F(FieldEditorTest, EachNavigationKeyEndsTheFieldAndSaysWhichItWas) {

@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "export/client_for_export.h"
 #include "export/plan_printout.h"
 #include "support/export_files.h"
 #include "support/loan.h"
@@ -58,19 +57,6 @@ TEST_F(ExportCommand, WritesEveryOutputAndStandardOutputAsTheReportsPrintThem) {
   EXPECT_EQ(files, 6u) << "no temporary file is left";
 }
 
-TEST_F(ExportCommand, LumpSumsAndAnEnteredBalanceAreRead) {
-  testing::WriteFile(client, testing::ClientFile({},
-                                                 "outstanding_balance = 99000\n"
-                                                 "[[lump_sum]]\nmonth = \"1996-06\"\n"
-                                                 "amount = 5000\n"));
-  const ClientForExport loaded = LoadClientForExport(client);
-  ASSERT_TRUE(loaded.error.empty()) << loaded.error;
-  EXPECT_EQ(loaded.model->record.outstandingBalance, 99000);
-  EXPECT_EQ(loaded.model->extraPayments(7), 5000);
-  EXPECT_EQ(loaded.model->extraPayments(8), 100);
-  EXPECT_FALSE(loaded.investmentRate.has_value());
-}
-
 struct Failure {
   const char* name;
   std::vector<std::string> args;  // "@" stands for the folder
@@ -120,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"@/earlier.txt"},
                 "term_months = 12\ninterest_rate = 5\nnext_payment = \"2000-01-01\"\n",
                 2,
-                "missing original_balance"},
+                "original_balance is missing"},
         Failure{"badToml",
                 {"@/earlier.txt"},
                 "client = \"Lee\"\noriginal_balance = = 1\n",

@@ -33,8 +33,10 @@ TEST(TerminalKeys, CharactersAsTheProgramKnowsThem) {
                {27, Char(27)},
                {1, kIgnored},
                {25, kIgnored},
-               {0xE9, kIgnored},
-               {0x2551, kIgnored},
+               {0xE9, Char(0x82)},
+               {0xF1, Char(0xA4)},
+               {0x142, Char('?')},
+               {0x9B, kIgnored},
                {3, {TerminalInput::Kind::Interrupt, {}}},
                {26, {TerminalInput::Kind::Suspend, {}}},
                {12, {TerminalInput::Kind::Repaint, {}}}};

@@ -1,0 +1,377 @@
+#include "app/client_file.h"
+
+#include <toml++/toml.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "compute/balance_roll_forward.h"
+#include "compute/loan_computation.h"
+#include "compute/payment_solver.h"
+#include "entry/entry_rules.h"
+#include "model/numeric.h"
+#include "reports/summary_report.h"
+
+namespace prepay {
+namespace {
+
+// The first refusal, carried out of the reading.
+struct Refusal {
+  ClientFileProblem problem;
+};
+
+[[noreturn]] void Refuse(int line, std::string what) {
+  throw Refusal{{line, std::move(what)}};
+}
+
+int LineOf(const toml::node& node) {
+  return static_cast<int>(node.source().begin.line);
+}
+
+double Number(const toml::node& node, std::string_view key) {
+  if (const auto* integer = node.as_integer())
+    return static_cast<double>(integer->get());
+  if (const auto* floating = node.as_floating_point()) {
+    if (std::isfinite(floating->get()))
+      return floating->get() + 0.0;  // -0 reads as 0, as typed
+  }
+  Refuse(LineOf(node), std::string(key) + " must be a number");
+}
+
+std::string Text(const toml::node& node, std::string_view key) {
+  if (const auto* text = node.as_string())
+    return text->get();
+  Refuse(LineOf(node), std::string(key) + " must be a quoted text");
+}
+
+// Digits at fixed places: "YYYY-MM" and "YYYY-MM-DD".
+std::optional<std::vector<int>> DateParts(std::string_view text, std::size_t parts) {
+  const std::size_t length = parts == 2 ? 7 : 10;
+  if (text.size() != length)
+    return std::nullopt;
+  std::vector<int> values;
+  for (std::size_t at = 0, width = 4; at < length; at += width + 1, width = 2) {
+    if (at > 0 && text[at - 1] != '-')
+      return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+      if (text[i] < '0' || text[i] > '9')
+        return std::nullopt;
+      value = value * 10 + (text[i] - '0');
+    }
+    values.push_back(value);
+  }
+  return values;
+}
+
+// The keys a client file may hold, in the order it is written.
+constexpr std::string_view kKeys[] = {"client",
+                                      "address",
+                                      "original_balance",
+                                      "term_months",
+                                      "interest_rate",
+                                      "payments_made",
+                                      "outstanding_balance",
+                                      "next_payment",
+                                      "extra_monthly",
+                                      "investment_rate",
+                                      "lump_sum"};
+
+class Reader {
+ public:
+  Reader(const toml::table& root, MortgageModel& model) : root_(root), model_(model) {}
+
+  std::optional<double> Read();
+
+ private:
+  const toml::node* Find(std::string_view key) const { return root_.get(key); }
+  const toml::node& Required(std::string_view key) const {
+    const toml::node* node = Find(key);
+    if (!node)
+      Refuse(1, std::string(key) + " is missing");
+    return *node;
+  }
+
+  void CheckKeys() const;
+  void ReadLoan();
+  void ReadDate();
+  void ReadNames();
+  void ReadExtras();
+  void CheckPlanOf() const;
+
+  const toml::table& root_;
+  MortgageModel& model_;
+  // Where an extra amount below zero stands: the plan check names it.
+  std::optional<int> firstNegativeExtraLine_;
+};
+
+void Reader::CheckKeys() const {
+  for (const auto& [key, node] : root_) {
+    bool known = false;
+    for (std::string_view name : kKeys) known = known || key.str() == name;
+    if (!known)
+      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+  }
+}
+
+void Reader::ReadLoan() {
+  MortgageRecord& record = model_.record;
+  const toml::node& balance = Required("original_balance");
+  record.originalBalance = Number(balance, "original_balance");
+  if (!OriginalBalanceAccepted(record.originalBalance))
+    Refuse(LineOf(balance), "original_balance must be above 0");
+
+  const toml::node& term = Required("term_months");
+  const double months = Number(term, "term_months");
+  if (!TermAccepted(months))
+    Refuse(LineOf(term), "term_months must be from 1 to " + std::to_string(LongestTerm));
+  record.termMonths = StoreInt16(months);
+
+  const toml::node& rate = Required("interest_rate");
+  record.interestRate = Number(rate, "interest_rate");
+  if (!InterestRateAccepted(record.interestRate))
+    Refuse(LineOf(rate), "interest_rate must be from 4 to 20");
+  PaymentSolver(record);
+
+  int madeLine = 1;
+  if (const toml::node* made = Find("payments_made")) {
+    madeLine = LineOf(*made);
+    const double count = Number(*made, "payments_made");
+    if (CheckPaymentsMade(count, record.termMonths) != PaymentsMadeCheck::Accepted) {
+      Refuse(madeLine,
+             "payments_made must be from 0 to the term, " + std::to_string(record.termMonths));
+    }
+    record.paymentsMade = StoreInt16(count);
+  }
+  record.paymentsRemaining = static_cast<int16_t>(record.termMonths - record.paymentsMade);
+  BalanceRollForward(record);
+
+  int outstandingLine = madeLine;
+  if (const toml::node* outstanding = Find("outstanding_balance")) {
+    outstandingLine = LineOf(*outstanding);
+    record.outstandingBalance = Number(*outstanding, "outstanding_balance");
+  }
+  if (!LevelPaymentPaysOff(model_, record.outstandingBalance)) {
+    Refuse(outstandingLine, "the monthly payment does not pay off the outstanding balance within " +
+                                std::to_string(MaxScheduleMonths) + " months");
+  }
+}
+
+void Reader::ReadDate() {
+  MortgageRecord& record = model_.record;
+  const toml::node& node = Required("next_payment");
+  const int line = LineOf(node);
+  std::optional<std::vector<int>> parts;
+  if (const auto* date = node.as_date()) {
+    parts = std::vector<int>{date->get().year, date->get().month, date->get().day};
+  } else if (const auto* text = node.as_string()) {
+    parts = DateParts(text->get(), 3);
+  }
+  if (!parts)
+    Refuse(line, "next_payment must be a date \"YYYY-MM-DD\"");
+  const std::optional<int16_t> year = AcceptedYear((*parts)[0]);
+  const auto month = static_cast<int16_t>((*parts)[1]);
+  const auto day = static_cast<int16_t>((*parts)[2]);
+  if (!year || !MonthAccepted(month) || !DayAccepted(day))
+    Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
+  record.entryYear = *year;
+  record.entryMonth = month;
+  record.entryDay = day;
+  record.nextPaymentYear = *year;
+}
+
+void Reader::ReadNames() {
+  const auto read = [this](std::string_view key, std::string& into) {
+    const toml::node* node = Find(key);
+    if (!node)
+      return;
+    into = Text(*node, key);
+    for (const char c : into) {
+      if (static_cast<unsigned char>(c) < 32 || c == 127)
+        Refuse(LineOf(*node), std::string(key) + " must not hold control characters");
+    }
+    if (!NameTextFits(into)) {
+      Refuse(LineOf(*node),
+             std::string(key) + " must be at most " + std::to_string(LongestNameText) + " letters");
+    }
+  };
+  read("client", model_.record.clientName);
+  read("address", model_.record.streetAddress);
+}
+
+void Reader::ReadExtras() {
+  MortgageRecord& record = model_.record;
+  if (const toml::node* extra = Find("extra_monthly")) {
+    record.optionalExtraPayment = Number(*extra, "extra_monthly");
+    if (!WholeDollarsFit(record.optionalExtraPayment))
+      Refuse(LineOf(*extra), "extra_monthly must be from -32768 to 32767");
+    if (record.optionalExtraPayment < 0)
+      firstNegativeExtraLine_ = LineOf(*extra);
+  }
+  ApplyExtraPayment(model_, record.optionalExtraPayment);
+  record.lumpSumAnswer = "N";
+
+  const toml::node* lumps = Find("lump_sum");
+  if (!lumps)
+    return;
+  const toml::array* array = lumps->as_array();
+  if (!array || !array->is_array_of_tables())
+    Refuse(LineOf(*lumps), "lump_sum must be tables, each [[lump_sum]] with month and amount");
+  std::map<int, int> lineOfMonth;
+  for (const toml::node& element : *array) {
+    const toml::table& lump = *element.as_table();
+    for (const auto& [key, node] : lump) {
+      if (key.str() != "month" && key.str() != "amount")
+        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+    }
+    const toml::node* monthNode = lump.get("month");
+    const toml::node* amountNode = lump.get("amount");
+    if (!monthNode || !amountNode)
+      Refuse(LineOf(lump), "lump_sum needs a month and an amount");
+    const std::string monthText = Text(*monthNode, "month");
+    const std::optional<std::vector<int>> parts = DateParts(monthText, 2);
+    if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
+      Refuse(LineOf(*monthNode), "lump_sum month must be a payment month \"YYYY-MM\"");
+    const int month = ((*parts)[0] - record.entryYear) * 12 + ((*parts)[1] - record.entryMonth) + 1;
+    if (month < 1 || month > record.termMonths)
+      Refuse(LineOf(*monthNode), "lump_sum month " + monthText + " is outside the term");
+    if (const auto earlier = lineOfMonth.find(month); earlier != lineOfMonth.end()) {
+      Refuse(LineOf(*monthNode), "lump_sum month " + monthText + " is given twice (also on line " +
+                                     std::to_string(earlier->second) + ")");
+    }
+    lineOfMonth[month] = LineOf(*monthNode);
+    const double amount = Number(*amountNode, "amount");
+    if (!WholeDollarsFit(amount))
+      Refuse(LineOf(*amountNode), "lump_sum amount must be from -32768 to 32767");
+    if (amount < 0 && !firstNegativeExtraLine_)
+      firstNegativeExtraLine_ = LineOf(*amountNode);
+    model_.extraPayments(month) = StoreInt16(amount);
+    record.lumpSumAnswer = "Y";
+  }
+}
+
+void Reader::CheckPlanOf() const {
+  const int line = firstNegativeExtraLine_.value_or(1);
+  switch (CheckPlan(model_)) {
+    case PlanCheck::Accepted:
+      return;
+    case PlanCheck::ExceedsCapacity:
+      Refuse(line, "these extra amounts do not pay off the loan within " +
+                       std::to_string(MaxScheduleMonths) + " months");
+    case PlanCheck::PaysOffLater:
+      Refuse(line, "these extra amounts would pay the loan off later, not sooner");
+  }
+}
+
+std::optional<double> Reader::Read() {
+  CheckKeys();
+  ReadLoan();
+  ReadDate();
+  ReadNames();
+  ReadExtras();
+  CheckPlanOf();
+  ComputeLoan(model_, BalanceSource::AsEntered);
+  const toml::node* rate = Find("investment_rate");
+  if (!rate)
+    return std::nullopt;
+  const double investmentRate = Number(*rate, "investment_rate");
+  if (!InvestmentRateAccepted(investmentRate))
+    Refuse(LineOf(*rate), "investment_rate must be from 0 to 25");
+  return investmentRate;
+}
+
+// The shortest decimal that reads back as the same double.
+std::string FileNumber(double value) {
+  char buffer[400];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed);
+  std::string text(buffer, result.ptr);
+  // Beyond the integers TOML holds exactly, it must read as a float.
+  if (text.find('.') == std::string::npos && std::fabs(value) >= 1e15)
+    text += ".0";
+  return text;
+}
+
+std::string FileText(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (code < 32 || code == 127) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", code);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Digits(int value, int width) {
+  std::string text = std::to_string(value);
+  return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))),
+                     '0') +
+         text;
+}
+
+}  // namespace
+
+std::variant<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
+                                                             std::string_view name) {
+  toml::table root;
+  try {
+    root = toml::parse(text, name);
+  } catch (const toml::parse_error& error) {
+    return ClientFileProblem{static_cast<int>(error.source().begin.line),
+                             std::string(error.description())};
+  }
+  LoadedClient loaded{std::make_unique<MortgageModel>(), std::nullopt};
+  try {
+    loaded.investmentRate = Reader(root, *loaded.model).Read();
+  } catch (const Refusal& refusal) {
+    return refusal.problem;
+  }
+  return loaded;
+}
+
+std::string ClientFileText(const MortgageModel& model, std::optional<double> investmentRate) {
+  const MortgageRecord& record = model.record;
+  std::string out = "# prepay client file\n";
+  const auto line = [&out](std::string_view key, const std::string& value) {
+    out += std::string(key) + " = " + value + "\n";
+  };
+  line("client", FileText(record.clientName));
+  line("address", FileText(record.streetAddress));
+  line("original_balance", FileNumber(record.originalBalance));
+  line("term_months", std::to_string(record.termMonths));
+  line("interest_rate", FileNumber(record.interestRate));
+  line("payments_made", std::to_string(record.paymentsMade));
+  line("outstanding_balance", FileNumber(record.outstandingBalance));
+  line("next_payment", "\"" + Digits(record.nextPaymentYear, 4) + "-" +
+                           Digits(record.nextPaymentMonth, 2) + "-" +
+                           Digits(record.nextPaymentDay, 2) + "\"");
+  line("extra_monthly", FileNumber(record.optionalExtraPayment));
+  if (investmentRate)
+    line("investment_rate", FileNumber(*investmentRate));
+
+  const ExtraPaymentTable entered = EnteredExtraPayments(model);
+  const int16_t level = LevelExtraDollars(record.optionalExtraPayment);
+  for (int month = 1; month <= record.termMonths; ++month) {
+    if (entered(month) == level)
+      continue;
+    const int fromJanuary = record.nextPaymentMonth - 1 + month - 1;
+    out += "\n[[lump_sum]]\n";
+    line("month", "\"" + Digits(record.nextPaymentYear + fromJanuary / 12, 4) + "-" +
+                      Digits(fromJanuary % 12 + 1, 2) + "\"");
+    line("amount", std::to_string(entered(month)));
+  }
+  return out;
+}
+
+}  // namespace prepay

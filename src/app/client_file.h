@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/mortgage_model.h"
+
+namespace prepay {
+
+// A client's loan as a client file holds it, loaded as if typed: the entered
+// values, the month table the grid shows and the schedules built from them.
+struct LoadedClient {
+  std::unique_ptr<MortgageModel> model;
+  std::optional<double> investmentRate;
+};
+
+// Why a client file cannot be used, and on which line.
+struct ClientFileProblem {
+  int line = 1;
+  std::string what;
+};
+
+// Reads the TOML text of a client file. Every value passes the refusals the
+// input screen gives the same value typed; the first refusal is the answer.
+std::variant<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
+                                                             std::string_view name);
+
+// The client file of the entered values, the month table as entered (every
+// month whose amount differs from the level one) and the last investment rate.
+std::string ClientFileText(const MortgageModel& model, std::optional<double> investmentRate);
+
+}  // namespace prepay

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace prepay {
+
+// The file-system calls a client file is saved with, each as POSIX gives it
+// (-1 and errno on failure). Tests replace them to fail or to stop part way.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int Open(const std::string& path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const char* data, std::size_t size);
+  virtual int Sync(int fd);
+  virtual int Rename(const std::string& from, const std::string& to);
+};
+
+// One client file, held for the whole run: an advisory lock beside it keeps a
+// second prepay off the same file, and every save replaces it atomically (a
+// temporary file in the same folder, flushed to disk, renamed over the old one
+// with its permissions), so a crash leaves the old file or the new one, whole.
+class ClientFile {
+ public:
+  // Takes the lock and reads what the file holds (nothing when it does not
+  // exist yet). A message for the user when it cannot be used.
+  static std::variant<std::unique_ptr<ClientFile>, std::string> Open(
+      const std::filesystem::path& path, std::shared_ptr<FileSystem> files);
+  ~ClientFile();
+  ClientFile(const ClientFile&) = delete;
+  ClientFile& operator=(const ClientFile&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The text read at the start, nothing when there was no file.
+  const std::optional<std::string>& readText() const { return readText_; }
+
+  // The file holds the values of this text already (read, then written back
+  // in the program's own layout): saving it again changes nothing.
+  void AssumeSaved(std::string text) { savedText_ = std::move(text); }
+
+  // Replaces the file with the text unless it already holds it. Gives the
+  // reason when it could not; the old file then stays as it was.
+  std::optional<std::string> Save(const std::string& text);
+
+ private:
+  ClientFile(std::filesystem::path path, std::shared_ptr<FileSystem> files, int lockFd)
+      : path_(std::move(path)), files_(std::move(files)), lockFd_(lockFd) {}
+
+  std::filesystem::path path_;
+  std::shared_ptr<FileSystem> files_;
+  int lockFd_ = -1;
+  std::optional<std::string> readText_;
+  std::optional<std::string> savedText_;
+};
+
+}  // namespace prepay

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "app/client_file.h"
+#include "app/client_file_store.h"
+#include "app/run.h"
+
+namespace prepay {
+
+// A client file taken for a run, with the client it holds (no model when the
+// file does not exist yet).
+struct OpenedClient {
+  std::unique_ptr<ClientFile> file;
+  LoadedClient client;
+};
+
+// Locks and reads the client file before anything is shown. The message for
+// the user, naming the file and the line, when it cannot be used.
+std::variant<OpenedClient, std::string> OpenClient(
+    const std::filesystem::path& path,
+    std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>());
+
+// Reads a client file without taking it, as the export does. The message for
+// the user, naming the file and the line, when it cannot be read or used.
+std::variant<LoadedClient, std::string> ReadClient(const std::filesystem::path& path);
+
+// The run starts from the client as if the values had been typed.
+void AttachClient(Run& run, OpenedClient opened);
+
+// Writes the run's client file when the values changed; a failure is kept for
+// the menu to show, and the next save tries again.
+void KeepClient(Run& run);
+
+}  // namespace prepay

@@ -1,0 +1,92 @@
+#include "entry/entry_rules.h"
+
+#include <memory>
+
+#include "compute/loan_computation.h"
+#include "compute/schedule_builder.h"
+#include "model/numeric.h"
+#include "platform/cp437.h"
+
+namespace prepay {
+namespace {
+
+bool InRange(double value, double low, double high) {
+  return FitsInt16(value) && StoreInt16(value) >= low && StoreInt16(value) <= high;
+}
+
+// 31 to 99 are the 1900s, 30 and below the 2000s; 100 and later stay.
+int16_t FourDigitYear(int16_t year) {
+  if (year >= 1960)
+    return year;
+  if (year >= 31 && year <= 99)
+    return static_cast<int16_t>(year + 1900);
+  if (year <= 30)
+    return static_cast<int16_t>(year + 2000);
+  return year;
+}
+
+}  // namespace
+
+bool OriginalBalanceAccepted(double value) {
+  return value > 0;
+}
+
+bool TermAccepted(double value) {
+  return InRange(value, 1, LongestTerm);
+}
+
+bool InterestRateAccepted(double rate) {
+  return rate >= LowestInterestRate && rate <= HighestInterestRate;
+}
+
+PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
+  if (value > 0 && !FitsInt16(value))
+    return PaymentsMadeCheck::AboveTerm;
+  if (!FitsInt16(value) || StoreInt16(value) < 0)
+    return PaymentsMadeCheck::BelowZero;
+  return StoreInt16(value) > termMonths ? PaymentsMadeCheck::AboveTerm
+                                        : PaymentsMadeCheck::Accepted;
+}
+
+bool LevelPaymentPaysOff(const MortgageModel& model, double outstandingBalance) {
+  auto probe = std::make_unique<MortgageModel>();
+  probe->record = model.record;
+  probe->record.outstandingBalance = outstandingBalance;
+  return SchedulePaysOffWithinCapacity(*probe);
+}
+
+bool MonthAccepted(int16_t month) {
+  return month >= 1 && month <= 12;
+}
+
+bool DayAccepted(int16_t day) {
+  return day >= 1 && day <= 31;
+}
+
+std::optional<int16_t> AcceptedYear(double typed) {
+  if (!FitsInt16(typed))
+    return std::nullopt;
+  const int16_t year = FourDigitYear(StoreInt16(typed));
+  if (year < FirstPaymentYear || year > LastPaymentYear)
+    return std::nullopt;
+  return year;
+}
+
+bool NameTextFits(std::string_view utf8) {
+  return Utf8ToCp437(utf8).size() <= static_cast<std::size_t>(LongestNameText);
+}
+
+bool WholeDollarsFit(double amount) {
+  return FitsInt16(amount);
+}
+
+PlanCheck CheckPlan(const MortgageModel& model) {
+  auto probe = std::make_unique<MortgageModel>(model);
+  if (ComputeLoan(*probe, BalanceSource::AsEntered) == BuildOutcome::ExceedsCapacity)
+    return PlanCheck::ExceedsCapacity;
+  const MortgageRecord& built = probe->record;
+  return built.optionalPayoffMonth > built.traditionalPayoffMonth ? PlanCheck::PaysOffLater
+                                                                  : PlanCheck::Accepted;
+}
+
+}  // namespace prepay

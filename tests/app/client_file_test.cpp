@@ -1,0 +1,141 @@
+#include "app/client_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "compute/loan_computation.h"
+#include "support/loan.h"
+
+namespace prepay {
+namespace {
+
+using testing::LoanTerms;
+
+struct Case {
+  LoanTerms terms;
+  std::vector<std::pair<int, int16_t>> lumpSums;  // schedule month, amount
+  std::optional<double> investmentRate;
+};
+
+std::unique_ptr<MortgageModel> Entered(const Case& c) {
+  auto model = testing::EnterLoan(c.terms);
+  for (const auto& [month, amount] : c.lumpSums) model->extraPayments(month) = amount;
+  ComputeLoan(*model, BalanceSource::AsEntered);
+  return model;
+}
+
+LoadedClient Read(const std::string& text) {
+  auto read = ReadClientFile(text, "client.toml");
+  if (const auto* problem = std::get_if<ClientFileProblem>(&read))
+    ADD_FAILURE() << problem->line << ": " << problem->what << "\n" << text;
+  return std::get<LoadedClient>(std::move(read));
+}
+
+// Every value the program uses comes back as it was: the entered values to
+// the last bit, the month table as entered (a lump sum in the last month of
+// the term too), the names' letters beyond ASCII and the rate.
+TEST(ClientFile, WhatIsWrittenReadsBackAsTheSameLoan) {
+  const Case cases[] = {
+      {{}, {}, std::nullopt},
+      {{.balance = 87500.00,
+        .rate = 7.125,
+        .term = 180,
+        .paymentsMade = 12,
+        .month = 2,
+        .day = 28,
+        .year = 2027,
+        .extra = 75,
+        .client = "Jos\u00e9 N\u00fa\u00f1ez",
+        .address = "4 Ca\u00f1\u00f3n Road, \"B\" \\ 2"},
+       {{17, 5000}, {168, 2500}, {5, 0}},
+       8.125},
+      {{.balance = 120000.37,
+        .rate = 9.75,
+        .term = 240,
+        .month = 1,
+        .year = 2031,
+        .extra = 0,
+        .client = "\u0141ukasz",
+        .address = ""},
+       {{1, 1000}, {240, -3}, {239, 12}},
+       0},
+  };
+  for (const Case& c : cases) {
+    const auto model = Entered(c);
+    const std::string text = ClientFileText(*model, c.investmentRate);
+    const LoadedClient loaded = Read(text);
+    const MortgageRecord& want = model->record;
+    const MortgageRecord& got = loaded.model->record;
+    EXPECT_EQ(got.originalBalance, want.originalBalance);
+    EXPECT_EQ(got.termMonths, want.termMonths);
+    EXPECT_EQ(got.interestRate, want.interestRate);
+    EXPECT_EQ(got.paymentsMade, want.paymentsMade);
+    EXPECT_EQ(got.outstandingBalance, want.outstandingBalance);
+    EXPECT_EQ(got.nextPaymentYear, want.nextPaymentYear);
+    EXPECT_EQ(got.nextPaymentMonth, want.nextPaymentMonth);
+    EXPECT_EQ(got.nextPaymentDay, want.nextPaymentDay);
+    EXPECT_EQ(got.clientName, want.clientName);
+    EXPECT_EQ(got.streetAddress, want.streetAddress);
+    EXPECT_EQ(got.optionalExtraPayment, want.optionalExtraPayment);
+    EXPECT_EQ(got.monthlyPayment, want.monthlyPayment);
+    EXPECT_EQ(got.optionalPayoffMonth, want.optionalPayoffMonth);
+    EXPECT_EQ(loaded.investmentRate, c.investmentRate);
+    const ExtraPaymentTable wantExtras = EnteredExtraPayments(*model);
+    const ExtraPaymentTable gotExtras = EnteredExtraPayments(*loaded.model);
+    for (int month = 1; month <= want.termMonths; ++month)
+      EXPECT_EQ(gotExtras(month), wantExtras(month)) << month;
+    EXPECT_EQ(ClientFileText(*loaded.model, loaded.investmentRate), text);
+  }
+}
+
+TEST(ClientFile, TheLayoutIsTheOneScriptsWrite) {
+  const auto model = Entered({{.balance = 87500.00,
+                               .rate = 7.125,
+                               .term = 180,
+                               .paymentsMade = 0,
+                               .month = 2,
+                               .day = 28,
+                               .year = 2027,
+                               .extra = 75,
+                               .client = "Lee Sample",
+                               .address = "4 Oak Road"},
+                              {{17, 5000}},
+                              8});
+  EXPECT_EQ(ClientFileText(*model, 8),
+            "# prepay client file\n"
+            "client = \"Lee Sample\"\n"
+            "address = \"4 Oak Road\"\n"
+            "original_balance = 87500\n"
+            "term_months = 180\n"
+            "interest_rate = 7.125\n"
+            "payments_made = 0\n"
+            "outstanding_balance = 87500\n"
+            "next_payment = \"2027-02-28\"\n"
+            "extra_monthly = 75\n"
+            "investment_rate = 8\n"
+            "\n"
+            "[[lump_sum]]\n"
+            "month = \"2028-06\"\n"
+            "amount = 5000\n");
+}
+
+// A value is taken as the same text typed on the input screen would be, and
+// the values not given are those the input screen starts from.
+TEST(ClientFile, ValuesNotGivenAreThoseOfTheInputScreen) {
+  const LoadedClient loaded = Read(
+      "original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
+      "next_payment = 1995-12-15\n");
+  const auto typed = testing::EnterLoan({.extra = 0, .client = "", .address = ""});
+  const MortgageRecord& got = loaded.model->record;
+  EXPECT_EQ(got.outstandingBalance, typed->record.outstandingBalance);
+  EXPECT_EQ(got.optionalExtraPayment, 0);
+  EXPECT_EQ(got.lumpSumAnswer, "N");
+  EXPECT_EQ(got.clientName, "");
+  EXPECT_EQ(got.scheduleLength, typed->record.scheduleLength);
+  EXPECT_FALSE(loaded.investmentRate);
+}
+
+}  // namespace
+}  // namespace prepay

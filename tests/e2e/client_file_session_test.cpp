@@ -1,0 +1,221 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/client_keeping.h"
+#include "platform/headless_platform.h"
+#include "support/client_files.h"
+#include "support/screen_text.h"
+#include "support/session.h"
+
+extern char** environ;
+
+namespace prepay {
+namespace {
+
+using testing::ClientFolder;
+using testing::FileBytes;
+using testing::Session;
+using testing::WriteFile;
+
+// Every printable report, printed, then 99.
+constexpr const char* kPrintEveryReport =
+    "4\nP\n 5\nP\n7\nP\n8\nP\n8\n9\nT\nP\n9\nO\nP\n2\nP\n99\n";
+
+void Attach(Session& session, const std::filesystem::path& path,
+            std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>()) {
+  auto opened = OpenClient(path, std::move(files));
+  ASSERT_TRUE(std::holds_alternative<OpenedClient>(opened)) << std::get<std::string>(opened);
+  AttachClient(session.run, std::move(std::get<OpenedClient>(opened)));
+}
+
+// A loan typed on the input screen and the client file that holds the same.
+struct Client {
+  std::string typed;  // title key, the fields, the grid
+  std::string file;
+  bool lumpSums;
+};
+
+std::vector<Client> Clients() {
+  return {
+      {"x100000\n360\n10\n0\n\n12\n15\n1995\nJane Doe\n1 Main St\n100\nn\n",
+       "original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
+       "next_payment = \"1995-12-15\"\nclient = \"Jane Doe\"\naddress = \"1 Main St\"\n"
+       "extra_monthly = 100\n",
+       false},
+      {"x87500\n180\n7.125\n12\n\n2\n28\n2027\nJos\x82 N\xa3\xa4"
+       "ez\n4 Oak Road\n75\n"
+       "y\n\n\n\n\n\n\n\n\n\n\n\t\t5000",
+       "# hand-written\nclient = \"Jos\u00e9 N\u00fa\u00f1ez\"\naddress = \"4 Oak Road\"\n"
+       "original_balance = 87500.00\nterm_months = 180\ninterest_rate = 7.125\n"
+       "payments_made = 12\nnext_payment = \"2027-02-28\"\n"
+       "extra_monthly = 75\ninvestment_rate = 8\n"
+       "[[lump_sum]]\nmonth = \"2029-12\"\namount = 5000\n",
+       true},
+      {"x64000\n240\n9.5\n30\n\n7\n1\n2024\nSam Poe\n\n0\ny\n2000\n\n-20",
+       "original_balance = 64000\nterm_months = 240\ninterest_rate = 9.5\npayments_made = 30\n"
+       "next_payment = \"2024-07-01\"\nclient = \"Sam Poe\"\nextra_monthly = 0\n"
+       "[[lump_sum]]\nmonth = \"2024-07\"\namount = 2000\n"
+       "[[lump_sum]]\nmonth = \"2024-08\"\namount = -20\n",
+       true},
+  };
+}
+
+// A client loaded from a file and taken through every field with Enter gives
+// the schedules and every printed report that typing the same values gives.
+TEST(ClientFileSession, ALoadedClientPrintsWhatTypingTheSameValuesPrints) {
+  for (const Client& client : Clients()) {
+    Session typed;
+    typed.machine.Type(client.typed);
+    if (client.lumpSums)
+      typed.machine.Extended(scan::End);
+    typed.machine.Type(kPrintEveryReport);
+    ASSERT_EQ(typed.Play(), 0);
+
+    const auto path = ClientFolder() / "client.toml";
+    WriteFile(path, client.file);
+    Session loaded;
+    Attach(loaded, path);
+    loaded.machine.Type("x" + std::string(12, '\n'));
+    if (client.lumpSums)
+      loaded.machine.Extended(scan::End);
+    loaded.machine.Type(kPrintEveryReport);
+    ASSERT_EQ(loaded.Play(), 0);
+
+    const MortgageModel& want = typed.run.model;
+    const MortgageModel& got = loaded.run.model;
+    EXPECT_EQ(got.record.clientName, want.record.clientName);
+    EXPECT_EQ(got.record.scheduleLength, want.record.scheduleLength);
+    for (int month = 1; month <= want.record.scheduleLength; ++month) {
+      EXPECT_EQ(got.schedule(month).OptionalBalance, want.schedule(month).OptionalBalance);
+      EXPECT_EQ(got.schedule(month).TraditionalBalance, want.schedule(month).TraditionalBalance);
+      EXPECT_EQ(got.extraPayments(month), want.extraPayments(month)) << month;
+    }
+    EXPECT_EQ(loaded.machine.printed(), typed.machine.printed());
+  }
+}
+
+// The file appears after the first data entry, is written again after a
+// summary with its rate, and a hand-written file stays as it is while
+// nothing changes.
+TEST(ClientFileSession, TheFileIsWrittenAfterDataEntryAndSummaryWhenSomethingChanged) {
+  const auto path = ClientFolder() / "client.toml";
+  Session first;
+  Attach(first, path);
+  first.machine.Type(Clients()[0].typed);
+  ASSERT_FALSE(first.Play().has_value());
+  const std::string entered = FileBytes(path);
+  EXPECT_NE(entered.find("client = \"Jane Doe\""), std::string::npos);
+  EXPECT_EQ(entered.find("investment_rate"), std::string::npos);
+  first.run.clientFile.reset();
+
+  WriteFile(path, Clients()[1].file);
+  Session second;
+  Attach(second, path);
+  second.machine.Type("x" + std::string(12, '\n')).Extended(scan::End).Type("8\nS\n8\n   ");
+  ASSERT_FALSE(second.Play().has_value());
+  EXPECT_EQ(FileBytes(path), Clients()[1].file);
+
+  second.run.clientFile.reset();
+  Session third;
+  Attach(third, path);
+  third.machine.Type("x" + std::string(12, '\n')).Extended(scan::End).Type("8\nS\n6.5\n   ");
+  ASSERT_FALSE(third.Play().has_value());
+  EXPECT_NE(FileBytes(path).find("investment_rate = 6.5\n"), std::string::npos);
+}
+
+class FailingFolder : public FileSystem {
+ public:
+  bool failing = true;
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    if (failing) {
+      errno = EACCES;
+      return -1;
+    }
+    return FileSystem::Open(path, flags, mode);
+  }
+};
+
+// A save that fails is told on row 24 under the menu; the run goes on and the
+// next save writes the file.
+TEST(ClientFileSession, AFailedSaveIsShownOnTheMessageLineAndTheRunGoesOn) {
+  const auto path = ClientFolder() / "client.toml";
+  auto files = std::make_shared<FailingFolder>();
+  Session session;
+  Attach(session, path, files);
+  session.machine.Type(Clients()[0].typed);
+  ASSERT_FALSE(session.Play().has_value());
+  const Screen& screen = session.run.console.screen();
+  EXPECT_EQ(testing::Row(screen, 24), "Client file client.toml not saved: Permission denied");
+  EXPECT_EQ(screen.cursorRow(), 21);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  files->failing = false;
+  session.machine.Type(Clients()[0].typed + "8\nS\n8\n   ");
+  ASSERT_FALSE(session.Play().has_value());
+  EXPECT_EQ(testing::Row(screen, 24), "");
+  EXPECT_NE(FileBytes(path).find("investment_rate = 8\n"), std::string::npos);
+}
+
+// The program itself, on a file it cannot use: status 2 before the title, one
+// message naming the file, the line and what is wrong, and the file as it was.
+TEST(ClientFileSession, ABadFileStopsTheProgramNamingTheLine) {
+  const std::string good =
+      "original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
+      "next_payment = \"1995-12-15\"\n";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"original_balance = [\n", ":1: "},
+      {"term_months = 360\ninterest_rate = 10\nnext_payment = \"1995-12-15\"\n",
+       ":1: original_balance is missing"},
+      {good + "interest_ratee = 10\n", ":5: unknown key interest_ratee"},
+      {"original_balance = 100000\nterm_months = 360\ninterest_rate = 25\n"
+       "next_payment = \"1995-12-15\"\n",
+       ":3: interest_rate must be from 4 to 20"},
+      {good + "payments_made = 361\n", ":5: payments_made must be from 0 to the term, 360"},
+      {good + "client = 7\n", ":5: client must be a quoted text"},
+      {good + "\n[[lump_sum]]\nmonth = \"2025-12\"\namount = 100\n",
+       ":7: lump_sum month 2025-12 is outside the term"},
+      {good + "\n[[lump_sum]]\nmonth = \"1996-01\"\namount = -500\n",
+       ":8: these extra amounts would pay the loan off later, not sooner"},
+      {"original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
+       "next_payment = \"1995-13-15\"\n",
+       ":4: next_payment must have a month from 1 to 12 and a day from 1 to 31"},
+  };
+  for (const auto& c : cases) {
+    const auto folder = ClientFolder();
+    const auto path = folder / "client.toml";
+    WriteFile(path, c.text);
+    const std::string errors = (folder / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT, 0644);
+    std::string binary = PREPAY_BINARY;
+    std::string file = path.string();
+    char* argv[] = {binary.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.text;
+    const std::string said = FileBytes(errors);
+    EXPECT_EQ(said.rfind("prepay: " + file + c.message, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(FileBytes(path), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace prepay
