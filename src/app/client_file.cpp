@@ -135,6 +135,8 @@ void Reader::ReadLoan() {
   if (!InterestRateAccepted(record.interestRate))
     Refuse(LineOf(rate), "interest_rate must be from 4 to 20");
   PaymentSolver(record);
+  if (!LevelPaymentRepays(record))
+    Refuse(LineOf(balance), "original_balance is too small for its monthly payment to pay it off");
 
   int madeLine = 1;
   if (const toml::node* made = Find("payments_made")) {
@@ -154,6 +156,8 @@ void Reader::ReadLoan() {
     outstandingLine = LineOf(*outstanding);
     record.outstandingBalance = Number(*outstanding, "outstanding_balance");
   }
+  if (!OutstandingBalanceAccepted(record.outstandingBalance))
+    Refuse(outstandingLine, "outstanding_balance must be above 0");
   if (!LevelPaymentPaysOff(model_, record.outstandingBalance)) {
     Refuse(outstandingLine, "the monthly payment does not pay off the outstanding balance within " +
                                 std::to_string(MaxScheduleMonths) + " months");
@@ -175,7 +179,11 @@ void Reader::ReadDate() {
   const std::optional<int16_t> year = AcceptedYear((*parts)[0]);
   const auto month = static_cast<int16_t>((*parts)[1]);
   const auto day = static_cast<int16_t>((*parts)[2]);
-  if (!year || !MonthAccepted(month) || !DayAccepted(day))
+  if (!year) {
+    Refuse(line, "next_payment must have a year from " + std::to_string(FirstPaymentYear) + " to " +
+                     std::to_string(LastPaymentYear));
+  }
+  if (!MonthAccepted(month) || !DayAccepted(day))
     Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
   record.entryYear = *year;
   record.entryMonth = month;

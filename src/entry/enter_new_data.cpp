@@ -212,6 +212,11 @@ void DataEntry::EnterOutstandingBalance() {
       continue;
     }
     const double balance = entry.numeric ? entry.value : record_.outstandingBalance;
+    if (!OutstandingBalanceAccepted(balance)) {
+      // A plan needs something still owed.
+      Message("Enter a balance greater than 0");
+      continue;
+    }
     if (!LevelPaymentPaysOff(model_, balance)) {
       Message(UnpaidBalanceMessage());
       continue;
@@ -375,9 +380,16 @@ void DataEntry::Enter() {
   record_.entryYear = record_.nextPaymentYear;
   DrawMortgageInputScreen(console_, record_);
 
-  EnterOriginalBalance();
-  EnterTerm();
-  EnterInterestRate();
+  // A balance too small for its payment to repay is caught once the payment
+  // is solved, and corrected from the balance on.
+  for (;;) {
+    EnterOriginalBalance();
+    EnterTerm();
+    EnterInterestRate();
+    if (LevelPaymentRepays(record_))
+      break;
+    Message("This monthly payment cannot pay off the loan: enter a larger balance");
+  }
   EnterPaymentsMade();
   EnterBalanceDateNamesAndExtras();
   // The balance was checked against the level payment, so only extra amounts

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "compute/loan_computation.h"
+#include "compute/monthly_interest.h"
 #include "compute/schedule_builder.h"
 #include "model/numeric.h"
 #include "platform/cp437.h"
@@ -39,6 +40,11 @@ bool InterestRateAccepted(double rate) {
   return rate >= LowestInterestRate && rate <= HighestInterestRate;
 }
 
+bool LevelPaymentRepays(const MortgageRecord& record) {
+  return record.monthlyPayment > 0 &&
+         record.monthlyPayment > MonthlyInterest(record.originalBalance, record.interestRate);
+}
+
 PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
   if (value > 0 && !FitsInt16(value))
     return PaymentsMadeCheck::AboveTerm;
@@ -46,6 +52,10 @@ PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
     return PaymentsMadeCheck::BelowZero;
   return StoreInt16(value) > termMonths ? PaymentsMadeCheck::AboveTerm
                                         : PaymentsMadeCheck::Accepted;
+}
+
+bool OutstandingBalanceAccepted(double value) {
+  return value > 0;
 }
 
 bool LevelPaymentPaysOff(const MortgageModel& model, double outstandingBalance) {

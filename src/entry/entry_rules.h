@@ -17,9 +17,10 @@ namespace prepay {
 inline constexpr int16_t LongestTerm = 480;
 inline constexpr double LowestInterestRate = 4;
 inline constexpr double HighestInterestRate = 20;
-// The years a payment date may carry; the schedule's later dates must fit too.
+// The years a payment date may carry: every date of the longest schedule
+// (MaxScheduleMonths, 50 years) must still have four digits.
 inline constexpr int16_t FirstPaymentYear = 1;
-inline constexpr int16_t LastPaymentYear = 9999;
+inline constexpr int16_t LastPaymentYear = 9999 - MaxScheduleMonths / 12;
 // The name and address fields run from column 30 to column 80.
 inline constexpr int LongestNameText = 51;
 
@@ -27,10 +28,15 @@ inline constexpr int LongestNameText = 51;
 bool OriginalBalanceAccepted(double value);
 bool TermAccepted(double value);
 bool InterestRateAccepted(double rate);
+// Whether the level payment just solved can pay the loan off at all: it must
+// be more than the first month's interest (a tiny balance solves to 0).
+bool LevelPaymentRepays(const MortgageRecord& record);
 
 enum class PaymentsMadeCheck { Accepted, AboveTerm, BelowZero };
 PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths);
 
+// Something must still be owed for a plan to be made.
+bool OutstandingBalanceAccepted(double value);
 // Whether the level payment alone pays this balance off within the tables; the
 // extra amounts are decided later.
 bool LevelPaymentPaysOff(const MortgageModel& model, double outstandingBalance);

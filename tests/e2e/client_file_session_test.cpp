@@ -190,6 +190,13 @@ TEST(ClientFileSession, ABadFileStopsTheProgramNamingTheLine) {
       {"original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
        "next_payment = \"1995-13-15\"\n",
        ":4: next_payment must have a month from 1 to 12 and a day from 1 to 31"},
+      {"original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
+       "next_payment = \"9950-01-15\"\n",
+       ":4: next_payment must have a year from 1 to 9949"},
+      {"original_balance = 1\nterm_months = 360\ninterest_rate = 10\n"
+       "next_payment = \"1995-12-15\"\n",
+       ":1: original_balance is too small for its monthly payment to pay it off"},
+      {good + "outstanding_balance = 0\n", ":5: outstanding_balance must be above 0"},
   };
   for (const auto& c : cases) {
     const auto folder = ClientFolder();

@@ -221,7 +221,7 @@ TEST_F(EnterNewDataTest, TwoDigitYearsAreMadeFourDigits) {
     int16_t year;
   } cases[] = {{"93", 1993},   {"5", 2005},    {"0", 2000},  {"30", 2030},
                {"31", 1931},   {"99", 1999},   {"100", 100}, {"1959", 1959},
-               {"1960", 1960}, {"2024", 2024}, {"-5", 1995}, {"9999", 9999}};
+               {"1960", 1960}, {"2024", 2024}, {"-5", 1995}, {"9949", 9949}};
   for (const auto& c : cases) {
     machine.Type(ReferenceKeys(7) + c.typed + "\n");
     ASSERT_FALSE(Play());
@@ -430,21 +430,40 @@ TEST_F(EnterNewDataTest, UnusableEntriesAreRefusedOnTheSpot) {
        {14, 50},
        [](const MortgageRecord& r) { return r.outstandingBalance; },
        100000},
+      {4,
+       "0",
+       "Enter a balance greater than 0",
+       {14, 50},
+       [](const MortgageRecord& r) { return r.outstandingBalance; },
+       100000},
+      {4,
+       "-5000",
+       "Enter a balance greater than 0",
+       {14, 50},
+       [](const MortgageRecord& r) { return r.outstandingBalance; },
+       100000},
+      // The longest schedule from a later year would print five-digit years.
+      {7,
+       "9950",
+       "Enter a year between 1 and 9949",
+       {16, 59},
+       [](const MortgageRecord& r) -> double { return r.entryYear; },
+       0},
       {7,
        "40000",
-       "Enter a year between 1 and 9999",
+       "Enter a year between 1 and 9949",
        {16, 59},
        [](const MortgageRecord& r) -> double { return r.entryYear; },
        0},
       {7,
        "10000",
-       "Enter a year between 1 and 9999",
+       "Enter a year between 1 and 9949",
        {16, 59},
        [](const MortgageRecord& r) -> double { return r.entryYear; },
        0},
       {7,
        "-3000",
-       "Enter a year between 1 and 9999",
+       "Enter a year between 1 and 9949",
        {16, 59},
        [](const MortgageRecord& r) -> double { return r.entryYear; },
        0},
@@ -482,6 +501,26 @@ TEST_F(EnterNewDataTest, UnusableEntriesAreRefusedOnTheSpot) {
               c.field)
         << c.typed;
     EXPECT_EQ(c.held(model->record), c.heldBefore) << c.typed;
+  }
+}
+
+// A balance whose level payment rounds to nothing, or to no more than its
+// interest, is refused once the payment is solved; the user corrects it from
+// the balance on instead of being held at the outstanding balance for good.
+TEST_F(EnterNewDataTest, ALoanItsPaymentCannotRepayGoesBackToTheBalance) {
+  for (const std::string tiny : {"0.01", "1"}) {
+    SCOPED_TRACE(tiny);
+    machine.Type(tiny + "\n360\n10\n");
+    ASSERT_FALSE(Play());
+    EXPECT_EQ(ScreenRow(24),
+              "This monthly payment cannot pay off the loan: enter a larger balance");
+    EXPECT_EQ(EditedField(), std::make_pair(4, 50));
+
+    machine.Type(tiny + "\n360\n10\n" + ReferenceKeys(12));
+    ASSERT_TRUE(Play());
+    EXPECT_EQ(record.originalBalance, 100000);
+    EXPECT_DOUBLE_EQ(record.monthlyPayment, 877.57);
+    EXPECT_EQ(record.outstandingBalance, 100000);
   }
 }
 
