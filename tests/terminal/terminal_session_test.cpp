@@ -70,14 +70,17 @@ TEST(TerminalSession, TheTitleIsFramedAndBlinksInReverseVideo) {
   EXPECT_EQ(terminal.Glyph(12, 3), U'║');
   EXPECT_EQ(terminal.Glyph(3, 40), U'═');
   EXPECT_FALSE(terminal.Reverse(3, 3));
-  // The blink redraws the whole screen in swapped colours.
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Reverse(3, 3); }));
-  EXPECT_TRUE(terminal.Reverse(1, 1));
-  EXPECT_TRUE(terminal.Reverse(25, 80));
+  // The blink redraws the whole screen in swapped colours; the repaint may
+  // arrive in pieces, so the test waits for its last cell too.
+  EXPECT_TRUE(terminal.WaitFor([&] {
+    return terminal.Reverse(3, 3) && terminal.Reverse(1, 1) && terminal.Reverse(25, 80);
+  }));
   EXPECT_EQ(terminal.Glyph(3, 3), U'╔');
   terminal.Type("x");
-  EXPECT_TRUE(terminal.WaitForRow(1, "Mortgage Input Screen"));
-  EXPECT_FALSE(terminal.Reverse(1, 1));
+  EXPECT_TRUE(terminal.WaitFor([&] {
+    return terminal.Row(1).find("Mortgage Input Screen") != std::string::npos &&
+           !terminal.Reverse(1, 1);
+  }));
 }
 
 TEST(TerminalSession, TypingShowsInTheFieldAndEnterMovesToTheNext) {
@@ -161,7 +164,9 @@ TEST(TerminalSession, AGraphIsDrawnInBrailleCells) {
   ASSERT_NO_FATAL_FAILURE(EnterReferenceLoan(terminal));
   terminal.Type("3\n");
   ASSERT_TRUE(terminal.WaitForRow(1, "Home Equity")) << Dump(terminal);
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Glyph(24, 7) != U' '; }));
+  // The picture may arrive in pieces: wait for the end of its bottom edge.
+  ASSERT_TRUE(terminal.WaitFor(
+      [&] { return terminal.Glyph(24, 7) != U' ' && terminal.Glyph(24, 70) >= 0x2800; }));
   // The frame's left edge: a full column of dots in every cell.
   for (int row = 3; row <= 23; ++row) {
     if (row != 17) {  // the label of the equity at payoff
@@ -267,7 +272,9 @@ TEST(TerminalSession, WithoutUtf8FramesUseLineDrawingAndGraphsAnAsciiShade) {
   ASSERT_TRUE(WaitForText(terminal, "Enter Option Number")) << Dump(terminal);
   terminal.Type("3\n");
   ASSERT_TRUE(terminal.WaitForRow(1, "Home Equity")) << Dump(terminal);
-  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Glyph(24, 7) != U' '; }));
+  // The picture may arrive in pieces: wait for the end of its bottom edge.
+  ASSERT_TRUE(terminal.WaitFor(
+      [&] { return terminal.Glyph(24, 7) != U' ' && terminal.Glyph(24, 70) != U' '; }));
   for (int row = 3; row <= 16; ++row) {
     EXPECT_EQ(terminal.Glyph(row, 7), U':') << row;
   }
