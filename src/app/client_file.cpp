@@ -154,7 +154,9 @@ void Reader::ReadLoan() {
   int outstandingLine = madeLine;
   if (const toml::node* outstanding = Find("outstanding_balance")) {
     outstandingLine = LineOf(*outstanding);
+    const double rolled = record.outstandingBalance;
     record.outstandingBalance = Number(*outstanding, "outstanding_balance");
+    record.outstandingBalanceEntered = record.outstandingBalance != rolled;
   }
   if (!OutstandingBalanceAccepted(record.outstandingBalance))
     Refuse(outstandingLine, "outstanding_balance must be above 0");

@@ -13,4 +13,10 @@ void BalanceRollForward(MortgageRecord& record) {
   record.outstandingBalance = balance;
 }
 
+double RolledForwardBalance(const MortgageRecord& record) {
+  MortgageRecord replay = record;
+  BalanceRollForward(replay);
+  return replay.outstandingBalance;
+}
+
 }  // namespace prepay

@@ -10,4 +10,7 @@ namespace prepay {
 // original one.
 void BalanceRollForward(MortgageRecord& record);
 
+// The balance BalanceRollForward would set, leaving the record as it is.
+double RolledForwardBalance(const MortgageRecord& record);
+
 }  // namespace prepay

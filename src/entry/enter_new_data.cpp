@@ -169,6 +169,7 @@ std::string PaymentsAboveTermMessage(int16_t termMonths) {
 }
 
 void DataEntry::EnterPaymentsMade() {
+  bool typedCount = false;
   for (;;) {
     const Entry entry = Edit(FormField::PaymentsMade);
     if (!entry.numeric) {
@@ -178,6 +179,7 @@ void DataEntry::EnterPaymentsMade() {
       continue;
     ClearMessageLine(console_);
     // A count above the term stays stored, so an empty entry is tested again.
+    typedCount = entry.numeric;
     const double count = entry.numeric ? entry.value : record_.paymentsMade;
     const PaymentsMadeCheck check = CheckPaymentsMade(count, record_.termMonths);
     if (check == PaymentsMadeCheck::BelowZero) {
@@ -195,7 +197,12 @@ void DataEntry::EnterPaymentsMade() {
   ClearMessageLine(console_);
   Rewrite(FormField::PaymentsMade, record_.paymentsMade);
   record_.paymentsRemaining = static_cast<int16_t>(record_.termMonths - record_.paymentsMade);
-  BalanceRollForward(record_);
+  // Enter keeps the payments made, and with them a balance entered on its own
+  // (typed, or read from the client's file): it is not silently replaced.
+  if (typedCount || !record_.outstandingBalanceEntered) {
+    BalanceRollForward(record_);
+    record_.outstandingBalanceEntered = false;
+  }
   Rewrite(FormField::OutstandingBalance, CentsFreeFormat(record_.outstandingBalance));
 }
 
@@ -221,6 +228,8 @@ void DataEntry::EnterOutstandingBalance() {
       Message(UnpaidBalanceMessage());
       continue;
     }
+    if (entry.numeric)
+      record_.outstandingBalanceEntered = balance != RolledForwardBalance(record_);
     record_.outstandingBalance = balance;
     break;
   }

@@ -15,6 +15,9 @@ struct MortgageRecord {
   double interestRate = 0;
   int16_t paymentsMade = 0;
   double outstandingBalance = 0;
+  // The balance was entered as a figure of its own, not rolled forward from the
+  // payments made: keeping the payments made then keeps it too.
+  bool outstandingBalanceEntered = false;
   int16_t entryMonth = 0;
   int16_t entryDay = 0;
   int16_t entryYear = 0;

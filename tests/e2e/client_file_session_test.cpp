@@ -65,6 +65,12 @@ std::vector<Client> Clients() {
        "[[lump_sum]]\nmonth = \"2024-07\"\namount = 2000\n"
        "[[lump_sum]]\nmonth = \"2024-08\"\namount = -20\n",
        true},
+      // A balance of its own, not the one the payments made roll forward to.
+      {"x87500\n180\n7.125\n12\n83110.35\n2\n28\n2027\nLee Sample\n4 Oak Road\n75\nn\n",
+       "client = \"Lee Sample\"\naddress = \"4 Oak Road\"\noriginal_balance = 87500.00\n"
+       "term_months = 180\ninterest_rate = 7.125\npayments_made = 12\n"
+       "outstanding_balance = 83110.35\nnext_payment = \"2027-02-28\"\nextra_monthly = 75\n",
+       false},
   };
 }
 

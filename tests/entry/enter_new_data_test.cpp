@@ -524,6 +524,22 @@ TEST_F(EnterNewDataTest, ALoanItsPaymentCannotRepayGoesBackToTheBalance) {
   }
 }
 
+// Enter on the payments made keeps them and a balance typed on its own; a
+// count typed again rolls the balance forward from it.
+TEST_F(EnterNewDataTest, EnterOnThePaymentsMadeKeepsABalanceTypedOnItsOwn) {
+  machine.Type(ReferenceKeys(4) + "95000\n" + ReferenceKeysFrom(5));
+  ASSERT_TRUE(Play());
+  ASSERT_EQ(record.outstandingBalance, 95000);
+
+  machine.Type(std::string(12, '\n'));
+  ASSERT_TRUE(Play());
+  EXPECT_EQ(record.outstandingBalance, 95000);
+
+  machine.Type("\n\n\n0\n" + std::string(8, '\n'));
+  ASSERT_TRUE(Play());
+  EXPECT_EQ(record.outstandingBalance, 100000);
+}
+
 TEST_F(EnterNewDataTest, ARefusedEntryIsFollowedByTheNextAttempt) {
   machine.Type("0\n" + ReferenceKeys(1) + "481\n" + ReferenceKeysFrom(1));
   ASSERT_TRUE(Play());
