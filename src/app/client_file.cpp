@@ -11,6 +11,7 @@
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
 #include "compute/payment_solver.h"
+#include "entry/cents_display.h"
 #include "entry/entry_rules.h"
 #include "model/numeric.h"
 #include "reports/summary_report.h"
@@ -362,7 +363,14 @@ std::string ClientFileText(const MortgageModel& model, std::optional<double> inv
   line("term_months", std::to_string(record.termMonths));
   line("interest_rate", FileNumber(record.interestRate));
   line("payments_made", std::to_string(record.paymentsMade));
-  line("outstanding_balance", FileNumber(record.outstandingBalance));
+  if (record.outstandingBalanceEntered) {
+    line("outstanding_balance", FileNumber(record.outstandingBalance));
+  } else {
+    // The reader rolls it forward again to the last binary digit, which a
+    // written figure would show as noise.
+    out += "# outstanding_balance" + CentsFreeFormat(record.outstandingBalance) +
+           "is rolled forward from payments_made\n";
+  }
   line("next_payment", "\"" + Digits(record.nextPaymentYear, 4) + "-" +
                            Digits(record.nextPaymentMonth, 2) + "-" +
                            Digits(record.nextPaymentDay, 2) + "\"");

@@ -111,7 +111,7 @@ TEST(ClientFile, TheLayoutIsTheOneScriptsWrite) {
             "term_months = 180\n"
             "interest_rate = 7.125\n"
             "payments_made = 0\n"
-            "outstanding_balance = 87500\n"
+            "# outstanding_balance 87500 is rolled forward from payments_made\n"
             "next_payment = \"2027-02-28\"\n"
             "extra_monthly = 75\n"
             "investment_rate = 8\n"
