@@ -68,6 +68,35 @@ TEST(Layering, NoFileOfSrcIncludesAHigherOrSiblingLayer) {
   for (const std::string& include : found) ADD_FAILURE() << include;
 }
 
+// The run object belongs to the app and main.cpp: what stands above the app
+// (the export) is given only app headers that do not bring the run with them.
+TEST(Layering, OnlyTheAppAndMainSeeTheRunObject) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"(app/[^"]+)")re");
+  const fs::path root = PREPAY_SOURCE_DIR;
+  const auto includesRun = [&](const std::string& header) {
+    std::ifstream file(root / header);
+    std::string line;
+    std::smatch match;
+    while (std::getline(file, line)) {
+      if (std::regex_search(line, match, include) && match[1] == "app/run.h")
+        return true;
+    }
+    return header == "app/run.h";
+  };
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const fs::path relative = fs::relative(entry.path(), root);
+    if (!entry.is_regular_file() || LayerOf(relative) == "app" || LayerOf(relative) == "main.cpp")
+      continue;
+    std::ifstream file(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+      std::smatch match;
+      if (std::regex_search(line, match, include) && includesRun(match[1].str()))
+        ADD_FAILURE() << relative.string() << ":" << number << ": brings in the run object";
+    }
+  }
+}
+
 TEST(Layering, TheCheckNamesAnUpwardIncludeAndASiblingInclude) {
   const fs::path root = fs::path(::testing::TempDir()) / "layering";
   fs::remove_all(root);

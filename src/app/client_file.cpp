@@ -2,11 +2,15 @@
 
 #include <toml++/toml.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
@@ -349,6 +353,21 @@ std::variant<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view te
     return refusal.problem;
   }
   return loaded;
+}
+
+std::string Described(std::string_view name, const ClientFileProblem& problem) {
+  return std::string(name) + ":" + std::to_string(problem.line) + ": " + problem.what;
+}
+
+std::variant<LoadedClient, std::string> ReadClient(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    return "cannot read " + path + ": " + std::generic_category().message(errno);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto read = ReadClientFile(text, path);
+  if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
+    return Described(path, *problem);
+  return std::move(std::get<LoadedClient>(read));
 }
 
 std::string ClientFileText(const MortgageModel& model, std::optional<double> investmentRate) {

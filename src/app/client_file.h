@@ -28,6 +28,13 @@ struct ClientFileProblem {
 std::variant<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
                                                              std::string_view name);
 
+// A problem as the user is told it: "FILE:LINE: what".
+std::string Described(std::string_view name, const ClientFileProblem& problem);
+
+// Reads a client file without taking it, as the export does. The message for
+// the user, naming the file and the line, when it cannot be read or used.
+std::variant<LoadedClient, std::string> ReadClient(const std::string& path);
+
 // The client file of the entered values, the month table as entered (every
 // month whose amount differs from the level one) and the last investment rate.
 std::string ClientFileText(const MortgageModel& model, std::optional<double> investmentRate);

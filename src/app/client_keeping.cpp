@@ -1,18 +1,6 @@
 #include "app/client_keeping.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 namespace prepay {
-namespace {
-
-std::string Described(const std::filesystem::path& path, const ClientFileProblem& problem) {
-  return path.string() + ":" + std::to_string(problem.line) + ": " + problem.what;
-}
-
-}  // namespace
 
 std::variant<OpenedClient, std::string> OpenClient(const std::filesystem::path& path,
                                                    std::shared_ptr<FileSystem> files) {
@@ -24,20 +12,9 @@ std::variant<OpenedClient, std::string> OpenClient(const std::filesystem::path& 
     return client;
   auto read = ReadClientFile(*client.file->readText(), path.string());
   if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
-    return Described(path, *problem);
+    return Described(path.string(), *problem);
   client.client = std::move(std::get<LoadedClient>(read));
   return client;
-}
-
-std::variant<LoadedClient, std::string> ReadClient(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return "cannot read " + path.string() + ": " + std::generic_category().message(errno);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto read = ReadClientFile(text, path.string());
-  if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
-    return Described(path, *problem);
-  return std::move(std::get<LoadedClient>(read));
 }
 
 void AttachClient(Run& run, OpenedClient opened) {

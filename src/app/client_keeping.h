@@ -24,10 +24,6 @@ std::variant<OpenedClient, std::string> OpenClient(
     const std::filesystem::path& path,
     std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>());
 
-// Reads a client file without taking it, as the export does. The message for
-// the user, naming the file and the line, when it cannot be read or used.
-std::variant<LoadedClient, std::string> ReadClient(const std::filesystem::path& path);
-
 // The run starts from the client as if the values had been typed.
 void AttachClient(Run& run, OpenedClient opened);
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/client_keeping.h"
+#include "app/client_file.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
