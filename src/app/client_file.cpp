@@ -23,6 +23,13 @@
 namespace prepay {
 namespace {
 
+// An amount as the user reads it in a message: "16.67".
+std::string Cents(double amount) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  return text;
+}
+
 // The first refusal, carried out of the reading.
 struct Refusal {
   ClientFileProblem problem;
@@ -141,7 +148,8 @@ void Reader::ReadLoan() {
     Refuse(LineOf(rate), "interest_rate must be from 4 to 20");
   PaymentSolver(record);
   if (!LevelPaymentRepays(record))
-    Refuse(LineOf(balance), "original_balance is too small for its monthly payment to pay it off");
+    Refuse(LineOf(balance), "the monthly payment of " + Cents(record.monthlyPayment) +
+                                " does not pay off original_balance");
 
   int madeLine = 1;
   if (const toml::node* made = Find("payments_made")) {

@@ -41,8 +41,14 @@ bool InterestRateAccepted(double rate) {
 }
 
 bool LevelPaymentRepays(const MortgageRecord& record) {
-  return record.monthlyPayment > 0 &&
-         record.monthlyPayment > MonthlyInterest(record.originalBalance, record.interestRate);
+  if (record.monthlyPayment <= 0 ||
+      record.monthlyPayment <= MonthlyInterest(record.originalBalance, record.interestRate)) {
+    return false;
+  }
+  auto probe = std::make_unique<MortgageModel>();
+  probe->record = record;
+  probe->record.outstandingBalance = record.originalBalance;
+  return SchedulePaysOffWithinCapacity(*probe);
 }
 
 PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {

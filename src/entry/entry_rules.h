@@ -28,8 +28,9 @@ inline constexpr int LongestNameText = 51;
 bool OriginalBalanceAccepted(double value);
 bool TermAccepted(double value);
 bool InterestRateAccepted(double rate);
-// Whether the level payment just solved can pay the loan off at all: it must
-// be more than the first month's interest (a tiny balance solves to 0).
+// Whether the level payment just solved pays the original balance off within
+// the tables: more than the first month's interest (a tiny balance solves to
+// 0), and not so little more that the cents it was rounded to run out of time.
 bool LevelPaymentRepays(const MortgageRecord& record);
 
 enum class PaymentsMadeCheck { Accepted, AboveTerm, BelowZero };

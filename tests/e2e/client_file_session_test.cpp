@@ -201,7 +201,10 @@ TEST(ClientFileSession, ABadFileStopsTheProgramNamingTheLine) {
        ":4: next_payment must have a year from 1 to 9949"},
       {"original_balance = 1\nterm_months = 360\ninterest_rate = 10\n"
        "next_payment = \"1995-12-15\"\n",
-       ":1: original_balance is too small for its monthly payment to pay it off"},
+       ":1: the monthly payment of 0.01 does not pay off original_balance"},
+      {"original_balance = 1000\nterm_months = 480\ninterest_rate = 20\n"
+       "next_payment = \"1995-12-15\"\n",
+       ":1: the monthly payment of 16.67 does not pay off original_balance"},
       {good + "outstanding_balance = 0\n", ":5: outstanding_balance must be above 0"},
   };
   for (const auto& c : cases) {

@@ -508,15 +508,16 @@ TEST_F(EnterNewDataTest, UnusableEntriesAreRefusedOnTheSpot) {
 // interest, is refused once the payment is solved; the user corrects it from
 // the balance on instead of being held at the outstanding balance for good.
 TEST_F(EnterNewDataTest, ALoanItsPaymentCannotRepayGoesBackToTheBalance) {
-  for (const std::string tiny : {"0.01", "1"}) {
+  // The last solves to 16.67 a month, its first month's interest.
+  for (const std::string tiny : {"0.01\n360\n10\n", "1\n360\n10\n", "1000\n480\n20\n"}) {
     SCOPED_TRACE(tiny);
-    machine.Type(tiny + "\n360\n10\n");
+    machine.Type(tiny);
     ASSERT_FALSE(Play());
     EXPECT_EQ(ScreenRow(24),
               "This monthly payment cannot pay off the loan: enter a larger balance");
     EXPECT_EQ(EditedField(), std::make_pair(4, 50));
 
-    machine.Type(tiny + "\n360\n10\n" + ReferenceKeys(12));
+    machine.Type(tiny + ReferenceKeys(12));
     ASSERT_TRUE(Play());
     EXPECT_EQ(record.originalBalance, 100000);
     EXPECT_DOUBLE_EQ(record.monthlyPayment, 877.57);
