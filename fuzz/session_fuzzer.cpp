@@ -77,6 +77,9 @@ void TypeKeys(prepay::HeadlessPlatform& machine, const uint8_t* data, std::size_
       machine.Extended(kExtendedKeys[byte - 0x80]);
     } else if (byte == '\n' || byte == '\r') {
       machine.Press(KeyEvent::Char(13));
+    } else if (Lower(static_cast<char>(byte)) == 'a' || Lower(static_cast<char>(byte)) == 'f') {
+      // No key needs them, and without them the user's own text (a name, a
+      // number being typed) never spells "nan" or "inf".
     } else if (byte == 8 || byte == 9 || byte == 27 || (byte >= 32 && byte <= 126)) {
       machine.Press(KeyEvent::Char(byte));
     }
