@@ -95,8 +95,7 @@ class CheckedPlatform : public prepay::HeadlessPlatform {
     }
     for (int row = 1; row <= prepay::ScreenRows; ++row) {
       NotANumberScan scan;
-      for (int column = 1; column <= prepay::ScreenColumns; ++column)
-        scan.Feed(static_cast<char>(screen.At(row, column).code));
+      for (const prepay::Cell& cell : screen.Row(row)) scan.Feed(static_cast<char>(cell.code));
       if (scan.Found())
         Fail("screen row shows no number", RowText(screen, row));
     }
