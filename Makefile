@@ -32,15 +32,17 @@ bench:
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target prepay_bench
 	./$(BUILD_BENCH)/prepay_bench
 
-# Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus.
+# Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus,
+# with its dictionary fuzz/<target>.dict when there is one.
 fuzz:
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREPAY_FUZZ=ON
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	for target in $$(ls fuzz/corpus); do \
 	  mkdir -p $(BUILD_FUZZ)/corpus/$$target && \
+	  dict=; [ -f fuzz/$$target.dict ] && dict=-dict=fuzz/$$target.dict; \
 	  ./$(BUILD_FUZZ)/prepay_$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -rss_limit_mb=2048 -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$target fuzz/corpus/$$target \
-	    || exit 1; \
+	    -rss_limit_mb=2048 -print_final_stats=1 $$dict $(BUILD_FUZZ)/corpus/$$target \
+	    fuzz/corpus/$$target || exit 1; \
 	done
 
 format:

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace prepay {
 
@@ -34,6 +35,10 @@ class Screen {
 
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
   Cell& At(int row, int column) { return cells_[Index(row, column)]; }
+  // A whole row at the price of one check, for readers of every cell.
+  std::span<const Cell, ScreenColumns> Row(int row) const {
+    return std::span<const Cell, ScreenColumns>(&cells_[Index(row, 1)], ScreenColumns);
+  }
 
   bool Pixel(int x, int y) const {
     const std::size_t i = PixelIndex(x, y);
