@@ -128,18 +128,21 @@ class PdfWriter {
     cairo_clip(cr_);
     const std::vector<DrawingStep>& steps = drawing.steps();
     for (std::size_t i = 0; i < steps.size();) {
-      if (steps[i].kind == DrawingStep::Kind::Line) {
-        Line(steps[i++]);
-        continue;
-      }
-      // A run of characters written one after another along a row.
+      const DrawingStep::Kind kind = steps[i].kind;
+      // A run of lines, or of characters written one after another along a row.
       std::size_t end = i + 1;
-      while (end < steps.size() && steps[end].kind == DrawingStep::Kind::Character &&
-             steps[end].row == steps[i].row && steps[end].column == steps[end - 1].column + 1) {
+      while (end < steps.size() && steps[end].kind == kind &&
+             (kind == DrawingStep::Kind::Line ||
+              (steps[end].row == steps[i].row && steps[end].column == steps[end - 1].column + 1))) {
         ++end;
       }
-      Label(steps.begin() + static_cast<std::ptrdiff_t>(i),
-            steps.begin() + static_cast<std::ptrdiff_t>(end));
+      const auto first = steps.begin() + static_cast<std::ptrdiff_t>(i);
+      const auto last = steps.begin() + static_cast<std::ptrdiff_t>(end);
+      if (kind == DrawingStep::Kind::Line) {
+        Lines(first, last);
+      } else {
+        Label(first, last);
+      }
       i = end;
     }
     cairo_restore(cr_);
@@ -163,30 +166,35 @@ class PdfWriter {
   }
 
  private:
-  // A pixel line in canvas pixels, drawn in a space one pixel wide and two
-  // units tall so that the pen has the pixel's shape.
-  void Line(const DrawingStep& step) {
-    cairo_save(cr_);
-    cairo_scale(cr_, 1, kPixelHeight);
-    const double x1 = static_cast<double>(step.x1) + 0.5;
-    const double y1 = static_cast<double>(step.y1) + 0.5;
-    const double x2 = static_cast<double>(step.x2) + 0.5;
-    const double y2 = static_cast<double>(step.y2) + 0.5;
-    const double steps =
-        static_cast<double>(std::max(std::abs(step.x2 - step.x1), std::abs(step.y2 - step.y1)));
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_set_line_width(cr_, 1);
-    if (steps == 0) {
-      if ((step.style & 0x8000) != 0) {
-        cairo_rectangle(cr_, x1 - 0.5, y1 - 0.5, 1, 1);
-        cairo_fill(cr_);
+  // Lines in canvas pixels, drawn in a space one pixel wide and two units
+  // tall so that the pen has the pixel's shape. Black over black looks the
+  // same in any order, so a run of lines between labels is a few paths, not
+  // one per line: every stroke costs the PDF surface a pass of its own.
+  void Lines(std::vector<DrawingStep>::const_iterator first,
+             std::vector<DrawingStep>::const_iterator last) {
+    struct Segment {
+      double x1, y1, x2, y2;
+    };
+    std::vector<Segment> solid;
+    std::vector<Segment> dots;
+    // Dotted lines by dash pattern, which follows each line's slope.
+    std::vector<std::pair<std::vector<double>, std::vector<Segment>>> dashed;
+    for (auto step = first; step != last; ++step) {
+      const double x1 = static_cast<double>(step->x1) + 0.5;
+      const double y1 = static_cast<double>(step->y1) + 0.5;
+      const double x2 = static_cast<double>(step->x2) + 0.5;
+      const double y2 = static_cast<double>(step->y2) + 0.5;
+      const double steps = static_cast<double>(
+          std::max(std::abs(step->x2 - step->x1), std::abs(step->y2 - step->y1)));
+      if (steps == 0) {
+        if ((step->style & 0x8000) != 0)
+          dots.push_back({x1, y1, x2, y2});
+        continue;
       }
-    } else if (step.style == 0xFFFF) {
-      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
-      cairo_move_to(cr_, x1, y1);
-      cairo_line_to(cr_, x2, y2);
-      cairo_stroke(cr_);
-    } else {
+      if (step->style == 0xFFFF) {
+        solid.push_back({x1, y1, x2, y2});
+        continue;
+      }
       // The style's runs of set and unset bits as dashes, one pixel step a
       // bit, each dash centred on its pixels.
       const double length = std::hypot(x2 - x1, y2 - y1);
@@ -195,7 +203,7 @@ class PdfWriter {
       bool on = true;
       double run = 0;
       for (int bit = 15; bit >= 0; --bit) {
-        if ((((step.style >> bit) & 1) != 0) != on) {
+        if ((((step->style >> bit) & 1) != 0) != on) {
           dashes.push_back(run);
           run = 0;
           on = !on;
@@ -207,11 +215,35 @@ class PdfWriter {
         dashes.push_back(0);
       const double ux = (x2 - x1) / length * stepLength / 2;
       const double uy = (y2 - y1) / length * stepLength / 2;
-      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-      cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
-      cairo_move_to(cr_, x1 - ux, y1 - uy);
-      cairo_line_to(cr_, x2 + ux, y2 + uy);
+      auto group = std::find_if(dashed.begin(), dashed.end(),
+                                [&](const auto& g) { return g.first == dashes; });
+      if (group == dashed.end())
+        group = dashed.insert(dashed.end(), {std::move(dashes), {}});
+      group->second.push_back({x1 - ux, y1 - uy, x2 + ux, y2 + uy});
+    }
+
+    cairo_save(cr_);
+    cairo_scale(cr_, 1, kPixelHeight);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_line_width(cr_, 1);
+    for (const Segment& dot : dots) cairo_rectangle(cr_, dot.x1 - 0.5, dot.y1 - 0.5, 1, 1);
+    if (!dots.empty())
+      cairo_fill(cr_);
+    auto stroke = [this](const std::vector<Segment>& segments) {
+      for (const Segment& s : segments) {
+        cairo_move_to(cr_, s.x1, s.y1);
+        cairo_line_to(cr_, s.x2, s.y2);
+      }
       cairo_stroke(cr_);
+    };
+    if (!solid.empty()) {
+      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+      stroke(solid);
+    }
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    for (const auto& [dashes, segments] : dashed) {
+      cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
+      stroke(segments);
     }
     cairo_restore(cr_);
   }
