@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/cp437.h"
@@ -46,6 +47,16 @@ std::size_t CodePoints(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+// The code point that starts at byte `at` of valid UTF-8; `at` moves past it.
+char32_t NextCodePoint(const std::string& utf8, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(utf8[at++]);
+  const int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+  char32_t ch = more == 0 ? lead : lead & (0x3F >> more);
+  for (int i = 0; i < more && at < utf8.size(); ++i)
+    ch = (ch << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
+  return ch;
 }
 
 std::unique_ptr<cairo_font_face_t, CairoDeleter> LoadFont() {
@@ -106,17 +117,26 @@ class PdfWriter {
     lineHeight_ = (height_ - kTopMargin - kFooterSpace) / kPrinterPageLines;
   }
 
+  // A page's lines as one run of glyphs: cairo's PDF surface pays for every
+  // call and every text-to-glyph conversion, and a monospace page needs
+  // neither, each character standing in its own column.
   void Text(const TextPage& page) {
     cairo_set_source_rgb(cr_, 0, 0, 0);
     cairo_set_font_size(cr_, fontSize_);
+    const double advance = advancePerPoint_ * fontSize_;
+    std::vector<cairo_glyph_t> glyphs;
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
-      if (page.lines[i].empty())
-        continue;
       const double baseline =
           kTopMargin + (static_cast<double>(page.firstLine + i) + 0.8) * lineHeight_;
-      cairo_move_to(cr_, kMargin, baseline);
-      cairo_show_text(cr_, page.lines[i].c_str());
+      const std::string& line = page.lines[i];
+      int column = 0;
+      for (std::size_t at = 0; at < line.size(); ++column) {
+        const char32_t ch = NextCodePoint(line, at);
+        glyphs.push_back({GlyphIndex(ch), kMargin + column * advance, baseline});
+      }
     }
+    if (!glyphs.empty())
+      cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
   }
 
   void Graph(const DrawingRecord& drawing) {
@@ -270,7 +290,27 @@ class PdfWriter {
     cairo_show_text(cr_, text.c_str());
   }
 
+  // The font's glyph for a character, looked up once per document.
+  unsigned long GlyphIndex(char32_t ch) {
+    if (const auto known = glyphIndex_.find(ch); known != glyphIndex_.end())
+      return known->second;
+    std::string utf8;
+    AppendUtf8(utf8, ch);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    unsigned long index = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count == 1)
+      index = glyphs[0].index;
+    cairo_glyph_free(glyphs);
+    glyphIndex_.emplace(ch, index);
+    return index;
+  }
+
   cairo_t* cr_;
+  std::unordered_map<char32_t, unsigned long> glyphIndex_;
   double width_;
   double height_;
   double advancePerPoint_ = 0.6;
