@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 #include <variant>
@@ -26,6 +27,7 @@ constexpr double kTopMargin = 40;    // above the first printer line
 constexpr double kFooterSpace = 56;  // below the last printer line
 constexpr double kLargestFontSize = 9.5;
 constexpr double kFooterFontSize = 7.5;
+constexpr double kCaptionFontSize = 14;
 // The picture's proportions: 640 x 200 pixels shown twice as tall.
 constexpr double kGraphWidth = 640;
 constexpr double kGraphHeight = 400;
@@ -47,6 +49,24 @@ std::size_t CodePoints(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+// The words of a picture's top row of text cells, as they are left at the end.
+std::string FirstRowText(const DrawingRecord& drawing) {
+  std::string cp437(ScreenColumns, ' ');
+  for (const DrawingStep& step : drawing.steps()) {
+    if (step.kind == DrawingStep::Kind::Character && step.row == 1 && step.column >= 1 &&
+        step.column <= ScreenColumns)
+      cp437[static_cast<std::size_t>(step.column - 1)] = static_cast<char>(step.code);
+  }
+  // Rules drawn with dashes beside the title are left to the picture.
+  std::istringstream in(cp437);
+  std::string words;
+  for (std::string word; in >> word;) {
+    if (word.find_first_not_of('-') != std::string::npos)
+      words += (words.empty() ? "" : " ") + word;
+  }
+  return Cp437ToUtf8(words);
 }
 
 // The code point that starts at byte `at` of valid UTF-8; `at` moves past it.
@@ -140,9 +160,24 @@ class PdfWriter {
   }
 
   void Graph(const DrawingRecord& drawing) {
+    // The picture across the text area, centred in its height below a
+    // caption: the graph's own title, its first row of text.
     const double scale = (width_ - 2 * kMargin) / kGraphWidth;
+    const std::string caption = FirstRowText(drawing);
+    const double captionHeight = caption.empty() ? 0 : 3 * kCaptionFontSize;
+    const double areaHeight = height_ - kTopMargin - kFooterSpace;
+    const double top =
+        kTopMargin + (areaHeight - captionHeight - kGraphHeight * scale) / 2 + captionHeight;
+    if (!caption.empty()) {
+      cairo_set_source_rgb(cr_, 0, 0, 0);
+      cairo_set_font_size(cr_, kCaptionFontSize);
+      const double captionWidth =
+          static_cast<double>(CodePoints(caption)) * advancePerPoint_ * kCaptionFontSize;
+      cairo_move_to(cr_, (width_ - captionWidth) / 2, top - 1.5 * kCaptionFontSize);
+      cairo_show_text(cr_, caption.c_str());
+    }
     cairo_save(cr_);
-    cairo_translate(cr_, kMargin, kTopMargin + 2 * lineHeight_);
+    cairo_translate(cr_, kMargin, top);
     cairo_scale(cr_, scale, scale);
     cairo_rectangle(cr_, 0, 0, kGraphWidth, kGraphHeight);
     cairo_clip(cr_);
