@@ -10,7 +10,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/cp437.h"
@@ -25,6 +27,7 @@ constexpr double kTopMargin = 40;    // above the first printer line
 constexpr double kFooterSpace = 56;  // below the last printer line
 constexpr double kLargestFontSize = 9.5;
 constexpr double kFooterFontSize = 7.5;
+constexpr double kCaptionFontSize = 14;
 // The picture's proportions: 640 x 200 pixels shown twice as tall.
 constexpr double kGraphWidth = 640;
 constexpr double kGraphHeight = 400;
@@ -46,6 +49,34 @@ std::size_t CodePoints(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+// The words of a picture's top row of text cells, as they are left at the end.
+std::string FirstRowText(const DrawingRecord& drawing) {
+  std::string cp437(ScreenColumns, ' ');
+  for (const DrawingStep& step : drawing.steps()) {
+    if (step.kind == DrawingStep::Kind::Character && step.row == 1 && step.column >= 1 &&
+        step.column <= ScreenColumns)
+      cp437[static_cast<std::size_t>(step.column - 1)] = static_cast<char>(step.code);
+  }
+  // Rules drawn with dashes beside the title are left to the picture.
+  std::istringstream in(cp437);
+  std::string words;
+  for (std::string word; in >> word;) {
+    if (word.find_first_not_of('-') != std::string::npos)
+      words += (words.empty() ? "" : " ") + word;
+  }
+  return Cp437ToUtf8(words);
+}
+
+// The code point that starts at byte `at` of valid UTF-8; `at` moves past it.
+char32_t NextCodePoint(const std::string& utf8, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(utf8[at++]);
+  const int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+  char32_t ch = more == 0 ? lead : lead & (0x3F >> more);
+  for (int i = 0; i < more && at < utf8.size(); ++i)
+    ch = (ch << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
+  return ch;
 }
 
 std::unique_ptr<cairo_font_face_t, CairoDeleter> LoadFont() {
@@ -106,40 +137,67 @@ class PdfWriter {
     lineHeight_ = (height_ - kTopMargin - kFooterSpace) / kPrinterPageLines;
   }
 
+  // A page's lines as one run of glyphs: cairo's PDF surface pays for every
+  // call and every text-to-glyph conversion, and a monospace page needs
+  // neither, each character standing in its own column.
   void Text(const TextPage& page) {
     cairo_set_source_rgb(cr_, 0, 0, 0);
     cairo_set_font_size(cr_, fontSize_);
+    const double advance = advancePerPoint_ * fontSize_;
+    std::vector<cairo_glyph_t> glyphs;
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
-      if (page.lines[i].empty())
-        continue;
       const double baseline =
           kTopMargin + (static_cast<double>(page.firstLine + i) + 0.8) * lineHeight_;
-      cairo_move_to(cr_, kMargin, baseline);
-      cairo_show_text(cr_, page.lines[i].c_str());
+      const std::string& line = page.lines[i];
+      int column = 0;
+      for (std::size_t at = 0; at < line.size(); ++column) {
+        const char32_t ch = NextCodePoint(line, at);
+        glyphs.push_back({GlyphIndex(ch), kMargin + column * advance, baseline});
+      }
     }
+    if (!glyphs.empty())
+      cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
   }
 
   void Graph(const DrawingRecord& drawing) {
+    // The picture across the text area, centred in its height below a
+    // caption: the graph's own title, its first row of text.
     const double scale = (width_ - 2 * kMargin) / kGraphWidth;
+    const std::string caption = FirstRowText(drawing);
+    const double captionHeight = caption.empty() ? 0 : 3 * kCaptionFontSize;
+    const double areaHeight = height_ - kTopMargin - kFooterSpace;
+    const double top =
+        kTopMargin + (areaHeight - captionHeight - kGraphHeight * scale) / 2 + captionHeight;
+    if (!caption.empty()) {
+      cairo_set_source_rgb(cr_, 0, 0, 0);
+      cairo_set_font_size(cr_, kCaptionFontSize);
+      const double captionWidth =
+          static_cast<double>(CodePoints(caption)) * advancePerPoint_ * kCaptionFontSize;
+      cairo_move_to(cr_, (width_ - captionWidth) / 2, top - 1.5 * kCaptionFontSize);
+      cairo_show_text(cr_, caption.c_str());
+    }
     cairo_save(cr_);
-    cairo_translate(cr_, kMargin, kTopMargin + 2 * lineHeight_);
+    cairo_translate(cr_, kMargin, top);
     cairo_scale(cr_, scale, scale);
     cairo_rectangle(cr_, 0, 0, kGraphWidth, kGraphHeight);
     cairo_clip(cr_);
     const std::vector<DrawingStep>& steps = drawing.steps();
     for (std::size_t i = 0; i < steps.size();) {
-      if (steps[i].kind == DrawingStep::Kind::Line) {
-        Line(steps[i++]);
-        continue;
-      }
-      // A run of characters written one after another along a row.
+      const DrawingStep::Kind kind = steps[i].kind;
+      // A run of lines, or of characters written one after another along a row.
       std::size_t end = i + 1;
-      while (end < steps.size() && steps[end].kind == DrawingStep::Kind::Character &&
-             steps[end].row == steps[i].row && steps[end].column == steps[end - 1].column + 1) {
+      while (end < steps.size() && steps[end].kind == kind &&
+             (kind == DrawingStep::Kind::Line ||
+              (steps[end].row == steps[i].row && steps[end].column == steps[end - 1].column + 1))) {
         ++end;
       }
-      Label(steps.begin() + static_cast<std::ptrdiff_t>(i),
-            steps.begin() + static_cast<std::ptrdiff_t>(end));
+      const auto first = steps.begin() + static_cast<std::ptrdiff_t>(i);
+      const auto last = steps.begin() + static_cast<std::ptrdiff_t>(end);
+      if (kind == DrawingStep::Kind::Line) {
+        Lines(first, last);
+      } else {
+        Label(first, last);
+      }
       i = end;
     }
     cairo_restore(cr_);
@@ -163,30 +221,35 @@ class PdfWriter {
   }
 
  private:
-  // A pixel line in canvas pixels, drawn in a space one pixel wide and two
-  // units tall so that the pen has the pixel's shape.
-  void Line(const DrawingStep& step) {
-    cairo_save(cr_);
-    cairo_scale(cr_, 1, kPixelHeight);
-    const double x1 = static_cast<double>(step.x1) + 0.5;
-    const double y1 = static_cast<double>(step.y1) + 0.5;
-    const double x2 = static_cast<double>(step.x2) + 0.5;
-    const double y2 = static_cast<double>(step.y2) + 0.5;
-    const double steps =
-        static_cast<double>(std::max(std::abs(step.x2 - step.x1), std::abs(step.y2 - step.y1)));
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_set_line_width(cr_, 1);
-    if (steps == 0) {
-      if ((step.style & 0x8000) != 0) {
-        cairo_rectangle(cr_, x1 - 0.5, y1 - 0.5, 1, 1);
-        cairo_fill(cr_);
+  // Lines in canvas pixels, drawn in a space one pixel wide and two units
+  // tall so that the pen has the pixel's shape. Black over black looks the
+  // same in any order, so a run of lines between labels is a few paths, not
+  // one per line: every stroke costs the PDF surface a pass of its own.
+  void Lines(std::vector<DrawingStep>::const_iterator first,
+             std::vector<DrawingStep>::const_iterator last) {
+    struct Segment {
+      double x1, y1, x2, y2;
+    };
+    std::vector<Segment> solid;
+    std::vector<Segment> dots;
+    // Dotted lines by dash pattern, which follows each line's slope.
+    std::vector<std::pair<std::vector<double>, std::vector<Segment>>> dashed;
+    for (auto step = first; step != last; ++step) {
+      const double x1 = static_cast<double>(step->x1) + 0.5;
+      const double y1 = static_cast<double>(step->y1) + 0.5;
+      const double x2 = static_cast<double>(step->x2) + 0.5;
+      const double y2 = static_cast<double>(step->y2) + 0.5;
+      const double steps = static_cast<double>(
+          std::max(std::abs(step->x2 - step->x1), std::abs(step->y2 - step->y1)));
+      if (steps == 0) {
+        if ((step->style & 0x8000) != 0)
+          dots.push_back({x1, y1, x2, y2});
+        continue;
       }
-    } else if (step.style == 0xFFFF) {
-      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
-      cairo_move_to(cr_, x1, y1);
-      cairo_line_to(cr_, x2, y2);
-      cairo_stroke(cr_);
-    } else {
+      if (step->style == 0xFFFF) {
+        solid.push_back({x1, y1, x2, y2});
+        continue;
+      }
       // The style's runs of set and unset bits as dashes, one pixel step a
       // bit, each dash centred on its pixels.
       const double length = std::hypot(x2 - x1, y2 - y1);
@@ -195,7 +258,7 @@ class PdfWriter {
       bool on = true;
       double run = 0;
       for (int bit = 15; bit >= 0; --bit) {
-        if ((((step.style >> bit) & 1) != 0) != on) {
+        if ((((step->style >> bit) & 1) != 0) != on) {
           dashes.push_back(run);
           run = 0;
           on = !on;
@@ -207,11 +270,35 @@ class PdfWriter {
         dashes.push_back(0);
       const double ux = (x2 - x1) / length * stepLength / 2;
       const double uy = (y2 - y1) / length * stepLength / 2;
-      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-      cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
-      cairo_move_to(cr_, x1 - ux, y1 - uy);
-      cairo_line_to(cr_, x2 + ux, y2 + uy);
+      auto group = std::find_if(dashed.begin(), dashed.end(),
+                                [&](const auto& g) { return g.first == dashes; });
+      if (group == dashed.end())
+        group = dashed.insert(dashed.end(), {std::move(dashes), {}});
+      group->second.push_back({x1 - ux, y1 - uy, x2 + ux, y2 + uy});
+    }
+
+    cairo_save(cr_);
+    cairo_scale(cr_, 1, kPixelHeight);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    cairo_set_line_width(cr_, 1);
+    for (const Segment& dot : dots) cairo_rectangle(cr_, dot.x1 - 0.5, dot.y1 - 0.5, 1, 1);
+    if (!dots.empty())
+      cairo_fill(cr_);
+    auto stroke = [this](const std::vector<Segment>& segments) {
+      for (const Segment& s : segments) {
+        cairo_move_to(cr_, s.x1, s.y1);
+        cairo_line_to(cr_, s.x2, s.y2);
+      }
       cairo_stroke(cr_);
+    };
+    if (!solid.empty()) {
+      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+      stroke(solid);
+    }
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    for (const auto& [dashes, segments] : dashed) {
+      cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
+      stroke(segments);
     }
     cairo_restore(cr_);
   }
@@ -238,7 +325,27 @@ class PdfWriter {
     cairo_show_text(cr_, text.c_str());
   }
 
+  // The font's glyph for a character, looked up once per document.
+  unsigned long GlyphIndex(char32_t ch) {
+    if (const auto known = glyphIndex_.find(ch); known != glyphIndex_.end())
+      return known->second;
+    std::string utf8;
+    AppendUtf8(utf8, ch);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    unsigned long index = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.data(),
+                                         static_cast<int>(utf8.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count == 1)
+      index = glyphs[0].index;
+    cairo_glyph_free(glyphs);
+    glyphIndex_.emplace(ch, index);
+    return index;
+  }
+
   cairo_t* cr_;
+  std::unordered_map<char32_t, unsigned long> glyphIndex_;
   double width_;
   double height_;
   double advancePerPoint_ = 0.6;

@@ -173,7 +173,7 @@ std::string Contents(const std::string& pdf) {
   return all;
 }
 
-// The graphs are drawn as lines, not as a picture: one stroked path per line
+// The graphs are drawn as lines, not as a picture: a path segment per line
 // of the canvas, dotted ones dashed, and no image in the document.
 TEST_F(ExportPdf, GraphsAreVectorLines) {
   Write({}, {8, SchedulePlans::Optional});
@@ -185,7 +185,8 @@ TEST_F(ExportPdf, GraphsAreVectorLines) {
           step.kind == DrawingStep::Kind::Line && (step.x1 != step.x2 || step.y1 != step.y2);
   }
   const std::string contents = Contents(testing::FileBytes(pdf));
-  const std::regex lineTo(R"(\s[-\d.]+ [-\d.]+ l\s)");
+  // PDF separates operands by any white space, line breaks included.
+  const std::regex lineTo(R"(\s[-\d.]+\s+[-\d.]+\s+l(?=\s))");
   const auto count = static_cast<std::size_t>(std::distance(
       std::sregex_iterator(contents.begin(), contents.end(), lineTo), std::sregex_iterator()));
   EXPECT_GE(count, canvasLines);
