@@ -80,7 +80,7 @@ PREPAY_NOT_STEERING bool ShowsNotANumber(std::string_view text) {
 
 std::string RowText(const prepay::Screen& screen, int row) {
   std::string text;
-  for (int column = 1; column <= prepay::ScreenColumns; ++column)
+  for (int column = 1; column <= prepay::kScreenColumns; ++column)
     text += static_cast<char>(screen.At(row, column).code);
   return text;
 }
@@ -89,11 +89,11 @@ std::string RowText(const prepay::Screen& screen, int row) {
 class CheckedPlatform : public prepay::HeadlessPlatform {
  public:
   PREPAY_NOT_STEERING void Show(const prepay::Screen& screen) override {
-    if (screen.cursorRow() < 1 || screen.cursorRow() > prepay::ScreenRows ||
-        screen.cursorColumn() < 1 || screen.cursorColumn() > prepay::ScreenColumns) {
+    if (screen.cursorRow() < 1 || screen.cursorRow() > prepay::kScreenRows ||
+        screen.cursorColumn() < 1 || screen.cursorColumn() > prepay::kScreenColumns) {
       Fail("cursor outside the screen", "");
     }
-    for (int row = 1; row <= prepay::ScreenRows; ++row) {
+    for (int row = 1; row <= prepay::kScreenRows; ++row) {
       NotANumberScan scan;
       for (const prepay::Cell& cell : screen.Row(row)) scan.Feed(static_cast<char>(cell.code));
       if (scan.Found())

@@ -139,7 +139,7 @@ void Reader::ReadLoan() {
   const toml::node& term = Required("term_months");
   const double months = Number(term, "term_months");
   if (!TermAccepted(months))
-    Refuse(LineOf(term), "term_months must be from 1 to " + std::to_string(LongestTerm));
+    Refuse(LineOf(term), "term_months must be from 1 to " + std::to_string(kLongestTerm));
   record.termMonths = StoreInt16(months);
 
   const toml::node& rate = Required("interest_rate");
@@ -195,8 +195,8 @@ void Reader::ReadDate() {
   const auto month = static_cast<int16_t>((*parts)[1]);
   const auto day = static_cast<int16_t>((*parts)[2]);
   if (!year) {
-    Refuse(line, "next_payment must have a year from " + std::to_string(FirstPaymentYear) + " to " +
-                     std::to_string(LastPaymentYear));
+    Refuse(line, "next_payment must have a year from " + std::to_string(kFirstPaymentYear) +
+                     " to " + std::to_string(kLastPaymentYear));
   }
   if (!MonthAccepted(month) || !DayAccepted(day))
     Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
@@ -217,8 +217,8 @@ void Reader::ReadNames() {
         Refuse(LineOf(*node), std::string(key) + " must not hold control characters");
     }
     if (!NameTextFits(into)) {
-      Refuse(LineOf(*node),
-             std::string(key) + " must be at most " + std::to_string(LongestNameText) + " letters");
+      Refuse(LineOf(*node), std::string(key) + " must be at most " +
+                                std::to_string(kLongestNameText) + " letters");
     }
   };
   read("client", model_.record.clientName);

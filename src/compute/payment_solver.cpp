@@ -8,9 +8,9 @@
 namespace prepay {
 namespace {
 
-constexpr double InitialFactor = Single(0.0095f);
-constexpr double StepAndThreshold = Single(0.1f);
-constexpr int SolverPasses = 5;
+constexpr double kInitialFactor = Single(0.0095f);
+constexpr double kStepAndThreshold = Single(0.1f);
+constexpr int kSolverPasses = 5;
 
 struct TrialPoint {
   double payment = 0;
@@ -48,15 +48,15 @@ void PaymentSolver(MortgageRecord& record) {
     return;
   }
 
-  double trial = InitialFactor * record.originalBalance;
+  double trial = kInitialFactor * record.originalBalance;
   double previous = 0;
   TrialPoint point1;
   TrialPoint point2;
-  for (int pass = 1; pass <= SolverPasses; ++pass) {
+  for (int pass = 1; pass <= kSolverPasses; ++pass) {
     const double finalBalance = FinalBalance(record, trial);
     if (pass == 1) {
       point1 = {trial, finalBalance};
-      TakeTrial(trial, (StepAndThreshold * finalBalance / record.originalBalance + 1) * trial);
+      TakeTrial(trial, (kStepAndThreshold * finalBalance / record.originalBalance + 1) * trial);
     } else if (pass == 2) {
       point2 = {trial, finalBalance};
       if (point1.payment == point2.payment)
@@ -67,7 +67,7 @@ void PaymentSolver(MortgageRecord& record) {
       double intercept = slope * point1.payment;
       intercept = point1.finalBalance - intercept;
       TakeTrial(trial, -intercept / slope);
-    } else if (std::fabs(previous - trial) > StepAndThreshold) {
+    } else if (std::fabs(previous - trial) > kStepAndThreshold) {
       previous = trial;
       if (point1.payment == point2.payment)
         continue;

@@ -8,7 +8,7 @@
 namespace prepay {
 namespace {
 
-constexpr double RateOfReturnTolerance = Single(0.0001f);
+constexpr double kRateOfReturnTolerance = Single(0.0001f);
 
 bool HasBuiltSchedule(const MortgageRecord& record) {
   const int16_t length = record.scheduleLength;
@@ -77,7 +77,7 @@ std::optional<double> EquivalentRateOfReturn(const MortgageModel& model, double 
   double rate = model.record.interestRate;
   RatePoint point1;
   RatePoint point2;
-  for (int pass = 1; pass <= MaxRateOfReturnPasses; ++pass) {
+  for (int pass = 1; pass <= kMaxRateOfReturnPasses; ++pass) {
     passes = pass;
     const double previous = rate;
     const double difference = FutureValueOfExtras(model, rate) - totalBenefit;
@@ -106,7 +106,7 @@ std::optional<double> EquivalentRateOfReturn(const MortgageModel& model, double 
     }
     if (!std::isfinite(rate))
       return std::nullopt;
-    if (std::fabs(previous - rate) < RateOfReturnTolerance)
+    if (std::fabs(previous - rate) < kRateOfReturnTolerance)
       return rate;
   }
   return std::nullopt;

@@ -22,13 +22,13 @@ struct SavingsFigures {
   double totalBenefit = 0;
   // Annual percent rate at which the extras grow to totalBenefit by the optional
   // payoff; nullopt when the search has no answer (no extras, no benefit, a flat or
-  // degenerate secant, or no settling within MaxRateOfReturnPasses).
+  // degenerate secant, or no settling within kMaxRateOfReturnPasses).
   std::optional<double> equivalentRateOfReturn;
   double totalAvailable = 0;
   int passes = 0;  // passes the rate-of-return search ran
 };
 
-inline constexpr int MaxRateOfReturnPasses = 100;
+inline constexpr int kMaxRateOfReturnPasses = 100;
 
 // Computes SavingsFigures from a built schedule and the rate, in percent a year, at
 // which the client could invest. Every figure is finite.

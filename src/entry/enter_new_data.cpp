@@ -126,7 +126,7 @@ void DataEntry::EnterTerm() {
       Message("Please enter the number of months your mortgage is for (360=30 years).");
     }
     if (entry.numeric && !TermAccepted(entry.value)) {
-      Message("Enter a term from 1 to " + std::to_string(LongestTerm) + " months");
+      Message("Enter a term from 1 to " + std::to_string(kLongestTerm) + " months");
       continue;
     }
     if (entry.numeric) {
@@ -280,8 +280,8 @@ void DataEntry::EnterDay() {
 }
 
 std::string YearRangeMessage() {
-  return "Enter a year between " + std::to_string(FirstPaymentYear) + " and " +
-         std::to_string(LastPaymentYear);
+  return "Enter a year between " + std::to_string(kFirstPaymentYear) + " and " +
+         std::to_string(kLastPaymentYear);
 }
 
 void DataEntry::EnterYear() {

@@ -33,11 +33,11 @@ bool OriginalBalanceAccepted(double value) {
 }
 
 bool TermAccepted(double value) {
-  return InRange(value, 1, LongestTerm);
+  return InRange(value, 1, kLongestTerm);
 }
 
 bool InterestRateAccepted(double rate) {
-  return rate >= LowestInterestRate && rate <= HighestInterestRate;
+  return rate >= kLowestInterestRate && rate <= kHighestInterestRate;
 }
 
 bool LevelPaymentRepays(const MortgageRecord& record) {
@@ -83,13 +83,13 @@ std::optional<int16_t> AcceptedYear(double typed) {
   if (!FitsInt16(typed))
     return std::nullopt;
   const int16_t year = FourDigitYear(StoreInt16(typed));
-  if (year < FirstPaymentYear || year > LastPaymentYear)
+  if (year < kFirstPaymentYear || year > kLastPaymentYear)
     return std::nullopt;
   return year;
 }
 
 bool NameTextFits(std::string_view utf8) {
-  return Utf8ToCp437(utf8).size() <= static_cast<std::size_t>(LongestNameText);
+  return Utf8ToCp437(utf8).size() <= static_cast<std::size_t>(kLongestNameText);
 }
 
 bool WholeDollarsFit(double amount) {

@@ -14,15 +14,15 @@ namespace prepay {
 
 // The longest term the grid and the tables take with room for the schedule's
 // extra final month.
-inline constexpr int16_t LongestTerm = 480;
-inline constexpr double LowestInterestRate = 4;
-inline constexpr double HighestInterestRate = 20;
+inline constexpr int16_t kLongestTerm = 480;
+inline constexpr double kLowestInterestRate = 4;
+inline constexpr double kHighestInterestRate = 20;
 // The years a payment date may carry: every date of the longest schedule
 // (MaxScheduleMonths, 50 years) must still have four digits.
-inline constexpr int16_t FirstPaymentYear = 1;
-inline constexpr int16_t LastPaymentYear = 9999 - MaxScheduleMonths / 12;
+inline constexpr int16_t kFirstPaymentYear = 1;
+inline constexpr int16_t kLastPaymentYear = 9999 - MaxScheduleMonths / 12;
 // The name and address fields run from column 30 to column 80.
-inline constexpr int LongestNameText = 51;
+inline constexpr int kLongestNameText = 51;
 
 // A loan needs something borrowed: the payment is solved from it.
 bool OriginalBalanceAccepted(double value);

@@ -15,7 +15,7 @@ namespace prepay {
 struct Field {
   int16_t row = 1;
   int16_t column = 1;
-  int16_t lastColumn = ScreenColumns;
+  int16_t lastColumn = kScreenColumns;
 };
 
 // The key that ended a field.

@@ -3,13 +3,13 @@
 namespace prepay {
 
 void ClearMessageLine(TextConsole& console) {
-  console.MoveCursor(MessageRow, 1);
+  console.MoveCursor(kMessageRow, 1);
   console.PrintSpaces(78);
 }
 
 void ShowMessage(TextConsole& console, std::string_view message) {
   ClearMessageLine(console);
-  console.MoveCursor(MessageRow, 1);
+  console.MoveCursor(kMessageRow, 1);
   console.PrintPictured(message);
 }
 

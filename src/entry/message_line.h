@@ -7,7 +7,7 @@
 namespace prepay {
 
 // Row 24 of the data-entry screens tells why an entry was refused.
-inline constexpr int MessageRow = 24;
+inline constexpr int kMessageRow = 24;
 
 // Row 24, column 1: 78 blanks, no line break.
 void ClearMessageLine(TextConsole& console);

@@ -31,7 +31,7 @@ constexpr double kCaptionFontSize = 14;
 // The picture's proportions: 640 x 200 pixels shown twice as tall.
 constexpr double kGraphWidth = 640;
 constexpr double kGraphHeight = 400;
-constexpr double kPixelHeight = kGraphHeight / CanvasHeight;
+constexpr double kPixelHeight = kGraphHeight / kCanvasHeight;
 
 struct TextPage {
   std::vector<std::string> lines;
@@ -53,10 +53,10 @@ std::size_t CodePoints(const std::string& utf8) {
 
 // The words of a picture's top row of text cells, as they are left at the end.
 std::string FirstRowText(const DrawingRecord& drawing) {
-  std::string cp437(ScreenColumns, ' ');
+  std::string cp437(kScreenColumns, ' ');
   for (const DrawingStep& step : drawing.steps()) {
     if (step.kind == DrawingStep::Kind::Character && step.row == 1 && step.column >= 1 &&
-        step.column <= ScreenColumns)
+        step.column <= kScreenColumns)
       cp437[static_cast<std::size_t>(step.column - 1)] = static_cast<char>(step.code);
   }
   // Rules drawn with dashes beside the title are left to the picture.

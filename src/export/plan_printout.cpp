@@ -80,7 +80,7 @@ std::vector<std::string> CoverSheetLines(const MortgageModel& model) {
   std::vector<std::string> lines;
   for (int row = 1; row <= 23; ++row) {
     std::string cp437;
-    for (int column = 1; column <= ScreenColumns; ++column) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
       cp437 += static_cast<char>(console.screen().At(row, column).code);
     }
     cp437.erase(cp437.find_last_not_of(' ') + 1);

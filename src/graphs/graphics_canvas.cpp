@@ -104,7 +104,7 @@ void GraphicsCanvas::DrawPixelLine(int64_t x1, int64_t y1, int64_t x2, int64_t y
   const int64_t majorDirection = alongColumns || dy >= 0 ? 1 : -1;
   const int64_t minorStart = alongColumns ? y1 : x1;
   const int64_t minorDelta = alongColumns ? dy : dx;
-  const int64_t majorLimit = (alongColumns ? CanvasWidth : CanvasHeight) - 1;
+  const int64_t majorLimit = (alongColumns ? kCanvasWidth : kCanvasHeight) - 1;
 
   // Steps k with 0 <= majorStart + k * majorDirection <= majorLimit.
   int64_t first = majorDirection > 0 ? -majorStart : majorStart - majorLimit;
@@ -118,7 +118,7 @@ void GraphicsCanvas::DrawPixelLine(int64_t x1, int64_t y1, int64_t x2, int64_t y
         steps == 0 ? minorStart : minorStart + FloorDivide(2 * minorDelta * k + steps, 2 * steps);
     const int64_t x = alongColumns ? major : minor;
     const int64_t y = alongColumns ? minor : major;
-    if (x < 0 || x >= CanvasWidth || y < 0 || y >= CanvasHeight)
+    if (x < 0 || x >= kCanvasWidth || y < 0 || y >= kCanvasHeight)
       continue;
     if (StyleSetsPixel(style, k))
       screen_.SetPixel(static_cast<int>(x), static_cast<int>(y), true);

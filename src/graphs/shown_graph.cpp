@@ -9,10 +9,10 @@ void KeepShownGraph(TextConsole& console, const std::string& name) {
   if (problem.empty())
     return;
   GraphText text(console);
-  text.MoveTo(ScreenRows, 1);
-  text.Pictured(std::string(ScreenColumns - 1, ' '));
-  text.MoveTo(ScreenRows, 1);
-  text.Pictured(problem.substr(0, ScreenColumns - 1));
+  text.MoveTo(kScreenRows, 1);
+  text.Pictured(std::string(kScreenColumns - 1, ' '));
+  text.MoveTo(kScreenRows, 1);
+  text.Pictured(problem.substr(0, kScreenColumns - 1));
   text.MoveTo(1, 1);
 }
 

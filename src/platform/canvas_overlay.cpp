@@ -6,8 +6,8 @@ namespace prepay {
 namespace {
 
 bool SameCanvas(const Screen& a, const Screen& b) {
-  for (int y = 0; y < CanvasHeight; ++y) {
-    for (int x = 0; x < CanvasWidth; ++x) {
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
       if (a.Pixel(x, y) != b.Pixel(x, y))
         return false;
     }

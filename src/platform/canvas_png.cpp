@@ -9,7 +9,7 @@
 namespace prepay {
 namespace {
 
-constexpr int kRowBytes = CanvasWidth / 8;
+constexpr int kRowBytes = kCanvasWidth / 8;
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -42,7 +42,7 @@ bool Encode(png_bytep* rows, std::vector<uint8_t>* out) {
     return false;
   }
   png_set_write_fn(png, out, AppendBytes, FlushNothing);
-  png_set_IHDR(png, info, CanvasImageWidth, CanvasImageHeight, 1, PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, kCanvasImageWidth, kCanvasImageHeight, 1, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[2] = {{0, 0, 0}, {170, 170, 170}};
   png_set_PLTE(png, info, palette, 2);
@@ -57,16 +57,16 @@ bool Encode(png_bytep* rows, std::vector<uint8_t>* out) {
 
 std::vector<uint8_t> EncodeCanvasPng(const Screen& screen) {
   // One bit a pixel, the leftmost pixel in the most significant bit.
-  std::vector<std::array<png_byte, kRowBytes>> packed(CanvasHeight);
-  for (int y = 0; y < CanvasHeight; ++y) {
+  std::vector<std::array<png_byte, kRowBytes>> packed(kCanvasHeight);
+  for (int y = 0; y < kCanvasHeight; ++y) {
     packed[y].fill(0);
-    for (int x = 0; x < CanvasWidth; ++x) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
       if (screen.Pixel(x, y))
         packed[y][x / 8] |= static_cast<png_byte>(0x80 >> (x % 8));
     }
   }
-  std::vector<png_bytep> rows(CanvasImageHeight);
-  for (int y = 0; y < CanvasImageHeight; ++y) rows[y] = packed[y / 2].data();
+  std::vector<png_bytep> rows(kCanvasImageHeight);
+  for (int y = 0; y < kCanvasImageHeight; ++y) rows[y] = packed[y / 2].data();
   std::vector<uint8_t> out;
   if (!Encode(rows.data(), &out))
     out.clear();

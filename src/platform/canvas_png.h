@@ -7,9 +7,9 @@
 
 namespace prepay {
 
-inline constexpr int CanvasImageWidth = CanvasWidth;
+inline constexpr int kCanvasImageWidth = kCanvasWidth;
 // Every pixel row doubled: the proportions of the display the graphs were made for.
-inline constexpr int CanvasImageHeight = 2 * CanvasHeight;
+inline constexpr int kCanvasImageHeight = 2 * kCanvasHeight;
 
 // The whole canvas as a two-colour PNG (black background, light grey
 // foreground), 640 x 400 with every pixel row doubled. Written characters are

@@ -84,7 +84,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
   for (std::size_t at = 0; at < utf8.size();) {
     const std::optional<char32_t> ch = NextUtf8(utf8, at);
     const std::optional<uint8_t> code = ch ? UnicodeToCp437(*ch) : std::nullopt;
-    out += static_cast<char>(code.value_or(Cp437Replacement));
+    out += static_cast<char>(code.value_or(kCp437Replacement));
   }
   return out;
 }

@@ -18,7 +18,7 @@ void AppendUtf8(std::string& out, char32_t ch);
 std::string Cp437ToUtf8(std::string_view cp437);
 
 // What stands for a character the code page has no letter for.
-inline constexpr uint8_t Cp437Replacement = '?';
+inline constexpr uint8_t kCp437Replacement = '?';
 
 // The code of a printable character: ASCII 32..126 as itself, others by the
 // code page's upper half; nothing for the rest (the low graphic symbols stand

@@ -92,10 +92,10 @@ std::string SixelCanvasImage(const Screen& screen, int width, int height) {
     std::fill(on.begin(), on.end(), 0);
     std::fill(off.begin(), off.end(), 0);
     for (int y = top; y < top + kSixelBand && y < height; ++y) {
-      const int canvasY = y * CanvasHeight / height;
+      const int canvasY = y * kCanvasHeight / height;
       const auto bit = static_cast<uint8_t>(1 << (y - top));
       for (int x = 0; x < width; ++x) {
-        if (screen.Pixel(x * CanvasWidth / width, canvasY)) {
+        if (screen.Pixel(x * kCanvasWidth / width, canvasY)) {
           on[x] |= bit;
         } else {
           off[x] |= bit;

@@ -18,8 +18,8 @@ void Screen::Clear(uint8_t background) {
 }
 
 void Screen::ScrollTextWindow(uint8_t background) {
-  constexpr std::size_t windowRows = ScreenRows - 1;
-  constexpr std::size_t rowCells = ScreenColumns;
+  constexpr std::size_t windowRows = kScreenRows - 1;
+  constexpr std::size_t rowCells = kScreenColumns;
   std::copy(cells_.begin() + rowCells, cells_.begin() + windowRows * rowCells, cells_.begin());
   std::fill(cells_.begin() + (windowRows - 1) * rowCells, cells_.begin() + windowRows * rowCells,
             Cell{' ', 7, background, false});
@@ -33,17 +33,17 @@ void Screen::ScrollTextWindow(uint8_t background) {
 }
 
 std::size_t Screen::Index(int row, int column) {
-  if (row < 1 || row > ScreenRows || column < 1 || column > ScreenColumns) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
     throw std::out_of_range("screen cell " + std::to_string(row) + "," + std::to_string(column));
   }
-  return static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1));
+  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
 }
 
 std::size_t Screen::PixelIndex(int x, int y) {
-  if (x < 0 || x >= CanvasWidth || y < 0 || y >= CanvasHeight) {
+  if (x < 0 || x >= kCanvasWidth || y < 0 || y >= kCanvasHeight) {
     throw std::out_of_range("pixel " + std::to_string(x) + "," + std::to_string(y));
   }
-  return static_cast<std::size_t>(y * CanvasWidth + x);
+  return static_cast<std::size_t>(y * kCanvasWidth + x);
 }
 
 }  // namespace prepay

@@ -7,10 +7,10 @@
 
 namespace prepay {
 
-inline constexpr int ScreenRows = 25;
-inline constexpr int ScreenColumns = 80;
-inline constexpr int CanvasWidth = 640;
-inline constexpr int CanvasHeight = 200;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kCanvasWidth = 640;
+inline constexpr int kCanvasHeight = 200;
 
 enum class DisplayMode : uint8_t { Text, Graphics };
 
@@ -36,8 +36,8 @@ class Screen {
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
   Cell& At(int row, int column) { return cells_[Index(row, column)]; }
   // A whole row at the price of one check, for readers of every cell.
-  std::span<const Cell, ScreenColumns> Row(int row) const {
-    return std::span<const Cell, ScreenColumns>(&cells_[Index(row, 1)], ScreenColumns);
+  std::span<const Cell, kScreenColumns> Row(int row) const {
+    return std::span<const Cell, kScreenColumns>(&cells_[Index(row, 1)], kScreenColumns);
   }
 
   bool Pixel(int x, int y) const {
@@ -71,15 +71,15 @@ class Screen {
  private:
   // A pixel row is a whole number of words, so rows move as blocks of words.
   static constexpr std::size_t kWordBits = 64;
-  static constexpr std::size_t kWordsPerPixelRow = CanvasWidth / kWordBits;
-  static_assert(CanvasWidth % kWordBits == 0);
+  static constexpr std::size_t kWordsPerPixelRow = kCanvasWidth / kWordBits;
+  static_assert(kCanvasWidth % kWordBits == 0);
 
   static std::size_t Index(int row, int column);
   static std::size_t PixelIndex(int x, int y);
 
   DisplayMode mode_ = DisplayMode::Text;
-  std::array<Cell, ScreenRows * ScreenColumns> cells_{};
-  std::array<uint64_t, kWordsPerPixelRow * CanvasHeight> canvas_{};
+  std::array<Cell, kScreenRows * kScreenColumns> cells_{};
+  std::array<uint64_t, kWordsPerPixelRow * kCanvasHeight> canvas_{};
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;

@@ -52,7 +52,7 @@ TerminalInput TranslateCharacter(uint32_t ch) {
   // shows; one the code page lacks arrives as the replacement, so that the
   // user sees something was typed. The C1 control codes stay ignored.
   if (ch >= 0xA0 && ch <= 0x10FFFF)
-    return Key(KeyEvent::Char(UnicodeToCp437(ch).value_or(Cp437Replacement)));
+    return Key(KeyEvent::Char(UnicodeToCp437(ch).value_or(kCp437Replacement)));
   return kIgnored;
 }
 

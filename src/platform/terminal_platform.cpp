@@ -224,7 +224,7 @@ class TerminalPlatform final : public Platform {
       repaintAll_ = false;
       overlay_.Forget();
     }
-    const bool fits = height >= ScreenRows && width >= ScreenColumns;
+    const bool fits = height >= kScreenRows && width >= kScreenColumns;
     const bool image = fits && overlay_.Covers(screen);
     if (!image) {
       if (const std::string bytes = overlay_.Remove(); !bytes.empty()) {
@@ -263,7 +263,7 @@ class TerminalPlatform final : public Platform {
     int height = 0;
     int width = 0;
     getmaxyx(stdscr, height, width);
-    return height < ScreenRows || width < ScreenColumns;
+    return height < kScreenRows || width < kScreenColumns;
   }
 
   // Moves every input ncurses has into the key queue.
@@ -373,11 +373,11 @@ class TerminalPlatform final : public Platform {
       tooSmall_ = false;
     }
     bool drewCell = false;
-    for (int row = 1; row <= ScreenRows; ++row) {
-      for (int column = 1; column <= ScreenColumns; ++column) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
         const CellAppearance appearance = underImage ? AppearanceUnderImage(screen, row, column)
                                                      : AppearanceOf(screen, row, column);
-        CellAppearance& drawn = drawn_[(row - 1) * ScreenColumns + (column - 1)];
+        CellAppearance& drawn = drawn_[(row - 1) * kScreenColumns + (column - 1)];
         if (drawnValid_ && drawn == appearance)
           continue;
         DrawCell(row, column, appearance);
@@ -396,10 +396,10 @@ class TerminalPlatform final : public Platform {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
         size.ws_xpixel > 0 && size.ws_ypixel > 0) {
-      return {size.ws_xpixel / size.ws_col * ScreenColumns,
-              size.ws_ypixel / size.ws_row * ScreenRows};
+      return {size.ws_xpixel / size.ws_col * kScreenColumns,
+              size.ws_ypixel / size.ws_row * kScreenRows};
     }
-    return {CanvasImageWidth, CanvasImageHeight};
+    return {kCanvasImageWidth, kCanvasImageHeight};
   }
 
   void DrawCell(int row, int column, const CellAppearance& appearance) const {
@@ -426,8 +426,8 @@ class TerminalPlatform final : public Platform {
   // it blinks. In text mode it is always shown, as a block when the console
   // asks for one; over a graph only when asked for.
   void PlaceCursor(const Screen& screen) {
-    const int row = std::clamp(screen.cursorRow(), 1, ScreenRows);
-    const int column = std::clamp(screen.cursorColumn(), 1, ScreenColumns);
+    const int row = std::clamp(screen.cursorRow(), 1, kScreenRows);
+    const int column = std::clamp(screen.cursorColumn(), 1, kScreenColumns);
     wmove(stdscr, row - 1, column - 1);
     if (screen.cursorVisible()) {
       SetCursorShape(CursorShape::Block);
@@ -456,7 +456,7 @@ class TerminalPlatform final : public Platform {
   bool utf8_ = true;
   std::deque<KeyEvent> keys_;
   std::optional<Screen> shown_;
-  std::array<CellAppearance, ScreenRows * ScreenColumns> drawn_{};
+  std::array<CellAppearance, kScreenRows * kScreenColumns> drawn_{};
   bool drawnValid_ = false;
   bool repaintAll_ = false;
   bool tooSmall_ = false;

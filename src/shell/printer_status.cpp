@@ -33,21 +33,21 @@ class BottomLine {
  public:
   explicit BottomLine(TextConsole& console)
       : console_(console), row_(console.cursorRow()), column_(console.cursorColumn()) {
-    for (int column = 1; column <= ScreenColumns; ++column)
-      saved_[column - 1] = console.screen().At(ScreenRows - 1, column);
+    for (int column = 1; column <= kScreenColumns; ++column)
+      saved_[column - 1] = console.screen().At(kScreenRows - 1, column);
   }
   ~BottomLine() {
-    for (int column = 1; column <= ScreenColumns; ++column)
-      console_.screen().At(ScreenRows - 1, column) = saved_[column - 1];
-    console_.MoveCursor(row_, std::min(column_, ScreenColumns));
+    for (int column = 1; column <= kScreenColumns; ++column)
+      console_.screen().At(kScreenRows - 1, column) = saved_[column - 1];
+    console_.MoveCursor(row_, std::min(column_, kScreenColumns));
   }
   BottomLine(const BottomLine&) = delete;
   BottomLine& operator=(const BottomLine&) = delete;
 
   void Show(const std::string& text) {
-    console_.MoveCursor(ScreenRows - 1, 1);
-    console_.PrintSpaces(ScreenColumns - 2);
-    console_.MoveCursor(ScreenRows - 1, 1);
+    console_.MoveCursor(kScreenRows - 1, 1);
+    console_.PrintSpaces(kScreenColumns - 2);
+    console_.MoveCursor(kScreenRows - 1, 1);
     console_.PrintPictured(text);
   }
 
@@ -55,7 +55,7 @@ class BottomLine {
   TextConsole& console_;
   int row_;
   int column_;
-  std::array<Cell, ScreenColumns> saved_{};
+  std::array<Cell, kScreenColumns> saved_{};
 };
 
 }  // namespace

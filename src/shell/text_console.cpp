@@ -71,7 +71,7 @@ void TextConsole::SetColors(int foreground, int background) {
 }
 
 void TextConsole::PrintText(std::string_view text, bool lineBreak) {
-  const int left = ScreenColumns - cursorColumn() + 1;
+  const int left = kScreenColumns - cursorColumn() + 1;
   if (static_cast<int>(text.size()) > left && cursorColumn() != 1)
     LineBreak();
   PrintPictured(text, lineBreak);
@@ -94,7 +94,7 @@ void TextConsole::PrintFree(double value, bool lineBreak) {
 void TextConsole::PrintSpaces(int count) {
   if (count <= 0)
     return;
-  for (int i = 0; i < count % ScreenColumns; ++i) PutCharacter(' ');
+  for (int i = 0; i < count % kScreenColumns; ++i) PutCharacter(' ');
 }
 
 void TextConsole::LineBreak() {
@@ -138,7 +138,7 @@ void TextConsole::PutCharacter(uint8_t code) {
       }
     }
   }
-  if (column == ScreenColumns) {
+  if (column == kScreenColumns) {
     pendingWrap_ = true;
   } else {
     screen_.SetCursor(row, column + 1);
@@ -200,7 +200,7 @@ std::string TextConsole::ReadLine() {
         int row = screen_.cursorRow();
         int column = cursorColumn() - 1;
         if (column < 1) {
-          column = ScreenColumns;
+          column = kScreenColumns;
           row = std::max(1, row - 1);
         }
         MoveCursor(row, column);

@@ -6,8 +6,8 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
-#include "shell/help_screen.h"
 #include "shell/drawing_observer.h"
+#include "shell/help_screen.h"
 
 namespace prepay {
 

@@ -191,7 +191,7 @@ TEST(LoanProperties, OrdinaryLoansBuildSoundSchedules) {
 
     const SavingsFigures f = SavingsAnalysis(*model, loan.investmentRate);
     ASSERT_TRUE(FiguresAreFinite(f));
-    EXPECT_LE(f.passes, MaxRateOfReturnPasses);
+    EXPECT_LE(f.passes, kMaxRateOfReturnPasses);
   }
   // Measured, not promised: above 360 months one cent of payment moves the payoff by
   // months, but the payment itself stays within a cent of the annuity.

@@ -18,7 +18,7 @@ class FieldEditorTest : public ::testing::Test {
  protected:
   // Edits a field at (5, 10), or the given place; false when the keys ran out
   // first, which leaves the field as the user saw it.
-  bool Edit(int16_t column = 10, int16_t lastColumn = ScreenColumns) {
+  bool Edit(int16_t column = 10, int16_t lastColumn = kScreenColumns) {
     try {
       result = FieldEditor(console, {5, column, lastColumn});
       return true;

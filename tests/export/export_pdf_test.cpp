@@ -54,7 +54,7 @@ std::vector<std::string> PageWords(const fs::path& pdf, int page) {
 
 // Every word the graph's text cells show when it is finished.
 std::vector<std::string> LabelWords(const MortgageModel& model, PlanGraph graph) {
-  std::vector<std::string> cells(ScreenRows, std::string(ScreenColumns, ' '));
+  std::vector<std::string> cells(kScreenRows, std::string(kScreenColumns, ' '));
   const DrawingRecord record = RecordGraph(model, graph);
   for (const DrawingStep& step : record.steps()) {
     if (step.kind == DrawingStep::Kind::Character)

@@ -20,8 +20,8 @@ using Pixels = std::set<std::pair<int, int>>;
 
 Pixels OnPixels(const Screen& screen) {
   Pixels on;
-  for (int y = 0; y < CanvasHeight; ++y) {
-    for (int x = 0; x < CanvasWidth; ++x) {
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
       if (screen.Pixel(x, y))
         on.insert({x, y});
     }

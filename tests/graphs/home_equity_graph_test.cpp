@@ -114,10 +114,10 @@ TEST(HomeEquityGraphTest, NothingToScaleShowsTheFrameAndWhy) {
               std::string(11, '\n') + Line({{11, c.reason}}) + std::string(14, '\n'))
         << c.what;
     int stray = 0;
-    for (int y = 0; y < CanvasHeight; ++y) {
+    for (int y = 0; y < kCanvasHeight; ++y) {
       if (TextCell::Containing(0, y).row == 12)
         continue;
-      for (int x = 0; x < CanvasWidth; ++x) stray += shown.screen.Pixel(x, y) != OnFrame(x, y);
+      for (int x = 0; x < kCanvasWidth; ++x) stray += shown.screen.Pixel(x, y) != OnFrame(x, y);
     }
     EXPECT_EQ(stray, 0) << c.what;
   }

@@ -28,7 +28,7 @@ bool OnFrame(int x, int y) {
 // The text of columns 71 to 80 on every row that has any.
 std::vector<std::pair<int, std::string>> AxisColumn(const Screen& screen) {
   std::vector<std::pair<int, std::string>> labels;
-  for (int row = 1; row <= ScreenRows; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     const std::string text = Row(screen, row);
     if (text.size() > 70)
       labels.push_back({row, text.substr(70)});
@@ -178,11 +178,11 @@ TEST(InterestPaymentsGraphTest, NothingToScaleShowsTheFrameAndWhy) {
                                       Line({{7, c.reason}}) + std::string(14, '\n'))
         << c.what;
     int stray = 0;
-    for (int y = 0; y < CanvasHeight; ++y) {
+    for (int y = 0; y < kCanvasHeight; ++y) {
       const int row = TextCell::Containing(0, y).row;
       if (row == 4 || row == 12)
         continue;
-      for (int x = 0; x < CanvasWidth; ++x) stray += shown.screen.Pixel(x, y) != OnFrame(x, y);
+      for (int x = 0; x < kCanvasWidth; ++x) stray += shown.screen.Pixel(x, y) != OnFrame(x, y);
     }
     EXPECT_EQ(stray, 0) << c.what;
   }

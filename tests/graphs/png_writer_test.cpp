@@ -26,7 +26,7 @@ class PngWriterTest : public ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
     // A diagonal, a box corner and a lit top-left pixel.
-    for (int i = 0; i < CanvasHeight; ++i) screen.SetPixel(3 * i, i, true);
+    for (int i = 0; i < kCanvasHeight; ++i) screen.SetPixel(3 * i, i, true);
     screen.SetPixel(0, 0, true);
     screen.SetPixel(639, 199, true);
   }

@@ -24,7 +24,7 @@ TEST(Screen, ScrollingInGraphicsModeMovesTheWindowsPixelsAndKeepsRow25) {
 
 TEST(Screen, ScrollingInTextModeMovesRowsUpAndBlanksRow24InTheGivenColour) {
   Screen screen;
-  for (int row = 1; row <= ScreenRows; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     screen.At(row, 1).code = static_cast<uint8_t>('A' + row);
     screen.At(row, 80).code = static_cast<uint8_t>('a' + row);
   }
@@ -34,7 +34,7 @@ TEST(Screen, ScrollingInTextModeMovesRowsUpAndBlanksRow24InTheGivenColour) {
     EXPECT_EQ(screen.At(row, 1).code, 'A' + row + 1) << row;
     EXPECT_EQ(screen.At(row, 80).code, 'a' + row + 1) << row;
   }
-  for (int column = 1; column <= ScreenColumns; ++column) {
+  for (int column = 1; column <= kScreenColumns; ++column) {
     EXPECT_EQ(screen.At(24, column), (Cell{' ', 7, 7, false})) << column;
   }
   EXPECT_EQ(screen.At(25, 1).code, 'A' + 25);

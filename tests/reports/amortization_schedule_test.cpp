@@ -14,7 +14,7 @@ using testing::LinesEqualTo;
 using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
-using testing::ScreenRows;
+using testing::RowsOfText;
 
 constexpr const char* kColumnTitles =
     "Payment    This       Principal    Interest       New        Payment Due";
@@ -171,7 +171,7 @@ TEST(AmortizationSchedule, OnTheScreenPausesOnWholeLines) {
     ASSERT_GE(pauses.size(), 4u);
     int totalsRightAboveARow = 0;
     for (const std::string& shown : pauses) {
-      const std::vector<std::string> rows = ScreenRows(shown);
+      const std::vector<std::string> rows = RowsOfText(shown);
       EXPECT_EQ(rows[23], "");
       EXPECT_NE(rows[22], "");
       for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
@@ -183,7 +183,7 @@ TEST(AmortizationSchedule, OnTheScreenPausesOnWholeLines) {
       }
     }
     EXPECT_EQ(totalsRightAboveARow > 0, month == 5);
-    EXPECT_EQ(ScreenRows(pauses.back())[22].substr(0, 12), "GRAND TOTAL:");
+    EXPECT_EQ(RowsOfText(pauses.back())[22].substr(0, 12), "GRAND TOTAL:");
     EXPECT_EQ(report.machine.printed(), "");
   }
 }

@@ -13,7 +13,7 @@ using testing::ExpectMatchesGolden;
 using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
-using testing::ScreenRows;
+using testing::RowsOfText;
 
 TEST(BalancesTable, PrintsTheReferenceLoanByteForByte) {
   ReportRun report(LoanTerms{});
@@ -50,7 +50,7 @@ TEST(BalancesTable, OnTheScreenPausesAfterThe18thRowAndAtTheEnd) {
   BalancesTable(report.channel, report.model);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 2u);
-  const auto row = [&](std::size_t pause, int r) { return ScreenRows(pauses[pause])[r - 1]; };
+  const auto row = [&](std::size_t pause, int r) { return RowsOfText(pauses[pause])[r - 1]; };
   EXPECT_EQ(row(0, 1), "        Mortgage Balances Using Monthly and Optional Payment Plans");
   EXPECT_EQ(row(0, 23), "     18           73,433.17          13,376.66             60,056.51");
   EXPECT_EQ(row(0, 24), "");

@@ -12,7 +12,7 @@ using testing::ExpectMatchesGolden;
 using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
-using testing::ScreenRows;
+using testing::RowsOfText;
 
 TEST(EquityTable, PrintsTheReferenceLoanByteForByte) {
   ReportRun report(LoanTerms{});
@@ -40,7 +40,7 @@ TEST(EquityTable, OnTheScreenClearsForEachPageAndWaitsAtTheEnd) {
   EquityTable(report.channel, report.model);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 2u);
-  const auto row = [&](std::size_t pause, int r) { return ScreenRows(pauses[pause])[r - 1]; };
+  const auto row = [&](std::size_t pause, int r) { return RowsOfText(pauses[pause])[r - 1]; };
   EXPECT_EQ(row(0, 1), "        Year-End Equity Using Monthly and Optional Payment Plans");
   EXPECT_EQ(row(0, 22).substr(0, 7), "     17");
   EXPECT_EQ(row(0, 23), "");

@@ -17,7 +17,7 @@ using testing::ReportRun;
 constexpr const char* kTitle = "             M O N T H    B Y    M O N T H    C O M P A R I S O N";
 
 std::string ScreenRow(const std::string& shown, int row) {
-  return testing::ScreenRows(shown)[static_cast<std::size_t>(row - 1)];
+  return testing::RowsOfText(shown)[static_cast<std::size_t>(row - 1)];
 }
 
 TEST(MonthByMonthReport, PrintsTheReferenceLoanByteForByte) {

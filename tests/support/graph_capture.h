@@ -26,8 +26,8 @@ class GraphCapture : public HeadlessPlatform {
 // 64-bit FNV-1a over the canvas, one byte a pixel, row by row.
 inline uint64_t CanvasHash(const Screen& screen) {
   uint64_t hash = 14695981039346656037ull;
-  for (int y = 0; y < CanvasHeight; ++y) {
-    for (int x = 0; x < CanvasWidth; ++x) {
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
       hash ^= screen.Pixel(x, y) ? 1u : 0u;
       hash *= 1099511628211ull;
     }

@@ -83,7 +83,7 @@ inline std::size_t Columns(const std::string& line) {
 }
 
 // The rows of a screen text as Rows() gives it: element 0 is row 1.
-inline std::vector<std::string> ScreenRows(const std::string& shown) {
+inline std::vector<std::string> RowsOfText(const std::string& shown) {
   std::vector<std::string> rows;
   for (std::size_t start = 0, end; (end = shown.find('\n', start)) != std::string::npos;
        start = end + 1) {
