@@ -1,5 +1,7 @@
 #include "app/client_keeping.h"
 
+#include "entry/message_line.h"
+
 namespace prepay {
 
 std::variant<OpenedClient, std::string> OpenClient(const std::filesystem::path& path,
@@ -25,6 +27,17 @@ void AttachClient(Run& run, OpenedClient opened) {
     opened.file->AssumeSaved(ClientFileText(run.model, run.investmentRate));
   }
   run.clientFile = std::move(opened.file);
+}
+
+void KeepClientBeforeExit(Run& run) {
+  if (run.clientFileProblem.empty())
+    return;
+  KeepClient(run);
+  if (run.clientFileProblem.empty())
+    return;
+  constexpr std::string_view kHint = " (press a key)";
+  ShowMessage(run.console, run.clientFileProblem.substr(0, 78 - kHint.size()) + std::string(kHint));
+  run.console.WaitForKey();
 }
 
 void KeepClient(Run& run) {

@@ -31,4 +31,8 @@ void AttachClient(Run& run, OpenedClient opened);
 // the menu to show, and the next save tries again.
 void KeepClient(Run& run);
 
+// At the end of the run: a save that failed is tried once more, and when it
+// fails again the user is told, and presses a key, before prepay ends.
+void KeepClientBeforeExit(Run& run);
+
 }  // namespace prepay

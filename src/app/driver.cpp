@@ -17,6 +17,7 @@ int RunProgram(Run& run) {
   KeepClient(run);
   while (MainMenu(run) == MenuOutcome::Continue) {
   }
+  KeepClientBeforeExit(run);
   FinishPrinting(run.console, run.platform.Printer());
   EndRun(run);
   return 0;

@@ -140,8 +140,10 @@ TEST(ClientFileSession, TheFileIsWrittenAfterDataEntryAndSummaryWhenSomethingCha
 class FailingFolder : public FileSystem {
  public:
   bool failing = true;
+  int opensToFail = 1000;
   int Open(const std::string& path, int flags, mode_t mode) override {
-    if (failing) {
+    if (failing && opensToFail > 0) {
+      --opensToFail;
       errno = EACCES;
       return -1;
     }
@@ -168,6 +170,34 @@ TEST(ClientFileSession, AFailedSaveIsShownOnTheMessageLineAndTheRunGoesOn) {
   ASSERT_FALSE(session.Play().has_value());
   EXPECT_EQ(testing::Row(screen, 24), "");
   EXPECT_NE(FileBytes(path).find("investment_rate = 8\n"), std::string::npos);
+}
+
+// Changes made after a failed save are not lost at 99: the save is tried once
+// more, and a save that still fails is told before prepay ends.
+TEST(ClientFileSession, AtTheEndAFailedSaveIsTriedAgainAndToldIfItStillFails) {
+  for (const bool folderMended : {true, false}) {
+    SCOPED_TRACE(folderMended);
+    const auto path = ClientFolder() / "client.toml";
+    // Mended: only the save after the data entry fails (its temporary file and
+    // nothing else is opened).
+    auto files = std::make_shared<FailingFolder>();
+    files->opensToFail = folderMended ? 1 : 1000;
+    Session session;
+    session.machine.RecordShownScreens();
+    Attach(session, path, files);
+    session.machine.Type(Clients()[0].typed + "99\n");
+    session.machine.NoKey().Type(" ");
+    EXPECT_EQ(session.Play(), 0);
+    if (folderMended) {
+      EXPECT_NE(FileBytes(path).find("client = \"Jane Doe\""), std::string::npos);
+      EXPECT_EQ(session.machine.keysLeft(), 2u) << "nothing waited for a key";
+    } else {
+      EXPECT_EQ(session.machine.keysLeft(), 0u);
+      EXPECT_EQ(testing::Row(session.machine.shownScreens().back(), 24),
+                "Client file client.toml not saved: Permission denied (press a key)");
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
+  }
 }
 
 // The program itself, on a file it cannot use: status 2 before the title, one
