@@ -113,52 +113,58 @@ ClientFile::~ClientFile() {
     ::close(lockFd_);
 }
 
-std::optional<std::string> ClientFile::Save(const std::string& text) {
-  if (savedText_ == text)
-    return std::nullopt;
-  const std::string target = path_.string();
-  const std::string temporary = Beside(path_, ".tmp" + std::to_string(::getpid())).string();
-  const auto failed = [&](int error, int fd) -> std::optional<std::string> {
+int ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes) {
+  const std::string target = path.string();
+  const std::string temporary = Beside(path, ".tmp" + std::to_string(::getpid())).string();
+  const auto failed = [&](int error, int fd) {
     if (fd >= 0)
       ::close(fd);
     ::unlink(temporary.c_str());
-    return "Client file " + path_.filename().string() + " not saved: " + Reason(error);
+    return error;
   };
 
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = files_->Open(temporary, kFlags, 0666);
+  int fd = files.Open(temporary, kFlags, 0666);
   if (fd < 0 && errno == EEXIST) {
     // Left by a run of this process number that stopped part way.
     ::unlink(temporary.c_str());
-    fd = files_->Open(temporary, kFlags, 0666);
+    fd = files.Open(temporary, kFlags, 0666);
   }
   if (fd < 0)
     return failed(errno, -1);
   if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
     return failed(errno, fd);
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t wrote = files_->Write(fd, text.data() + done, text.size() - done);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = files.Write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR)
       continue;
     if (wrote <= 0)
       return failed(wrote < 0 ? errno : ENOSPC, fd);
     done += static_cast<std::size_t>(wrote);
   }
-  if (files_->Sync(fd) != 0)
+  if (files.Sync(fd) != 0)
     return failed(errno, fd);
   if (::close(fd) != 0)
     return failed(errno, -1);
-  if (files_->Rename(temporary, target) != 0)
+  if (files.Rename(temporary, target) != 0)
     return failed(errno, -1);
   // The rename itself reaches the disk with the folder.
-  const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       folderFd >= 0) {
     ::fsync(folderFd);
     ::close(folderFd);
   }
+  return 0;
+}
+
+std::optional<std::string> ClientFile::Save(const std::string& text) {
+  if (savedText_ == text)
+    return std::nullopt;
+  if (const int error = ReplaceFile(*files_, path_, text); error != 0)
+    return "Client file " + path_.filename().string() + " not saved: " + Reason(error);
   savedText_ = text;
   return std::nullopt;
 }

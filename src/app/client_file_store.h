@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace prepay {
@@ -20,6 +21,13 @@ class FileSystem {
   virtual int Sync(int fd);
   virtual int Rename(const std::string& from, const std::string& to);
 };
+
+// Replaces the file at `path` with `bytes` so that a crash or a full disk at
+// any moment leaves the old file or the new one, whole: a temporary file in
+// the same folder, flushed to disk, renamed over the old one with its
+// permissions, and the folder flushed. 0 when done, else the errno; the old
+// file then stays as it was and no temporary file is left.
+int ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes);
 
 // One client file, held for the whole run: an advisory lock beside it keeps a
 // second prepay off the same file, and every save replaces it atomically (a

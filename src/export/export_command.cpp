@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "app/client_file.h"
+#include "app/client_file_store.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
@@ -139,40 +140,12 @@ PdfOptions DocumentDates(Paper paper) {
   return options;
 }
 
-std::string Errno() {
-  return std::strerror(errno);
-}
-
 }  // namespace
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder =
-      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0)
-    return Errno();
-  struct stat existing {};
-  const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  std::string problem;
-  for (std::size_t done = 0; problem.empty() && done < bytes.size();) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno != EINTR) {
-      problem = Errno();
-    } else if (wrote > 0) {
-      done += static_cast<std::size_t>(wrote);
-    }
-  }
-  if (problem.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
-    problem = Errno();
-  if (::close(fd) != 0 && problem.empty())
-    problem = Errno();
-  if (problem.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
-    problem = Errno();
-  if (!problem.empty())
-    ::unlink(temporary.c_str());
-  return problem;
+  FileSystem files;
+  const int error = ReplaceFile(files, path, bytes);
+  return error == 0 ? std::string() : std::strerror(error);
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
