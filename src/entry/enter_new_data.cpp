@@ -345,13 +345,18 @@ void DataEntry::EnterExtraPayment() {
   Rewrite(FormField::ExtraPayment, record_.optionalExtraPayment);
 }
 
+// "y" and "n" stand for Y and N; no other folding, so a word such as yes is refused.
+std::string FoldedAnswer(const std::string& typed) {
+  if (typed == "y")
+    return "Y";
+  if (typed == "n")
+    return "N";
+  return typed;
+}
+
 void DataEntry::EnterLumpSumAnswer() {
   do {
-    std::string answer = Edit(FormField::LumpSumAnswer).text;
-    if (answer == "y")
-      answer = "Y";
-    if (answer == "n")
-      answer = "N";
+    const std::string answer = FoldedAnswer(Edit(FormField::LumpSumAnswer).text);
     if (!answer.empty()) {
       record_.lumpSumAnswer = answer;
       if (answer != "Y" && answer != "N") {
