@@ -308,14 +308,17 @@ std::optional<double> Reader::Read() {
 
 // The shortest decimal that reads back as the same double.
 std::string FileNumber(double value) {
+  // Shortest digits that read back as the same double. Amounts in the usual
+  // range stay in plain notation; very large or very small ones take an
+  // exponent, since TOML reads no numeral longer than 126 characters.
+  const double magnitude = std::fabs(value);
+  const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
   char buffer[400];
   const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed);
-  std::string text(buffer, result.ptr);
-  // Beyond the integers TOML holds exactly, it must read as a float.
-  if (text.find('.') == std::string::npos && std::fabs(value) >= 1e15)
-    text += ".0";
-  return text;
+      std::to_chars(buffer, buffer + sizeof buffer, value + 0.0,
+                    plain ? std::chars_format::fixed : std::chars_format::scientific);
+  // A plain whole number reads as a TOML integer, which holds it exactly.
+  return std::string(buffer, result.ptr);
 }
 
 std::string FileText(std::string_view text) {
