@@ -5,6 +5,9 @@ BUILD_SAN := build-sanitize
 BUILD_BENCH := build-bench
 BUILD_FUZZ := build-fuzz
 FUZZ_SECONDS ?= 60
+# A fixed seed and number of runs make a fuzzing run repeatable (CI); 0 and -1 leave them free.
+FUZZ_SEED ?= 0
+FUZZ_RUNS ?= -1
 
 .PHONY: all build run test test-plain test-sanitize bench fuzz format clean
 
@@ -41,6 +44,7 @@ fuzz:
 	  mkdir -p $(BUILD_FUZZ)/corpus/$$target && \
 	  dict=; [ -f fuzz/$$target.dict ] && dict=-dict=fuzz/$$target.dict; \
 	  ./$(BUILD_FUZZ)/prepay_$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -seed=$(FUZZ_SEED) -runs=$(FUZZ_RUNS) \
 	    -rss_limit_mb=2048 -print_final_stats=1 $$dict $(BUILD_FUZZ)/corpus/$$target \
 	    fuzz/corpus/$$target || exit 1; \
 	done
