@@ -1,31 +1,17 @@
 #include <benchmark/benchmark.h>
 
-#include "compute/loan_computation.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
+#include "support/loan.h"
 
 namespace prepay {
 namespace {
 
 // The reference loan: 100,000.00 at 10 % over 360 months, 100 extra a month.
 std::unique_ptr<MortgageModel> ReferenceLoan() {
-  auto model = std::make_unique<MortgageModel>();
-  MortgageRecord& record = model->record;
-  record.originalBalance = 100000;
-  record.interestRate = 10;
-  record.termMonths = 360;
-  record.entryMonth = 12;
-  record.entryDay = 15;
-  record.entryYear = 1995;
-  record.clientName = "Pat Homeowner";
-  record.streetAddress = "12 Elm Street";
-  record.optionalExtraPayment = 100;
-  record.lumpSumAnswer = "N";
-  SpreadExtraPayment(*model, 100);
-  ComputeLoan(*model, BalanceSource::RollForward);
-  return model;
+  return testing::EnterLoan();
 }
 
 const PlanChoices kChoices{8, SchedulePlans::Optional};

@@ -8,6 +8,7 @@
 #include "compute/payment_solver.h"
 #include "compute/savings_analysis.h"
 #include "compute/schedule_builder.h"
+#include "support/loan.h"
 
 namespace prepay {
 namespace {
@@ -15,17 +16,7 @@ namespace {
 // 100,000.00 at 10 % over 360 months with 100 extra a month: 361 traditional and 231
 // optional months.
 std::unique_ptr<MortgageModel> LoanWithExtras() {
-  auto model = std::make_unique<MortgageModel>();
-  MortgageRecord& record = model->record;
-  record.originalBalance = 100000.00;
-  record.interestRate = 10;
-  record.termMonths = 360;
-  record.entryMonth = 12;
-  record.entryDay = 15;
-  record.entryYear = 1995;
-  SpreadExtraPayment(*model, 100);
-  ComputeLoan(*model, BalanceSource::RollForward);
-  return model;
+  return testing::EnterLoan();
 }
 
 // Cent-rounded interest steps one whole computation chains: five solver passes over

@@ -41,7 +41,7 @@ inline BuildOutcome EnterLoan(MortgageModel& model, const LoanTerms& terms = {})
   record.clientName = terms.client;
   record.streetAddress = terms.address;
   record.optionalExtraPayment = terms.extra;
-  record.lumpSumAnswer = "N";
+  record.lumpSumAnswer.assign(1, 'N');  // not = "N": GCC 12 at -O3 warns falsely on it
   SpreadExtraPayment(model, terms.extra);
   return ComputeLoan(model, BalanceSource::RollForward);
 }
