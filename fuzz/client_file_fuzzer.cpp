@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/client_file.h"
+#include "files/client_file.h"
 #include "compute/loan_computation.h"
 
 namespace {

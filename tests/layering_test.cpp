@@ -1,7 +1,6 @@
 // The layers of src/ include only downward:
-// platform <- model <- compute <- shell <- entry, reports, graphs <- app, export <- main.cpp.
-// The three screens-and-output layers stand side by side and never include
-// one another.
+// platform <- model <- compute <- shell <- entry, reports, graphs <- files <- app, export
+// <- main.cpp. Layers of one rank stand side by side and never include one another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +19,8 @@ namespace fs = std::filesystem;
 const std::map<std::string, int>& LayerRanks() {
   static const std::map<std::string, int> ranks = {
       {"platform", 0}, {"model", 1},  {"compute", 2}, {"shell", 3},  {"entry", 4},
-      {"reports", 4},  {"graphs", 4}, {"app", 5},     {"export", 6}, {"main.cpp", 7},
+      {"reports", 4},  {"graphs", 4}, {"files", 5},   {"app", 6},    {"export", 6},
+      {"main.cpp", 7},
   };
   return ranks;
 }

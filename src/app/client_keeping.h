@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "app/client_file.h"
-#include "app/client_file_store.h"
+#include "files/client_file.h"
+#include "files/client_file_store.h"
 #include "app/run.h"
 
 namespace prepay {

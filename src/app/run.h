@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/client_file_store.h"
+#include "files/client_file_store.h"
 #include "compute/savings_analysis.h"
 #include "model/mortgage_model.h"
 #include "platform/platform.h"

@@ -14,8 +14,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/client_file.h"
-#include "app/client_file_store.h"
+#include "files/client_file.h"
+#include "files/client_file_store.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"

@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "platform/canvas_png.h"
+#include "platform/file_replacement.h"
 
 namespace prepay {
 namespace {
@@ -21,20 +22,12 @@ std::string WriteCanvasPng(const Screen& screen, const std::filesystem::path& fi
   const std::vector<uint8_t> png = EncodeCanvasPng(screen);
   if (png.empty())
     return Describe(file, ENOMEM);
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr)
-    return Describe(file, errno);
-  errno = 0;
-  const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (written && closed)
-    return {};
-  const int error = closed ? writeError : errno;
-  // A half-written picture is worse than none.
-  std::error_code ignored;
-  std::filesystem::remove(file, ignored);
-  return Describe(file, error != 0 ? error : EIO);
+  // Replaced whole, so a failed write never leaves half a picture.
+  FileSystem files;
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  if (const int error = ReplaceFile(files, file, bytes); error != 0)
+    return Describe(file, error);
+  return {};
 }
 
 }  // namespace prepay

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,25 +7,9 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/file_replacement.h"
+
 namespace prepay {
-
-// The file-system calls a client file is saved with, each as POSIX gives it
-// (-1 and errno on failure). Tests replace them to fail or to stop part way.
-class FileSystem {
- public:
-  virtual ~FileSystem() = default;
-  virtual int Open(const std::string& path, int flags, mode_t mode);
-  virtual ssize_t Write(int fd, const char* data, std::size_t size);
-  virtual int Sync(int fd);
-  virtual int Rename(const std::string& from, const std::string& to);
-};
-
-// Replaces the file at `path` with `bytes` so that a crash or a full disk at
-// any moment leaves the old file or the new one, whole: a temporary file in
-// the same folder, flushed to disk, renamed over the old one with its
-// permissions, and the folder flushed. 0 when done, else the errno; the old
-// file then stays as it was and no temporary file is left.
-int ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes);
 
 // One client file, held for the whole run: an advisory lock beside it keeps a
 // second prepay off the same file, and every save replaces it atomically (a

@@ -1,4 +1,4 @@
-#include "app/client_file_store.h"
+#include "files/client_file_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/client_file.h"
+#include "files/client_file.h"
 
 #include <toml++/toml.h>
 

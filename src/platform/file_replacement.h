@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace prepay {
+
+// The file-system calls a file is replaced with, each as POSIX gives it (-1
+// and errno on failure). Tests replace them to fail or to stop part way.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int Open(const std::string& path, int flags, mode_t mode);
+  virtual ssize_t Write(int fd, const char* data, std::size_t size);
+  virtual int Sync(int fd);
+  virtual int Rename(const std::string& from, const std::string& to);
+};
+
+// Replaces the file at `path` with `bytes` so that a crash or a full disk at
+// any moment leaves the old file or the new one, whole: a temporary file in
+// the same folder, flushed to disk, renamed over the old one with its
+// permissions, and the folder flushed. 0 when done, else the errno; the old
+// file then stays as it was and no temporary file is left.
+int ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes);
+
+// A name in the same folder, hidden, that belongs to the file beside it.
+std::filesystem::path Beside(const std::filesystem::path& path, std::string_view suffix);
+
+}  // namespace prepay
