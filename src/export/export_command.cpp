@@ -16,6 +16,10 @@
 
 #include "files/client_file.h"
 #include "files/client_file_store.h"
+#include "files/prepay_config.h"
+#include "compute/savings_analysis.h"
+#include "export/client_edition.h"
+#include "export/client_edition_figures.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
@@ -25,6 +29,8 @@ namespace prepay {
 namespace {
 
 enum class OutputKind { Pdf, Text, Csv, Json, StandardOutput };
+// What a .pdf holds: the document for the client, or the printer's pages.
+enum class PdfLayout { Client, Printout };
 
 struct Output {
   std::string path;
@@ -36,7 +42,8 @@ struct ExportRequest {
   std::vector<Output> outputs;
   std::optional<double> investmentRate;
   SchedulePlans plans = SchedulePlans::Optional;
-  Paper paper = Paper::Letter;
+  std::optional<Paper> paper;  // else the configuration's, else letter
+  PdfLayout layout = PdfLayout::Client;
   PrinterCharset charset = PrinterCharset::Utf8;
 };
 
@@ -101,6 +108,9 @@ ExportRequest Parse(const std::vector<std::string>& args) {
                                             {"both", SchedulePlans::Both}});
     } else if (arg == "--paper") {
       request.paper = OneOf<Paper>(arg, value(), {{"letter", Paper::Letter}, {"a4", Paper::A4}});
+    } else if (arg == "--layout") {
+      request.layout = OneOf<PdfLayout>(
+          arg, value(), {{"client", PdfLayout::Client}, {"printout", PdfLayout::Printout}});
     } else if (arg == "--printer-charset") {
       request.charset = OneOf<PrinterCharset>(
           arg, value(), {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}});
@@ -156,9 +166,18 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ExportRequest request;
   PdfOptions pdf;
   LoadedClient client;
+  PrepayConfig config;
   try {
     request = Parse(args);
-    pdf = DocumentDates(request.paper);
+    Result<PrepayConfig> configured = ReadConfig();
+    if (!configured) {
+      err << "prepay: " << configured.error().message << "\n";
+      return 2;
+    }
+    config = std::move(*configured);
+    if (!request.paper)
+      request.paper = config.paper == "a4" ? Paper::A4 : Paper::Letter;
+    pdf = DocumentDates(*request.paper);
     auto read = ReadClient(request.clientFile);
     if (const std::string* problem = std::get_if<std::string>(&read)) {
       err << "prepay: " << *problem << "\n";
@@ -184,7 +203,14 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
       switch (output.kind) {
         case OutputKind::Pdf:
-          bytes = PlanPdf(model, choices, pdf);
+          bytes = request.layout == PdfLayout::Printout
+                      ? PlanPdf(model, choices, pdf)
+                      : ClientEditionPdf(ClientEditionFiguresOf(
+                                             model, SavingsAnalysis(model, choices.investmentRate),
+                                             choices, PreparedDate(pdf),
+                                             {config.adviser, config.firm, config.phone,
+                                              config.email}),
+                                         pdf);
           break;
         case OutputKind::Text:
         case OutputKind::StandardOutput:

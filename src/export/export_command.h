@@ -17,10 +17,15 @@ inline constexpr std::string_view kExportUsage =
     "\n"
     "  --investment-rate R      the summary's rate (else the file's)\n"
     "  --plan optional|traditional|both   amortization schedules (optional)\n"
-    "  --paper letter|a4        PDF paper size (letter)\n"
+    "  --paper letter|a4        PDF paper size (letter, or the configuration's)\n"
+    "  --layout client|printout PDF for the client (default), or the printer's pages\n"
     "  --printer-charset utf8|cp437       text output's bytes (utf8)\n"
     "  SOURCE_DATE_EPOCH        fixes the date prepared; the PDF is then\n"
-    "                           the same bytes for the same inputs\n";
+    "                           the same bytes for the same inputs\n"
+    "\n"
+    "  $XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml)\n"
+    "  may set adviser, firm, phone and email for the client's document, and\n"
+    "  paper and printer defaults; options on the command line win.\n";
 
 // `prepay export ...` (the arguments after "export"). Returns the exit
 // status: 0, 1 when an output could not be written, 2 for a usage error or an

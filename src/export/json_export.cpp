@@ -20,17 +20,10 @@ ordered_json Payoff(const MortgageModel& model, int month, double interest) {
   return plan;
 }
 
-// Months whose extra differs from the level amount, by calendar month.
 ordered_json LumpSums(const MortgageModel& model) {
-  const MortgageRecord& record = model.record;
-  const double level = std::nearbyint(record.optionalExtraPayment);
   ordered_json sums = ordered_json::array();
-  // The payoff month holds what the builder needed there, not what was entered.
-  for (int month = 1; month < record.optionalPayoffMonth; ++month) {
-    if (model.extraPayments(month) == level)
-      continue;
-    const PaymentDate& date = model.paymentDates(month);
-    std::string yearMonth = IsoDate(date).substr(0, 7);
+  for (const int month : LumpSumMonths(model)) {
+    std::string yearMonth = IsoDate(model.paymentDates(month)).substr(0, 7);
     sums.push_back({{"month", yearMonth}, {"amount", model.extraPayments(month)}});
   }
   return sums;

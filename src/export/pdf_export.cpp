@@ -92,30 +92,6 @@ std::unique_ptr<cairo_font_face_t, CairoDeleter> LoadFont() {
   return std::unique_ptr<cairo_font_face_t, CairoDeleter>(face);
 }
 
-std::string PdfDate(const PdfOptions& options) {
-  std::tm parts{};
-  gmtime_r(&options.prepared, &parts);
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text.data();
-}
-
-std::string PreparedDate(const PdfOptions& options) {
-  std::tm parts{};
-  if (options.fixedDates) {
-    gmtime_r(&options.prepared, &parts);
-  } else {
-    localtime_r(&options.prepared, &parts);
-  }
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%B %d, %Y", &parts);
-  std::string date = text.data();
-  // "March 05" reads as "March 5".
-  if (const std::size_t zero = date.find(" 0"); zero != std::string::npos)
-    date.erase(zero + 1, 1);
-  return date;
-}
-
 // Draws the document page by page on one cairo context.
 class PdfWriter {
  public:
@@ -364,6 +340,30 @@ void AddPrinterPages(std::vector<Page>& pages, const std::string& bytes) {
 }
 
 }  // namespace
+
+std::string PdfDate(const PdfOptions& options) {
+  std::tm parts{};
+  gmtime_r(&options.prepared, &parts);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text.data();
+}
+
+std::string PreparedDate(const PdfOptions& options) {
+  std::tm parts{};
+  if (options.fixedDates) {
+    gmtime_r(&options.prepared, &parts);
+  } else {
+    localtime_r(&options.prepared, &parts);
+  }
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%B %d, %Y", &parts);
+  std::string date = text.data();
+  // "March 05" reads as "March 5".
+  if (const std::size_t zero = date.find(" 0"); zero != std::string::npos)
+    date.erase(zero + 1, 1);
+  return date;
+}
 
 std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
   std::vector<std::vector<std::string>> pages(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/mortgage_model.h"
 
@@ -12,5 +13,9 @@ std::string IsoDate(const PaymentDate& date);
 std::string TwoDecimals(double amount);
 // An amount rounded to the cent, as the reports show it.
 double Cents(double amount);
+// The months before the optional payoff whose extra differs from the level
+// amount: the lump sums as the client entered them. The payoff month holds
+// what the builder needed there, not what was entered.
+std::vector<int> LumpSumMonths(const MortgageModel& model);
 
 }  // namespace prepay
