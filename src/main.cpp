@@ -13,6 +13,7 @@
 #include "app/client_keeping.h"
 #include "app/driver.h"
 #include "export/export_command.h"
+#include "files/prepay_config.h"
 #include "graphs/graph_saver.h"
 #include "platform/last_resort.h"
 #include "platform/terminal_platform.h"
@@ -29,13 +30,17 @@ constexpr std::string_view kUsage =
     "                           and summary; created when it does not exist\n"
     "  --printer TARGET         where printed reports go: a file (appended to) or\n"
     "                           |COMMAND (receives the printout on its input);\n"
-    "                           default $PREPAY_PRINTER, else prepay-printer.txt\n"
+    "                           default $PREPAY_PRINTER, else the configuration's\n"
+    "                           printer, else prepay-printer.txt\n"
     "  --printer-charset NAME   utf8 (default) or cp437 for a real printer\n"
     "  --save-graphs DIR        also keep each graph shown as DIR/NAME.png\n"
     "  --graphics HOW           graphs as kitty or sixel images, or braille\n"
     "                           characters; auto (default) asks the terminal\n"
     "  --help                   show this help\n"
-    "  --version                show the version\n";
+    "  --version                show the version\n"
+    "\n"
+    "  $XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml)\n"
+    "  may set printer, and adviser, firm, phone, email and paper for exports.\n";
 
 struct Options {
   std::string printer;
@@ -61,12 +66,14 @@ struct Options {
   std::exit(2);
 }
 
-Options ParseOptions(int argc, char** argv) {
+// The printer: the option, else $PREPAY_PRINTER, else the configuration's,
+// else the default file.
+Options ParseOptions(int argc, char** argv, const prepay::PrepayConfig& config) {
   Options options;
   if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env)
     options.printer = env;
   if (options.printer.empty())
-    options.printer = "prepay-printer.txt";
+    options.printer = config.printer.value_or("prepay-printer.txt");
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string {
@@ -116,7 +123,12 @@ int main(int argc, char** argv) {
   // The export needs no terminal and never touches one.
   if (argc >= 2 && std::string_view(argv[1]) == "export")
     return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
-  const Options options = ParseOptions(argc, argv);
+  const prepay::Result<prepay::PrepayConfig> config = prepay::ReadConfig();
+  if (!config) {
+    std::cerr << "prepay: " << config.error().message << "\n";
+    return 2;
+  }
+  const Options options = ParseOptions(argc, argv, *config);
   // A client file that cannot be used stops the program before anything is
   // shown, and is left as it is.
   std::optional<prepay::OpenedClient> client;

@@ -33,8 +33,7 @@ void SetMetadata(cairo_surface_t* surface, const ClientEditionFigures& f,
     const std::string author = f.adviser.adviser.value_or(*f.adviser.firm);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, author.c_str());
   }
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
-                                 "Mortgage prepayment plan");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, "Mortgage prepayment plan");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS,
                                  "mortgage, prepayment, amortization, optional payment plan");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
@@ -46,8 +45,8 @@ void SetMetadata(cairo_surface_t* surface, const ClientEditionFigures& f,
 }
 
 // The running head and foot of every page but the cover.
-void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page,
-               int number, int count) {
+void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page, int number,
+               int count) {
   edition::TextStyle small{7.5};
   small.red = small.green = small.blue = 0.40;
   set.Line(f.client, small, page.margin, page.headerBaseline, edition::Align::Left);
@@ -63,8 +62,8 @@ void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
   else if (f.adviser.adviser)
     prepared += " by " + *f.adviser.adviser;
   set.Line(prepared, small, page.margin, page.footerBaseline, edition::Align::Left);
-  set.Line("Page " + std::to_string(number) + " of " + std::to_string(count), small,
-           page.right(), page.footerBaseline, edition::Align::Right);
+  set.Line("Page " + std::to_string(number) + " of " + std::to_string(count), small, page.right(),
+           page.footerBaseline, edition::Align::Right);
 }
 
 }  // namespace

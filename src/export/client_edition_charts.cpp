@@ -19,7 +19,7 @@ Series SeriesOf(const ClientEditionFigures& f, ChartFigure figure) {
   Series s;
   // Month 0 is the starting point, before the first payment.
   const double start = f.outstandingBalance;
-  s.traditional.push_back(figure == ChartFigure::Balance ? start
+  s.traditional.push_back(figure == ChartFigure::Balance      ? start
                           : figure == ChartFigure::HomeEquity ? 0
                                                               : 0);
   s.optional.push_back(s.traditional.front());
@@ -71,7 +71,8 @@ constexpr double kAxisGrey[] = {0.40, 0.42, 0.46};
 void Stroke(cairo_t* cr, const std::vector<double>& values, std::size_t count,
             const std::function<double(double)>& x, const std::function<double(double)>& y) {
   cairo_move_to(cr, x(0), y(values[0]));
-  for (std::size_t i = 1; i < count; ++i) cairo_line_to(cr, x(static_cast<double>(i)), y(values[i]));
+  for (std::size_t i = 1; i < count; ++i)
+    cairo_line_to(cr, x(static_cast<double>(i)), y(values[i]));
   cairo_stroke(cr);
 }
 
@@ -84,8 +85,7 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
   const std::size_t months = s.traditional.size();
   if (months < 2)
     return;
-  const char* titles[] = {"Balance owed on both plans", "Home equity",
-                          "Interest paid, cumulative"};
+  const char* titles[] = {"Balance owed on both plans", "Home equity", "Interest paid, cumulative"};
   const TextStyle title = [] {
     TextStyle t{11.5, true};
     t.red = kAccent[0];
@@ -173,9 +173,9 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
   cairo_set_line_width(cr, 2.2);
   cairo_set_dash(cr, kDash, 2, 0);
   SetColour(cr, kOptional);
-  // The optional line ends where that plan does, not along the axis.
+  // The optional balance ends where that plan does, not along the axis.
   std::size_t optionalCount = months;
-  if (f.optionalPayments > 0 && figure != ChartFigure::CumulativeInterest)
+  if (f.optionalPayments > 0 && figure == ChartFigure::Balance)
     optionalCount = std::min(months, static_cast<std::size_t>(f.optionalPayments) + 1);
   Stroke(cr, s.optional, optionalCount, x, y);
   cairo_restore(cr);

@@ -69,9 +69,9 @@ class ProseGatherer final : public ExplanationWriter {
       line_ += picture;
       return;
     }
-    const std::string before(picture.substr(0, field->begin));
-    line_ += before;
-    if (!before.empty() && before.back() != ' ')
+    line_ += picture.substr(0, field->begin);
+    // The field's blanks stood between a word and its amount.
+    if (!line_.empty() && line_.back() != ' ' && line_.back() != '(')
       line_ += ' ';
     line_ += Grouped(value, field->dollar);
     line_ += picture.substr(field->end);
@@ -143,8 +143,8 @@ std::vector<ScheduleMonth> MonthsOf(const MortgageModel& model) {
                       Cents(row.TraditionalPrincipal), Cents(row.TraditionalInterest),
                       Cents(row.TraditionalBalance), Cents(traditionalSoFar),
                       Cents(row.OptionalPayment), Cents(row.OptionalPrincipal),
-                      Cents(row.OptionalInterest), Cents(row.OptionalBalance),
-                      Cents(optionalSoFar), lumpSumMonths.contains(month)});
+                      Cents(row.OptionalInterest), Cents(row.OptionalBalance), Cents(optionalSoFar),
+                      lumpSumMonths.contains(month)});
   }
   return months;
 }
@@ -212,7 +212,7 @@ std::optional<CalendarMonth> PayoffOf(const MortgageModel& model, int month) {
 }
 
 constexpr std::array<const char*, 13> kMonthNames = {
-    "",     "January", "February", "March",     "April",   "May",     "June",
+    "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
 
 }  // namespace
@@ -239,9 +239,9 @@ std::string Amount(double amount) {
   return Grouped(amount, false);
 }
 
-std::string Percent(double rate) {
+std::string Percent(double rate, int decimals) {
   std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.3f", rate);
+  std::snprintf(text.data(), text.size(), "%.*f", decimals, rate);
   std::string out = text.data();
   while (out.back() == '0') out.pop_back();
   if (out.back() == '.')
@@ -251,8 +251,7 @@ std::string Percent(double rate) {
 
 ClientEditionFigures ClientEditionFiguresOf(const MortgageModel& model,
                                             const SavingsFigures& savings,
-                                            const PlanChoices& choices,
-                                            const std::string& prepared,
+                                            const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser) {
   const MortgageRecord& record = model.record;
   ClientEditionFigures f;

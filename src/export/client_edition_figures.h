@@ -110,7 +110,7 @@ struct ClientEditionFigures {
   double monthlyExtra = 0;
   int lumpSums = 0;
   double investmentRate = 0;  // percent a year
-  int freedMonths = 0;  // payments no longer made after the optional payoff
+  int freedMonths = 0;        // payments no longer made after the optional payoff
   double totalAvailable = 0;
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;
@@ -124,8 +124,7 @@ struct ClientEditionFigures {
 
 ClientEditionFigures ClientEditionFiguresOf(const MortgageModel& model,
                                             const SavingsFigures& savings,
-                                            const PlanChoices& choices,
-                                            const std::string& prepared,
+                                            const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser);
 
 // "Mar 2027", "March 2027".
@@ -134,7 +133,7 @@ std::string LongMonth(const CalendarMonth& date);
 // "$1,250,000.00"; "1,250,000.00" without the sign of the dollar.
 std::string Dollars(double amount);
 std::string Amount(double amount);
-// "8.25%", trailing zeros of the decimals left off ("10%").
-std::string Percent(double rate);
+// "8.125%" to at most `decimals` places, trailing zeros left off ("10%").
+std::string Percent(double rate, int decimals = 3);
 
 }  // namespace prepay

@@ -55,11 +55,10 @@ std::vector<GlanceFigure> GlanceFigures(const ClientEditionFigures& f) {
   figures.push_back({"Interest saved", Dollars(f.interestSaved), "",
                      "Over the life of the loan you pay " + Dollars(f.optionalInterest) +
                          " in interest instead of " + Dollars(f.traditionalInterest) + "."});
-  figures.push_back(
-      {"Total extra paid", Dollars(f.totalExtra), "",
-       "Everything you add to your regular payments" +
-           std::string(f.lumpSums > 0 ? ", lump sums included," : "") +
-           " until the loan is paid off. All of it goes toward principal."});
+  figures.push_back({"Total extra paid", Dollars(f.totalExtra), "",
+                     "Everything you add to your regular payments" +
+                         std::string(f.lumpSums > 0 ? ", lump sums included," : "") +
+                         " until the loan is paid off. All of it goes toward principal."});
   figures.push_back({"Monthly extra", Dollars(f.monthlyExtra),
                      "regular payment: " + Dollars(f.levelPayment),
                      "The amount you add to your regular principal and interest payment of " +
@@ -68,19 +67,18 @@ std::vector<GlanceFigure> GlanceFigures(const ClientEditionFigures& f) {
       {"Value of the freed payments", Dollars(f.presentValue),
        "invested at " + Percent(f.investmentRate),
        "Once the loan is paid off, your payment of " + Dollars(f.levelPayment) +
-           " is yours to keep for " + Plural(f.freedMonths, "more month", "more months") +
-           ", " + Dollars(f.totalAvailable) + " in all. A sum of " + Dollars(f.presentValue) +
+           " is yours to keep for " + Plural(f.freedMonths, "more month", "more months") + ", " +
+           Dollars(f.totalAvailable) + " in all. A sum of " + Dollars(f.presentValue) +
            " invested at " + Percent(f.investmentRate) + " would provide the same."});
-  figures.push_back(
-      {"Equivalent rate of return",
-       f.equivalentRateOfReturn ? Percent(*f.equivalentRateOfReturn) : "none",
-       "mortgage rate: " + Percent(f.mortgageRate),
-       f.equivalentRateOfReturn
-           ? "Your optional payments earn as much as a savings account paying " +
-                 Percent(*f.equivalentRateOfReturn) +
-                 " a year, compounded monthly, against the " + Percent(f.mortgageRate) +
-                 " your mortgage charges."
-           : "These optional payments give no rate of return that can be stated."});
+  figures.push_back({"Equivalent rate of return",
+                     f.equivalentRateOfReturn ? Percent(*f.equivalentRateOfReturn, 2) : "none",
+                     "mortgage rate: " + Percent(f.mortgageRate),
+                     f.equivalentRateOfReturn
+                         ? "Your optional payments earn as much as a savings account paying " +
+                               Percent(*f.equivalentRateOfReturn, 2) +
+                               " a year, compounded monthly, against the " +
+                               Percent(f.mortgageRate) + " your mortgage charges."
+                         : "These optional payments give no rate of return that can be stated."});
   return figures;
 }
 
@@ -124,7 +122,7 @@ void DrawCover(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
              Align::Centre);
 
   double y = page.height * 0.30;
-  y += set.Show("Personal Optional Payment Plan", Styled(28, true, kAccent), page.margin, y, width,
+  y += set.Show("Personal Optional Payment Plan", Styled(24, true, kAccent), page.margin, y, width,
                 Align::Centre);
   y += 10;
   y += set.Show("How extra principal pays your home off sooner", Styled(12, false, kGrey),

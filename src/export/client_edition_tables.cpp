@@ -136,7 +136,7 @@ std::vector<EditionPage> TablePages(Table table, const PageGeometry& page) {
   auto shared = std::make_shared<const Table>(std::move(table));
   const double titleHeight = 17 * 1.35 + (shared->subtitle.empty() ? 0 : 3 + 9.5 * 1.8) + 16;
   const double rowsTop = page.bodyTop + titleHeight + HeadingsHeight(*shared) + 2;
-  const double closingHeight = shared->closing.empty() ? 0 : 44;
+  const double closingHeight = shared->closing.empty() ? 0 : 34;
   const auto perPage =
       static_cast<std::size_t>(std::max(1.0, std::floor((page.bodyBottom - rowsTop) / kRowHeight)));
   std::vector<EditionPage> pages;
@@ -151,24 +151,23 @@ std::vector<EditionPage> TablePages(Table table, const PageGeometry& page) {
       --last;
     const bool continued = first > 0;
     const bool closes = last == count;
-    pages.push_back(
-        {[shared, page, first, last, continued, closes](Typesetter& set) {
-           const Table& t = *shared;
-           const double y0 = PageTitle(set, page, t.title + (continued ? " (continued)" : ""),
-                                       t.subtitle);
-           const std::vector<double> edges = Edges(t, page);
-           double y = DrawHeadings(set, t, edges, y0);
-           for (std::size_t i = first; i < last; ++i) {
-             DrawRow(set, t, edges, t.rows[i], y, (i - first) % 2 == 1);
-             y += kRowHeight;
-           }
-           HorizontalRule(set.cr(), edges.front(), edges.back(), y + 0.5, 0.9, kInk);
-           if (closes && !t.closing.empty()) {
-             TextStyle style{9.5};
-             set.Show(t.closing, style, page.margin, y + 12, page.textWidth());
-           }
-         },
-         continued ? "" : shared->bookmark});
+    pages.push_back({[shared, page, first, last, continued, closes](Typesetter& set) {
+                       const Table& t = *shared;
+                       const double y0 = PageTitle(
+                           set, page, t.title + (continued ? " (continued)" : ""), t.subtitle);
+                       const std::vector<double> edges = Edges(t, page);
+                       double y = DrawHeadings(set, t, edges, y0);
+                       for (std::size_t i = first; i < last; ++i) {
+                         DrawRow(set, t, edges, t.rows[i], y, (i - first) % 2 == 1);
+                         y += kRowHeight;
+                       }
+                       HorizontalRule(set.cr(), edges.front(), edges.back(), y + 0.5, 0.9, kInk);
+                       if (closes && !t.closing.empty()) {
+                         TextStyle style{9.5};
+                         set.Show(t.closing, style, page.margin, y + 12, page.textWidth());
+                       }
+                     },
+                     continued ? "" : shared->bookmark});
     first = last;
     if (count == 0)
       break;
@@ -196,10 +195,10 @@ std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const P
                    {"Home equity", "Traditional", 1.25},
                    {"Home equity", "Optional", 1.25}};
   for (const ScheduleYear& year : f.years) {
-    table.rows.push_back({{std::to_string(year.year), ShortMonth(year.ends),
-                           Amount(year.traditionalBalance), Optional(year.optionalBalance),
-                           Optional(year.advantage), Amount(year.traditionalEquity),
-                           Optional(year.optionalEquity)}});
+    table.rows.push_back(
+        {{std::to_string(year.year), ShortMonth(year.ends), Amount(year.traditionalBalance),
+          Optional(year.optionalBalance), Optional(year.advantage), Amount(year.traditionalEquity),
+          Optional(year.optionalEquity)}});
   }
   if (f.optionalPayoff) {
     table.closing = "When the optional plan pays your mortgage off in " +
@@ -213,24 +212,26 @@ std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const P
 std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const PageGeometry& page) {
   Table table;
   table.title = "Month-by-month comparison";
-  table.subtitle = "Each payment of both plans, the balance after it and the interest paid so "
-                   "far. Tinted rows carry a lump sum.";
+  table.subtitle = "Each payment of both plans, the balance after it and the interest paid so far.";
+  if (f.lumpSums > 0)
+    table.subtitle += " Tinted rows carry a lump sum.";
   table.bookmark = "Month-by-month comparison";
-  table.columns = {{"", "Payment date", 1.05, Align::Left},
-                   {"Traditional plan", "Payment", 1.0},
-                   {"Traditional plan", "Balance", 1.2},
-                   {"Traditional plan", "Interest to date", 1.2},
-                   {"Optional plan", "Payment", 1.0},
-                   {"Optional plan", "Balance", 1.2},
-                   {"Optional plan", "Interest to date", 1.2},
-                   {"", "", 0.75, Align::Left}};
+  table.columns = {
+      {"", "Payment date", 1.05, Align::Left},    {"Traditional plan", "Payment", 1.0},
+      {"Traditional plan", "Balance", 1.2},       {"Traditional plan", "Interest to date", 1.2},
+      {"Optional plan", "Payment", 1.0},          {"Optional plan", "Balance", 1.2},
+      {"Optional plan", "Interest to date", 1.2}, {"", "", 0.75, Align::Left}};
   for (const ScheduleMonth& m : f.months) {
-    table.rows.push_back({{ShortMonth(m.date), Amount(m.traditionalPayment),
-                           Amount(m.traditionalBalance), Amount(m.traditionalInterestSoFar),
-                           Amount(m.optionalPayment), Amount(m.optionalBalance),
-                           Amount(m.optionalInterestSoFar), m.lumpSum ? "lump sum" : ""},
-                          TableRow::Kind::Plain,
-                          m.lumpSum});
+    // After its payoff the optional plan has nothing more to show.
+    const bool optionalOver = f.optionalPayments > 0 && m.number > f.optionalPayments;
+    const auto optional = [&](double amount) { return optionalOver ? "" : Amount(amount); };
+    const char* note = m.lumpSum ? "lump sum" : m.number == f.optionalPayments ? "paid off" : "";
+    table.rows.push_back(
+        {{ShortMonth(m.date), Amount(m.traditionalPayment), Amount(m.traditionalBalance),
+          Amount(m.traditionalInterestSoFar), optional(m.optionalPayment),
+          optional(m.optionalBalance), optional(m.optionalInterestSoFar), note},
+         TableRow::Kind::Plain,
+         m.lumpSum});
   }
   return TablePages(std::move(table), page);
 }
@@ -245,24 +246,22 @@ std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const Page
     table.subtitle = "Amount " + Dollars(f.outstandingBalance) + " at " + Percent(f.mortgageRate) +
                      ", with a total for each calendar year. Amounts in dollars.";
     table.bookmark = "Amortization schedule, " + name;
-    table.columns = {{"", "No.", 0.55},
-                     {"", "Payment date", 1.15, Align::Left},
-                     {"", "Payment", 1.1},
-                     {"", "Principal", 1.1},
-                     {"", "Interest", 1.1},
-                     {"", "Balance", 1.25}};
+    table.columns = {{"", "No.", 0.55},     {"", "Payment date", 1.15, Align::Left},
+                     {"", "Payment", 1.1},  {"", "Principal", 1.1},
+                     {"", "Interest", 1.1}, {"", "Balance", 1.25}};
     for (const AmortizationYear& year : plan.years) {
       for (const AmortizationLine& line : year.lines) {
-        table.rows.push_back({{std::to_string(line.number), ShortMonth(line.date),
-                               Amount(line.payment), Amount(line.principal), Amount(line.interest),
-                               Amount(line.balance)}});
+        table.rows.push_back(
+            {{std::to_string(line.number), ShortMonth(line.date), Amount(line.payment),
+              Amount(line.principal), Amount(line.interest), Amount(line.balance)}});
       }
       table.rows.push_back({{"", std::to_string(year.calendarYear) + " total", "",
                              Amount(year.principal), Amount(year.interest), ""},
                             TableRow::Kind::Subtotal});
     }
-    table.rows.push_back({{"", "Grand total", "", Amount(plan.principal), Amount(plan.interest), ""},
-                          TableRow::Kind::Total});
+    table.rows.push_back(
+        {{"", "Grand total", "", Amount(plan.principal), Amount(plan.interest), ""},
+         TableRow::Kind::Total});
     for (EditionPage& p : TablePages(std::move(table), page)) pages.push_back(std::move(p));
   }
   return pages;

@@ -14,9 +14,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "files/client_file.h"
-#include "files/client_file_store.h"
-#include "files/prepay_config.h"
 #include "compute/savings_analysis.h"
 #include "export/client_edition.h"
 #include "export/client_edition_figures.h"
@@ -24,6 +21,9 @@
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
+#include "files/client_file.h"
+#include "files/client_file_store.h"
+#include "files/prepay_config.h"
 
 namespace prepay {
 namespace {
@@ -203,14 +203,14 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
       switch (output.kind) {
         case OutputKind::Pdf:
-          bytes = request.layout == PdfLayout::Printout
-                      ? PlanPdf(model, choices, pdf)
-                      : ClientEditionPdf(ClientEditionFiguresOf(
-                                             model, SavingsAnalysis(model, choices.investmentRate),
-                                             choices, PreparedDate(pdf),
-                                             {config.adviser, config.firm, config.phone,
-                                              config.email}),
-                                         pdf);
+          bytes =
+              request.layout == PdfLayout::Printout
+                  ? PlanPdf(model, choices, pdf)
+                  : ClientEditionPdf(ClientEditionFiguresOf(
+                                         model, SavingsAnalysis(model, choices.investmentRate),
+                                         choices, PreparedDate(pdf),
+                                         {config.adviser, config.firm, config.phone, config.email}),
+                                     pdf);
           break;
         case OutputKind::Text:
         case OutputKind::StandardOutput:

@@ -1,10 +1,11 @@
 #include "files/prepay_config.h"
 
-#include <cstdlib>
+#include <toml++/toml.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace prepay {
 namespace {

@@ -193,8 +193,8 @@ void WriteNextPaymentSplit(ExplanationWriter& out, const Figures& f) {
   out.Text(".");
   out.EndLine();
   out.EndLine();
-  out.Pictured(
-      "In the next month you would pay$$#,###.## in order to reduce your mortgage", f.payment);
+  out.Pictured("In the next month you would pay$$#,###.## in order to reduce your mortgage",
+               f.payment);
   out.EndLine();
   out.Pictured("debt by$$###.##", f.principal2);
   out.Pictured(".  That payment also includes$$#,###.## for interest.", f.interest2);
@@ -234,7 +234,7 @@ void WriteSixExtraPayments(ExplanationWriter& out, const Figures& f) {
   const double sixExtras = 6 * f.sixMonthExtra;
   const double saving = 12 * f.payment - 6 * f.sixMonthExtra;
   out.Pictured("If you added approximately$$#,###.## to your monthly payment each month for",
-              f.sixMonthExtra);
+               f.sixMonthExtra);
   out.EndLine();
   WriteLine(out, "six months, you could take nearly one year off your mortgage.  You could");
   out.Pictured("save 12 times your monthly Principal and Interest payment of$$#,###.##", f.payment);
