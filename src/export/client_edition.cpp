@@ -101,6 +101,7 @@ std::string ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& op
         cairo_pdf_surface_add_outline(surface.get(), CAIRO_PDF_OUTLINE_ROOT, p.bookmark.c_str(),
                                       link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
       }
+      set.FinishPage();
       cairo_show_page(cr.get());
     }
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "export/client_edition_figures.h"
@@ -60,13 +61,41 @@ class Typesetter {
   double Show(const std::string& text, const TextStyle& style, double x, double y, double width,
               Align align = Align::Left);
   // One line whose baseline is at y, aligned on x (its left, centre or right).
+  // Drawn with the page's other lines when the page is finished.
   void Line(const std::string& text, const TextStyle& style, double x, double baseline,
             Align align);
   double Advance(const std::string& text, const TextStyle& style);
+  // Draws the lines set on the page so far.
+  void FinishPage();
 
  private:
+  struct PlacedGlyphs {
+    cairo_scaled_font_t* font;  // referenced
+    std::vector<cairo_glyph_t> glyphs;
+  };
+  // Text laid out once: its glyphs from its top left corner, by font.
+  struct ShapedText {
+    std::vector<PlacedGlyphs> runs;
+    double width = 0;
+    double height = 0;
+    double baseline = 0;  // of the first line, from the top
+  };
+  // The page's glyphs of one font and colour, drawn in one call: the PDF
+  // surface pays for every call.
+  struct GlyphBatch {
+    cairo_scaled_font_t* font;
+    double red, green, blue;
+    std::vector<cairo_glyph_t> glyphs;
+  };
   PangoLayout* Prepared(const std::string& text, const TextStyle& style, double width);
+  const ShapedText& Shaped(const std::string& text, const TextStyle& style, double width,
+                           Align align);
+  ShapedText Laid(const std::string& text, const TextStyle& style, double width, Align align);
+  ShapedText Composed(const std::string& text, const TextStyle& style);
+  void Place(const ShapedText& shaped, const TextStyle& style, double left, double top);
   cairo_t* cr_;
+  std::unordered_map<std::string, ShapedText> shaped_;
+  std::vector<GlyphBatch> batches_;
   PangoLayout* layout_;
   PangoFontDescription* fonts_[4];
 };

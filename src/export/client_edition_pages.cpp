@@ -184,7 +184,7 @@ SetBlock StyleOf(const ProseBlock& block, bool first) {
       return {&block, Styled(10), 22, 3};
     case ProseBlock::Kind::Quote: {
       TextStyle style = Styled(9.5, false, kGrey);
-      style.italic = true;
+      style.size = 9.5;
       return {&block, style, 24, 8};
     }
     case ProseBlock::Kind::Paragraph:

@@ -111,19 +111,31 @@ double HeadingsHeight(const Table& table) {
   return (groups ? 16 : 0) + 2 * 1.35 * kCellSize + 9;
 }
 
-void DrawRow(Typesetter& set, const Table& table, const std::vector<double>& edges,
-             const TableRow& row, double top, bool shaded) {
-  cairo_t* cr = set.cr();
-  if (row.marked || shaded) {
-    if (row.marked)
-      SetColour(cr, kMarkTint);
-    else
-      SetColour(cr, kShade);
-    cairo_rectangle(cr, edges.front(), top, edges.back() - edges.front(), kRowHeight);
-    cairo_fill(cr);
+// The tints behind the rows, one path a colour: every fill costs the PDF
+// surface a pass of its own.
+void DrawTints(cairo_t* cr, const Table& table, const std::vector<double>& edges, std::size_t first,
+               std::size_t last, double top) {
+  for (const bool marked : {false, true}) {
+    bool any = false;
+    for (std::size_t i = first; i < last; ++i) {
+      const TableRow& row = table.rows[i];
+      if (marked ? row.marked : !row.marked && (i - first) % 2 == 1) {
+        cairo_rectangle(cr, edges.front(), top + static_cast<double>(i - first) * kRowHeight,
+                        edges.back() - edges.front(), kRowHeight);
+        any = true;
+      }
+    }
+    if (any) {
+      SetColour(cr, marked ? kMarkTint : kShade);
+      cairo_fill(cr);
+    }
   }
+}
+
+void DrawRow(Typesetter& set, const Table& table, const std::vector<double>& edges,
+             const TableRow& row, double top) {
   if (row.kind != TableRow::Kind::Plain)
-    HorizontalRule(cr, edges.front(), edges.back(), top + 0.3,
+    HorizontalRule(set.cr(), edges.front(), edges.back(), top + 0.3,
                    row.kind == TableRow::Kind::Total ? 0.9 : 0.4, kRule);
   const TextStyle style = Cell(row.kind != TableRow::Kind::Plain);
   const double baseline = top + kRowHeight - 3.6;
@@ -157,8 +169,9 @@ std::vector<EditionPage> TablePages(Table table, const PageGeometry& page) {
                            set, page, t.title + (continued ? " (continued)" : ""), t.subtitle);
                        const std::vector<double> edges = Edges(t, page);
                        double y = DrawHeadings(set, t, edges, y0);
+                       DrawTints(set.cr(), t, edges, first, last, y);
                        for (std::size_t i = first; i < last; ++i) {
-                         DrawRow(set, t, edges, t.rows[i], y, (i - first) % 2 == 1);
+                         DrawRow(set, t, edges, t.rows[i], y);
                          y += kRowHeight;
                        }
                        HorizontalRule(set.cr(), edges.front(), edges.back(), y + 0.5, 0.9, kInk);
