@@ -233,7 +233,7 @@ std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const Pa
       {"", "Payment date", 1.05, Align::Left},    {"Traditional plan", "Payment", 1.0},
       {"Traditional plan", "Balance", 1.2},       {"Traditional plan", "Interest to date", 1.2},
       {"Optional plan", "Payment", 1.0},          {"Optional plan", "Balance", 1.2},
-      {"Optional plan", "Interest to date", 1.2}, {"", "", 0.75, Align::Left}};
+      {"Optional plan", "Interest to date", 1.2}, {"", "", 0.95}};
   for (const ScheduleMonth& m : f.months) {
     // After its payoff the optional plan has nothing more to show.
     const bool optionalOver = f.optionalPayments > 0 && m.number > f.optionalPayments;
