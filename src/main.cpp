@@ -66,14 +66,12 @@ struct Options {
   std::exit(2);
 }
 
-// The printer: the option, else $PREPAY_PRINTER, else the configuration's,
-// else the default file.
-Options ParseOptions(int argc, char** argv, const prepay::PrepayConfig& config) {
+// The printer is the option, else $PREPAY_PRINTER; left empty for the
+// configuration when neither says.
+Options ParseOptions(int argc, char** argv) {
   Options options;
   if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env)
     options.printer = env;
-  if (options.printer.empty())
-    options.printer = config.printer.value_or("prepay-printer.txt");
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string {
@@ -123,12 +121,14 @@ int main(int argc, char** argv) {
   // The export needs no terminal and never touches one.
   if (argc >= 2 && std::string_view(argv[1]) == "export")
     return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+  Options options = ParseOptions(argc, argv);
   const prepay::Result<prepay::PrepayConfig> config = prepay::ReadConfig();
   if (!config) {
     std::cerr << "prepay: " << config.error().message << "\n";
     return 2;
   }
-  const Options options = ParseOptions(argc, argv, *config);
+  if (options.printer.empty())
+    options.printer = config->printer.value_or("prepay-printer.txt");
   // A client file that cannot be used stops the program before anything is
   // shown, and is left as it is.
   std::optional<prepay::OpenedClient> client;
