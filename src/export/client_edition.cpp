@@ -2,10 +2,8 @@
 
 #include <cairo-pdf.h>
 
-#include <memory>
-#include <stdexcept>
-
 #include "export/client_edition_layout.h"
+#include "export/pdf_document.h"
 
 namespace prepay {
 namespace {
@@ -13,36 +11,6 @@ namespace {
 using edition::EditionPage;
 using edition::PageGeometry;
 using edition::Typesetter;
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-void SetMetadata(cairo_surface_t* surface, const ClientEditionFigures& f,
-                 const PdfOptions& options) {
-  const std::string title = "Personal Optional Payment Plan for " + f.client;
-  const std::string creator = std::string("prepay ") + PREPAY_VERSION;
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  if (f.adviser.adviser || f.adviser.firm) {
-    const std::string author = f.adviser.adviser.value_or(*f.adviser.firm);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, author.c_str());
-  }
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, "Mortgage prepayment plan");
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS,
-                                 "mortgage, prepayment, amortization, optional payment plan");
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-  if (options.fixedDates) {
-    const std::string date = PdfDate(options);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
-  }
-}
 
 // The running head and foot of every page but the cover.
 void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page, int number,
@@ -69,15 +37,14 @@ void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
 }  // namespace
 
 std::string ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& options) {
-  const bool a4 = options.paper == Paper::A4;
-  const PageGeometry page = edition::GeometryFor(a4 ? 595.28 : 612, a4 ? 841.89 : 792);
-  std::string bytes;
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-      cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, page.width, page.height));
-  SetMetadata(surface.get(), f, options);
-  {
-    std::unique_ptr<cairo_t, SurfaceDeleter> cr(cairo_create(surface.get()));
-    Typesetter set(cr.get());
+  const PageSize size = PaperSize(options.paper);
+  const PageGeometry page = edition::GeometryFor(size.width, size.height);
+  PdfMetadata metadata{"Personal Optional Payment Plan for " + f.client, std::nullopt,
+                       "mortgage, prepayment, amortization, optional payment plan"};
+  if (f.adviser.adviser || f.adviser.firm)
+    metadata.author = f.adviser.adviser.value_or(*f.adviser.firm);
+  return DrawPdf(options, metadata, [&](cairo_surface_t* surface, cairo_t* cr) {
+    Typesetter set(cr);
     std::vector<EditionPage> pages;
     const auto add = [&pages](std::vector<EditionPage> part) {
       for (EditionPage& p : part) pages.push_back(std::move(p));
@@ -98,19 +65,13 @@ std::string ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& op
         DrawFrame(set, f, page, number, count);
       if (!p.bookmark.empty()) {
         const std::string link = "page=" + std::to_string(number);
-        cairo_pdf_surface_add_outline(surface.get(), CAIRO_PDF_OUTLINE_ROOT, p.bookmark.c_str(),
+        cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, p.bookmark.c_str(),
                                       link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
       }
       set.FinishPage();
-      cairo_show_page(cr.get());
+      cairo_show_page(cr);
     }
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-      throw std::runtime_error(cairo_status_to_string(cairo_status(cr.get())));
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(cairo_status_to_string(cairo_surface_status(surface.get())));
-  return bytes;
+  });
 }
 
 }  // namespace prepay
