@@ -31,7 +31,7 @@ Typesetter::Typesetter(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout
   pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
   PangoAttrList* attributes = pango_attr_list_new();
   pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
-  pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
+  pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1,liga=0,clig=0"));
   pango_layout_set_attributes(layout_, attributes);
   pango_attr_list_unref(attributes);
   for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include "export/export_command.h"
 #include "export/pdf_export.h"
+#include "export/plan_printout.h"
 #include "support/export_files.h"
 #include "support/loan.h"
 
@@ -245,6 +247,54 @@ TEST_F(ClientEdition, FiguresAreTheJsonExportsFigures) {
     EXPECT_EQ(monthRows.back()[4], Grouped(j["traditional"]["total_interest"]));
     EXPECT_NE(grandTotal.find(Grouped(j["optional"]["total_interest"])), std::string::npos)
         << grandTotal;
+  }
+}
+
+// The explanation's words as the client reads them: type's quotes and dashes
+// as the typewriter's, each figure's dollar sign apart and its digits
+// ungrouped (a picture without commas groups none).
+std::vector<std::string> PlainWords(const std::string& text) {
+  std::string plain = std::regex_replace(text, std::regex("\u201C|\u201D"), "\"");
+  plain = std::regex_replace(plain, std::regex("\u2013"), "--");
+  plain = std::regex_replace(plain, std::regex("\\$"), " $ ");
+  plain = std::regex_replace(plain, std::regex("(\\d),(?=\\d)"), "$1");
+  return Words(plain);
+}
+
+// The explanation says what the printed one says, word for word and figure
+// for figure, only set as paragraphs.
+TEST_F(ClientEdition, TheExplanationHasThePrintedWordsAndFigures) {
+  for (const EditionCase& c : {kCases[0], kCases[1]}) {
+    SCOPED_TRACE(c.name);
+    WriteClient(c.loan);
+    ASSERT_EQ(Export({In("client.toml"), In("plan.pdf")}).status, 0);
+    std::string edition;
+    for (const std::string& page : PageTexts(In("plan.pdf"))) {
+      if (page.find("Why the Optional Payment Plan") == std::string::npos &&
+          page.find("How Do I Start") == std::string::npos)
+        continue;
+      std::vector<std::string> lines = Lines(page);
+      // Without the running head and foot.
+      while (!lines.empty() && Words(lines.front()).empty()) lines.erase(lines.begin());
+      while (!lines.empty() && Words(lines.back()).empty()) lines.pop_back();
+      for (std::size_t i = 1; i + 1 < lines.size(); ++i) edition += lines[i] + "\n";
+    }
+    const auto model = testing::EnterLoan(c.loan);
+    const std::string printed =
+        PrintReports(*model, {8, SchedulePlans::Optional}, PrinterCharset::Utf8).front().bytes;
+    // The printer marks a figure too wide for its place; the edition has room.
+    const std::string unmarked = std::regex_replace(printed, std::regex("%(?=[$\\d])"), " ");
+    const std::vector<std::string> want =
+        PlainWords(std::regex_replace(unmarked, std::regex("[\r\f]"), " "));
+    ASSERT_GT(want.size(), 500u);
+    const std::vector<std::string> got = PlainWords(edition);
+    const auto [left, right] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    std::string context;
+    for (auto at = left; at != got.end() && at != left + 8; ++at) context += *at + " ";
+    context += "| ";
+    for (auto at = right; at != want.end() && at != right + 8; ++at) context += *at + " ";
+    EXPECT_TRUE(left == got.end() && right == want.end())
+        << "word " << (left - got.begin()) << " differs: " << context;
   }
 }
 
