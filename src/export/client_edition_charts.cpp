@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -19,9 +18,7 @@ Series SeriesOf(const ClientEditionFigures& f, ChartFigure figure) {
   Series s;
   // Month 0 is the starting point, before the first payment.
   const double start = f.outstandingBalance;
-  s.traditional.push_back(figure == ChartFigure::Balance      ? start
-                          : figure == ChartFigure::HomeEquity ? 0
-                                                              : 0);
+  s.traditional.push_back(figure == ChartFigure::Balance ? start : 0);
   s.optional.push_back(s.traditional.front());
   for (const ScheduleMonth& m : f.months) {
     switch (figure) {
@@ -42,7 +39,8 @@ Series SeriesOf(const ClientEditionFigures& f, ChartFigure figure) {
   return s;
 }
 
-// A round step for about `wanted` divisions of `span`: 1, 2 or 5 times a power of ten.
+// A round step for about `wanted` divisions of `span`: 1, 2, 2.5 or 5 times a
+// power of ten.
 double NiceStep(double span, int wanted) {
   const double raw = span / wanted;
   const double power = std::pow(10, std::floor(std::log10(raw)));
@@ -125,22 +123,20 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
   const int firstYear = f.months.front().date.year;
   const int lastYear = f.months.back().date.year;
   const int every = lastYear - firstYear > 24 ? 5 : lastYear - firstYear > 10 ? 2 : 1;
-  SetColour(cr, kAxisGrey);
-  cairo_set_line_width(cr, 0.6);
   for (std::size_t i = 0; i < f.months.size(); ++i) {
     const CalendarMonth& d = f.months[i].date;
     if (d.month != 1)
       continue;
     const double at = x(static_cast<double>(i + 1));
     const bool labelled = d.year % every == 0;
-    SetColour(cr, kAxisGrey);
-    cairo_set_line_width(cr, 0.6);
     cairo_move_to(cr, at, plotBottom);
     cairo_line_to(cr, at, plotBottom + (labelled ? 4 : 2));
-    cairo_stroke(cr);
     if (labelled && at > plotLeft + 10 && at < plotRight - 10)
       set.Line(std::to_string(d.year), label, at, plotBottom + 13, Align::Centre);
   }
+  SetColour(cr, kAxisGrey);
+  cairo_set_line_width(cr, 0.6);
+  cairo_stroke(cr);
   set.Line(ShortMonth(f.firstPayment), label, plotLeft, plotBottom + 24, Align::Left);
   set.Line("Payment date", Small(7.5, kAxisGrey), (plotLeft + plotRight) / 2, plotBottom + 24,
            Align::Centre);

@@ -124,7 +124,8 @@ std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const Page
 double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& title,
                  const std::string& subtitle = "");
 
-// The balance chart of both plans in the box (the glance page's small one).
+// A chart of both plans month by month, drawn in the box: its title, money
+// and date axes, the two lines, the optional payoff and a legend.
 enum class ChartFigure { Balance, HomeEquity, CumulativeInterest };
 void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figure, double x,
                double y, double width, double height);

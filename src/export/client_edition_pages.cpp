@@ -207,8 +207,7 @@ void DrawBlock(Typesetter& set, const SetBlock& b, const PageGeometry& page, dou
     cairo_rectangle(set.cr(), page.margin, y - 6, page.textWidth(), height + 12);
     cairo_fill(set.cr());
   }
-  set.Show(b.block->text, b.style, x, y, width,
-           b.block->kind == ProseBlock::Kind::Heading ? Align::Left : Align::Left);
+  set.Show(b.block->text, b.style, x, y, width);
 }
 
 }  // namespace
