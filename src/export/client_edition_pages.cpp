@@ -66,10 +66,12 @@ std::vector<GlanceFigure> GlanceFigures(const ClientEditionFigures& f) {
   figures.push_back(
       {"Value of the freed payments", Dollars(f.presentValue),
        "invested at " + Percent(f.investmentRate),
-       "Once the loan is paid off, your payment of " + Dollars(f.levelPayment) +
-           " is yours to keep for " + Plural(f.freedMonths, "more month", "more months") + ", " +
-           Dollars(f.totalAvailable) + " in all. A sum of " + Dollars(f.presentValue) +
-           " invested at " + Percent(f.investmentRate) + " would provide the same."});
+       f.freedMonths > 0
+           ? "Once the loan is paid off, your payment of " + Dollars(f.levelPayment) +
+                 " is yours to keep for " + Plural(f.freedMonths, "more month", "more months") +
+                 ", " + Dollars(f.totalAvailable) + " in all. A sum of " + Dollars(f.presentValue) +
+                 " invested at " + Percent(f.investmentRate) + " would provide the same."
+           : "The loan is paid off no sooner, so no payments are freed to invest."});
   figures.push_back({"Equivalent rate of return",
                      f.equivalentRateOfReturn ? Percent(*f.equivalentRateOfReturn, 2) : "none",
                      "mortgage rate: " + Percent(f.mortgageRate),
