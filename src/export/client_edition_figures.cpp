@@ -246,7 +246,7 @@ std::string Percent(double rate, int decimals) {
   while (out.back() == '0') out.pop_back();
   if (out.back() == '.')
     out.pop_back();
-  return (out == "-0" ? "0" : out) + "%";
+  return (out == "-0" ? "0" : out) + " percent";
 }
 
 ClientEditionFigures ClientEditionFiguresOf(const MortgageModel& model,

@@ -133,7 +133,8 @@ std::string LongMonth(const CalendarMonth& date);
 // "$1,250,000.00"; "1,250,000.00" without the sign of the dollar.
 std::string Dollars(double amount);
 std::string Amount(double amount);
-// "8.125%" to at most `decimals` places, trailing zeros left off ("10%").
+// "8.125 percent" to at most `decimals` places, trailing zeros left off
+// ("10 percent").
 std::string Percent(double rate, int decimals = 3);
 
 }  // namespace prepay

@@ -111,7 +111,7 @@ std::string Rate(double rate, int decimals) {
   while (out.back() == '0') out.pop_back();
   if (out.back() == '.')
     out.pop_back();
-  return out + "%";
+  return out + " percent";
 }
 
 const char* const kMonths[] = {"January",   "February", "March",    "April",
@@ -160,8 +160,8 @@ TEST_F(ClientEdition, FiguresAreTheJsonExportsFigures) {
     ASSERT_GT(pages.size(), 6u);
     std::string all;
     for (const std::string& page : pages) all += page;
-    // No amount too wide for its place: no overflow mark before a figure.
-    EXPECT_FALSE(std::regex_search(all, std::regex(R"(%[-\d$])")));
+    // No amount too wide for its place, and no overflow mark.
+    EXPECT_EQ(all.find('%'), std::string::npos);
 
     const std::string glance = Flat(pages[1]);
     ASSERT_NE(glance.find("Your plan at a glance"), std::string::npos);
