@@ -41,7 +41,6 @@ diff -u <(echo "$expected") <(echo "$completions") || fail "completions differ"
 # Every option that --help lists completes.
 for help in "" export; do
   for option in $("$PROGRAM" $help --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    grep -qx -- "--[a-z-]*" <<<"$option" || continue
     got=$(bash --norc -c 'source "$1"; COMP_WORDS=(prepay $2 "$3"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
       _prepay; echo "${COMPREPLY[*]}"' bash "$SOURCE/completion/prepay" "$help" "$option")
     [[ " $got " == *" $option "* ]] || fail "prepay $help $option does not complete: '$got'"
