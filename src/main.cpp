@@ -20,22 +20,18 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR]\n"
-    "              [--graphics auto|kitty|sixel|braille] [FILE]\n"
-    "       prepay export FILE [options] OUTPUT...   (prepay export --help)\n"
+    "usage: prepay [options] [FILE]\n"
+    "       prepay export FILE [options] OUTPUT...\n"
     "\n"
-    "  FILE                     the client file (TOML): its loan is loaded before\n"
-    "                           the title, and it is written after each data entry\n"
-    "                           and summary; created when it does not exist\n"
-    "  --printer TARGET         where printed reports go: a file (appended to) or\n"
-    "                           |COMMAND (receives the printout on its input);\n"
-    "                           default $PREPAY_PRINTER, else prepay-printer.txt\n"
-    "  --printer-charset NAME   utf8 (default) or cp437 for a real printer\n"
-    "  --save-graphs DIR        also keep each graph shown as DIR/NAME.png\n"
-    "  --graphics HOW           graphs as kitty or sixel images, or braille\n"
-    "                           characters; auto (default) asks the terminal\n"
-    "  --help                   show this help\n"
-    "  --version                show the version\n";
+    "  FILE                    client file (TOML), loaded first and saved as you go\n"
+    "  --printer TARGET        reports to a file or |COMMAND (else $PREPAY_PRINTER)\n"
+    "  --printer-charset NAME  utf8 (default), or cp437 for a real printer\n"
+    "  --save-graphs DIR       also keep each graph shown as DIR/NAME.png\n"
+    "  --graphics HOW          auto (default), kitty, sixel or braille\n"
+    "  --help                  show this help\n"
+    "  --version               show the version\n"
+    "\n"
+    "prepay export --help lists the export's options; man prepay tells all.\n";
 
 struct Options {
   std::string printer;

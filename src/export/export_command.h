@@ -10,17 +10,18 @@ namespace prepay {
 inline constexpr std::string_view kExportUsage =
     "usage: prepay export FILE [options] OUTPUT...\n"
     "\n"
-    "  Writes the plan of the client in FILE to each OUTPUT, with no terminal;\n"
-    "  the extension says what: .pdf the client's document, .txt the printout\n"
-    "  of reports 2, 4, 5, 7, 8 and 9, .csv the schedule, .json the figures;\n"
-    "  - writes the printout to standard output.\n"
+    "Writes the plan of the client in FILE to each OUTPUT, no terminal needed:\n"
+    ".pdf the document, .txt the printout of reports 2, 4, 5, 7, 8 and 9,\n"
+    ".csv the schedule, .json the figures, - the printout on standard output.\n"
     "\n"
-    "  --investment-rate R      the summary's rate (else the file's)\n"
-    "  --plan optional|traditional|both   amortization schedules (optional)\n"
-    "  --paper letter|a4        PDF paper size (letter)\n"
-    "  --printer-charset utf8|cp437       text output's bytes (utf8)\n"
-    "  SOURCE_DATE_EPOCH        fixes the date prepared; the PDF is then\n"
-    "                           the same bytes for the same inputs\n";
+    "  --investment-rate R           the summary's rate, 0 to 25 (else the file's)\n"
+    "  --plan optional|traditional|both  amortization schedules (optional)\n"
+    "  --paper letter|a4             PDF paper size (letter)\n"
+    "  --printer-charset utf8|cp437  bytes of the text outputs (utf8)\n"
+    "  --help                        show this help\n"
+    "\n"
+    "SOURCE_DATE_EPOCH fixes the date prepared (the same PDF bytes every time).\n"
+    "man prepay tells all.\n";
 
 // `prepay export ...` (the arguments after "export"). Returns the exit
 // status: 0, 1 when an output could not be written, 2 for a usage error or an
