@@ -18,6 +18,18 @@
 namespace prepay {
 namespace {
 
+// What F1 shows at the menu.
+inline constexpr std::string_view kMenuHelp[] = {
+    "Menu",
+    "",
+    "  Type the number of an option and press ENTER; Backspace corrects.",
+    "  Reports that can be printed first ask: S for the screen, P for the",
+    "  printer.",
+    "",
+    "  10 enters the loan again, starting from the values held now.",
+    "  100 ejects the printer's page; 99 ends prepay.",
+};
+
 constexpr const char* kMenuLines[] = {
     "",
     "-----------  Monthly and Optional Payment Comparison Options  -----------",
@@ -129,7 +141,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
 
 MenuOutcome MainMenu(Run& run) {
   TextConsole& console = run.console;
-  const TextConsole::HelpScope help(console, HelpTopic::Menu);
+  const TextConsole::HelpScope help(console, kMenuHelp);
   console.LeaveGraphicsMode();
   console.ClearScreen();
   for (const char* line : kMenuLines) console.PrintText(line, true);

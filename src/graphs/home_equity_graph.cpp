@@ -171,7 +171,7 @@ void HomeEquityGraph(TextConsole& console, const MortgageModel& model) {
     drawing.DrawMonths();
   }
   KeepShownGraph(console, "home-equity");
-  const TextConsole::HelpScope help(console, HelpTopic::Graph);
+  const TextConsole::HelpScope help(console, kGraphHelp);
   console.WaitForKey();
   console.LeaveGraphicsMode();
 }

@@ -163,7 +163,7 @@ void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model) {
   }
   console.MoveCursor(1, 1);
   KeepShownGraph(console, "interest-payments");
-  const TextConsole::HelpScope help(console, HelpTopic::Graph);
+  const TextConsole::HelpScope help(console, kGraphHelp);
   console.WaitForKey();
 }
 
