@@ -136,20 +136,14 @@ int main(int argc, char** argv) {
       options.printer, prepay::MakeSinkForTarget(options.printer), options.charset);
   std::unique_ptr<prepay::Platform> platform;
   try {
-    prepay::GraphKeeper keepGraph;
-    if (options.graphFolder) {
-      keepGraph = [saver = prepay::GraphSaver(*options.graphFolder)](const prepay::Screen& screen,
-                                                                     const std::string& name) {
-        return saver.Save(screen, name);
-      };
-    }
-    platform =
-        prepay::MakeTerminalPlatform(std::move(printer), std::move(keepGraph), options.graphics);
+    platform = prepay::MakeTerminalPlatform(std::move(printer), options.graphics);
   } catch (const std::runtime_error& error) {
     std::cerr << "prepay: " << error.what() << "\n";
     return 2;
   }
   prepay::Run run(*platform);
+  if (options.graphFolder)
+    run.graphKeeper = std::make_unique<prepay::GraphSaver>(*options.graphFolder);
   if (client)
     prepay::AttachClient(run, std::move(*client));
   return prepay::RunWithLastResort(

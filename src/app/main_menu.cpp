@@ -102,7 +102,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       ToChosenDestination(run, ExplanationReport);
       break;
     case 3:
-      HomeEquityGraph(run.console, run.model);
+      HomeEquityGraph(run.console, run.model, run.graphKeeper.get());
       break;
     case 4:
       ToChosenDestination(run, BalancesTable);
@@ -111,7 +111,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       ToChosenDestination(run, EquityTable);
       break;
     case 6:
-      InterestPaymentsGraph(run.console, run.model);
+      InterestPaymentsGraph(run.console, run.model, run.graphKeeper.get());
       break;
     case 7:
       ToChosenDestination(run, MonthByMonthReport);

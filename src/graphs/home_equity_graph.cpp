@@ -160,7 +160,7 @@ class HomeEquityDrawing {
 
 }  // namespace
 
-void HomeEquityGraph(TextConsole& console, const MortgageModel& model) {
+void HomeEquityGraph(TextConsole& console, const MortgageModel& model, GraphKeeper* keeper) {
   HomeEquityDrawing drawing(console, model);
   console.ClearScreen();
   console.EnterGraphicsMode();
@@ -170,7 +170,7 @@ void HomeEquityGraph(TextConsole& console, const MortgageModel& model) {
   } else {
     drawing.DrawMonths();
   }
-  KeepShownGraph(console, "home-equity");
+  KeepShownGraph(console, keeper, "home-equity");
   const TextConsole::HelpScope help(console, kGraphHelp);
   console.WaitForKey();
   console.LeaveGraphicsMode();

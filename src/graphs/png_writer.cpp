@@ -12,13 +12,13 @@
 namespace prepay {
 namespace {
 
-std::string Describe(const std::filesystem::path& file, int error) {
-  return "cannot write " + file.string() + ": " + std::generic_category().message(error);
+Error Describe(const std::filesystem::path& file, int error) {
+  return Error{"cannot write " + file.string() + ": " + std::generic_category().message(error)};
 }
 
 }  // namespace
 
-std::string WriteCanvasPng(const Screen& screen, const std::filesystem::path& file) {
+Status WriteCanvasPng(const Screen& screen, const std::filesystem::path& file) {
   const std::vector<uint8_t> png = EncodeCanvasPng(screen);
   if (png.empty())
     return Describe(file, ENOMEM);
@@ -27,7 +27,7 @@ std::string WriteCanvasPng(const Screen& screen, const std::filesystem::path& fi
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
   if (const int error = ReplaceFile(files, file, bytes); error != 0)
     return Describe(file, error);
-  return {};
+  return Done{};
 }
 
 }  // namespace prepay

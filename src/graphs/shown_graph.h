@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "graphs/graph_keeper.h"
 #include "shell/text_console.h"
 
 namespace prepay {
@@ -15,8 +16,8 @@ inline constexpr std::string_view kGraphHelp[] = {
     "  Any key returns to the menu.",
 };
 
-// Hands the finished graph to the platform (which may keep it as a picture).
-// When it could not be kept, the reason is written on row 25 of the graph.
-void KeepShownGraph(TextConsole& console, const std::string& name);
+// Hands the finished graph to the keeper, when there is one. When it could
+// not be kept, the reason is written on row 25 of the graph.
+void KeepShownGraph(TextConsole& console, GraphKeeper* keeper, const std::string& name);
 
 }  // namespace prepay

@@ -133,9 +133,8 @@ bool CanPlaceCursor() {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphKeeper keepGraph,
-                   GraphicsChoice graphics)
-      : printer_(std::move(printer)), keepGraph_(std::move(keepGraph)) {
+  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphicsChoice graphics)
+      : printer_(std::move(printer)) {
     utf8_ = ChooseCharacterType();
     terminal_ = newterm(nullptr, stdout, stdin);
     if (terminal_ == nullptr)
@@ -176,10 +175,6 @@ class TerminalPlatform final : public Platform {
 
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
-
-  std::string GraphShown(const Screen& screen, const std::string& name) override {
-    return keepGraph_ ? keepGraph_(screen, name) : std::string{};
-  }
 
   std::optional<KeyEvent> PollKey() override {
     ReadWaitingInput();
@@ -451,7 +446,6 @@ class TerminalPlatform final : public Platform {
   // Declared first so that SIGPIPE stays ignored until the printer is closed.
   TerminalSignals signals_;
   std::unique_ptr<PrinterDevice> printer_;
-  GraphKeeper keepGraph_;
   SCREEN* terminal_ = nullptr;
   bool utf8_ = true;
   std::deque<KeyEvent> keys_;
@@ -473,8 +467,8 @@ bool StandardStreamsAreTerminals() {
 }
 
 std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphKeeper keepGraph, GraphicsChoice graphics) {
-  return std::make_unique<TerminalPlatform>(std::move(printer), std::move(keepGraph), graphics);
+                                               GraphicsChoice graphics) {
+  return std::make_unique<TerminalPlatform>(std::move(printer), graphics);
 }
 
 }  // namespace prepay

@@ -20,11 +20,9 @@ bool StandardStreamsAreTerminals();
 // that has gone away ends it with status 1. Ctrl-Z and SIGTSTP suspend the
 // program with the terminal restored, repainting it when continued; Ctrl-L
 // repaints the whole screen.
-// Each graph shown is passed to `keepGraph` when one is given. Graphs are
-// shown as an image when `graphics` chooses (or detects) kitty or Sixel, else
+// Graphs are shown as an image when `graphics` chooses (or detects) kitty or Sixel, else
 // as braille cells.
 std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphKeeper keepGraph = {},
                                                GraphicsChoice graphics = GraphicsChoice::Auto);
 
 }  // namespace prepay
