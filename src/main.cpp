@@ -144,12 +144,12 @@ int main(int argc, char** argv) {
   // shown, and is left as it is.
   std::optional<prepay::OpenedClient> client;
   if (options.clientFile) {
-    auto opened = prepay::OpenClient(*options.clientFile);
-    if (const std::string* problem = std::get_if<std::string>(&opened)) {
-      std::cerr << "prepay: " << *problem << "\n";
+    prepay::Result<prepay::OpenedClient> opened = prepay::OpenClient(*options.clientFile);
+    if (!opened) {
+      std::cerr << "prepay: " << opened.error().message << "\n";
       return 2;
     }
-    client = std::move(std::get<prepay::OpenedClient>(opened));
+    client = std::move(*opened);
   }
   if (!prepay::StandardStreamsAreTerminals()) {
     std::cerr << "prepay: needs a terminal (standard input and output must be a tty)\n";

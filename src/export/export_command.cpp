@@ -155,10 +155,9 @@ PdfOptions DocumentDates(Paper paper) {
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
   FileSystem files;
-  const int error = ReplaceFile(files, path, bytes);
-  return error == 0 ? std::string() : std::strerror(error);
+  return ReplaceFile(files, path, bytes);
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -172,12 +171,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     request = Parse(args);
     pdf = DocumentDates(request.paper);
-    auto read = ReadClient(request.clientFile);
-    if (const std::string* problem = std::get_if<std::string>(&read)) {
-      err << "prepay: " << *problem << "\n";
+    Result<LoadedClient> read = ReadClient(request.clientFile);
+    if (!read) {
+      err << "prepay: " << read.error().message << "\n";
       return 2;
     }
-    client = std::move(std::get<LoadedClient>(read));
+    client = std::move(*read);
     if (!request.investmentRate)
       request.investmentRate = client.investmentRate;
     if (!request.investmentRate)
@@ -219,7 +218,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!out)
           problem = "standard output failed";
       } else {
-        problem = WriteFileAtomically(output.path, bytes);
+        if (Status written = WriteFileAtomically(output.path, bytes); !written)
+          problem = written.error().message;
       }
     }
     if (!problem.empty()) {

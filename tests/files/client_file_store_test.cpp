@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "support/client_files.h"
 #include "support/faulty_file_system.h"
@@ -22,12 +21,12 @@ using testing::WriteFile;
 
 std::unique_ptr<ClientFile> Opened(const std::filesystem::path& path,
                                    std::shared_ptr<FileSystem> files) {
-  auto opened = ClientFile::Open(path, std::move(files));
-  if (const auto* problem = std::get_if<std::string>(&opened)) {
-    ADD_FAILURE() << *problem;
+  Result<std::unique_ptr<ClientFile>> opened = ClientFile::Open(path, std::move(files));
+  if (!opened) {
+    ADD_FAILURE() << opened.error().message;
     return nullptr;
   }
-  return std::move(std::get<std::unique_ptr<ClientFile>>(opened));
+  return std::move(*opened);
 }
 
 constexpr const char* kOld = "# prepay client file\nclient = \"Old\"\n";
@@ -37,10 +36,9 @@ TEST(ClientFileStore, ASecondCopyOnTheSameFileIsRefusedWhileTheFirstHoldsIt) {
   const auto path = ClientFolder() / "client.toml";
   auto first = Opened(path, std::make_shared<FileSystem>());
   auto second = ClientFile::Open(path, std::make_shared<FileSystem>());
-  ASSERT_TRUE(std::holds_alternative<std::string>(second));
-  EXPECT_EQ(std::get<std::string>(second), path.string() + " is open in another prepay (process " +
-                                               std::to_string(::getpid()) +
-                                               "); finish that one first");
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().message, path.string() + " is open in another prepay (process " +
+                                        std::to_string(::getpid()) + "); finish that one first");
   first.reset();
   EXPECT_TRUE(Opened(path, std::make_shared<FileSystem>()));
 }
@@ -62,10 +60,13 @@ TEST(ClientFileStore, AFailedSaveGivesTheReasonAndTheNextOneTriesAgain) {
     files->openError = c.openError;
     files->writeError = c.writeError;
     auto file = Opened(path, files);
-    EXPECT_EQ(file->Save(kNew), std::string("Client file client.toml not saved: ") + c.reason);
+    const Status failed = file->Save(kNew);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message,
+              std::string("Client file client.toml not saved: ") + c.reason);
     EXPECT_EQ(FileBytes(path), kOld);
     files->openError = files->writeError = 0;
-    EXPECT_EQ(file->Save(kNew), std::nullopt);
+    EXPECT_TRUE(file->Save(kNew));
     EXPECT_EQ(FileBytes(path), kNew);
     for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
       EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
@@ -79,10 +80,10 @@ TEST(ClientFileStore, ASaveKeepsThePermissionsAndWritesOnlyWhatChanged) {
   auto files = std::make_shared<FaultyFileSystem>();
   auto file = Opened(path, files);
   EXPECT_EQ(file->readText(), kOld);
-  EXPECT_EQ(file->Save(kOld), std::nullopt);
+  EXPECT_TRUE(file->Save(kOld));
   EXPECT_EQ(files->opens, 0);
-  EXPECT_EQ(file->Save(kNew), std::nullopt);
-  EXPECT_EQ(file->Save(kNew), std::nullopt);
+  EXPECT_TRUE(file->Save(kNew));
+  EXPECT_TRUE(file->Save(kNew));
   EXPECT_EQ(files->opens, 1);
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);

@@ -39,24 +39,29 @@ TEST(FileReplacement, ACrashPartWayLeavesTheOldFileWhole) {
   }
 }
 
-// A folder that cannot be written, a full disk: the errno is given, the old
+// A folder that cannot be written, a full disk: the reason is given, the old
 // file stays, no temporary file is left, and the next try succeeds.
-TEST(FileReplacement, AFailureGivesTheErrnoAndLeavesTheOldFile) {
+TEST(FileReplacement, AFailureGivesTheReasonAndLeavesTheOldFile) {
   const struct {
     int openError;
     int writeError;
-  } cases[] = {{EACCES, 0}, {EROFS, 0}, {0, ENOSPC}};
+    const char* reason;
+  } cases[] = {{EACCES, 0, "Permission denied"},
+               {EROFS, 0, "Read-only file system"},
+               {0, ENOSPC, "No space left on device"}};
   for (const auto& c : cases) {
     const auto path = ClientFolder() / "file.txt";
     WriteFile(path, kOld);
     FaultyFileSystem files;
     files.openError = c.openError;
     files.writeError = c.writeError;
-    EXPECT_EQ(ReplaceFile(files, path, kNew), c.openError + c.writeError);
+    const Status failed = ReplaceFile(files, path, kNew);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message, c.reason);
     EXPECT_EQ(FileBytes(path), kOld);
     ExpectNoTemporaryFileIn(path.parent_path());
     files.openError = files.writeError = 0;
-    EXPECT_EQ(ReplaceFile(files, path, kNew), 0);
+    EXPECT_TRUE(ReplaceFile(files, path, kNew));
     EXPECT_EQ(FileBytes(path), kNew);
     ExpectNoTemporaryFileIn(path.parent_path());
   }
@@ -70,7 +75,9 @@ TEST(FileReplacement, AReadOnlyFolderIsReported) {
   FileSystem files;
   std::filesystem::permissions(
       folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_EQ(ReplaceFile(files, folder / "file.txt", kNew), EACCES);
+  const Status failed = ReplaceFile(files, folder / "file.txt", kNew);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message, "Permission denied");
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
@@ -79,7 +86,7 @@ TEST(FileReplacement, TheNewFileKeepsTheOldPermissions) {
   WriteFile(path, kOld);
   ::chmod(path.c_str(), 0640);
   FileSystem files;
-  EXPECT_EQ(ReplaceFile(files, path, kNew), 0);
+  EXPECT_TRUE(ReplaceFile(files, path, kNew));
   EXPECT_EQ(FileBytes(path), kNew);
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
