@@ -157,13 +157,13 @@ int main(int argc, char** argv) {
   }
   auto printer = std::make_unique<prepay::PrinterDevice>(
       options.printer, prepay::MakeSinkForTarget(options.printer), options.charset);
-  std::unique_ptr<prepay::Platform> platform;
-  try {
-    platform = prepay::MakeTerminalPlatform(std::move(printer), options.graphics);
-  } catch (const std::runtime_error& error) {
-    std::cerr << "prepay: " << error.what() << "\n";
+  prepay::Result<std::unique_ptr<prepay::Platform>> made =
+      prepay::MakeTerminalPlatform(std::move(printer), options.graphics);
+  if (!made) {
+    std::cerr << "prepay: " << made.error().message << "\n";
     return 2;
   }
+  std::unique_ptr<prepay::Platform> platform = std::move(*made);
   prepay::Run run(*platform);
   if (options.graphFolder)
     run.graphKeeper = std::make_unique<prepay::GraphSaver>(*options.graphFolder);

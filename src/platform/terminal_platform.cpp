@@ -133,18 +133,10 @@ bool CanPlaceCursor() {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphicsChoice graphics)
-      : printer_(std::move(printer)) {
-    utf8_ = ChooseCharacterType();
-    terminal_ = newterm(nullptr, stdout, stdin);
-    if (terminal_ == nullptr)
-      throw std::runtime_error(UnusableTerminalMessage());
-    set_term(terminal_);
-    if (!CanPlaceCursor()) {
-      endwin();
-      delscreen(terminal_);
-      throw std::runtime_error(UnusableTerminalMessage());
-    }
+  // Takes over a terminal that newterm has opened and that can show a screen.
+  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphicsChoice graphics,
+                   SCREEN* terminal, bool utf8)
+      : printer_(std::move(printer)), terminal_(terminal), utf8_(utf8) {
     raw();
     noecho();
     nonl();
@@ -466,9 +458,20 @@ bool StandardStreamsAreTerminals() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphicsChoice graphics) {
-  return std::make_unique<TerminalPlatform>(std::move(printer), graphics);
+Result<std::unique_ptr<Platform>> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
+                                                       GraphicsChoice graphics) {
+  const bool utf8 = ChooseCharacterType();
+  SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr)
+    return Error{UnusableTerminalMessage()};
+  set_term(terminal);
+  if (!CanPlaceCursor()) {
+    endwin();
+    delscreen(terminal);
+    return Error{UnusableTerminalMessage()};
+  }
+  return std::unique_ptr<Platform>(
+      std::make_unique<TerminalPlatform>(std::move(printer), graphics, terminal, utf8));
 }
 
 }  // namespace prepay
