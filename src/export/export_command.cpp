@@ -196,7 +196,11 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
       switch (output.kind) {
         case OutputKind::Pdf:
-          bytes = PlanPdf(model, choices, pdf);
+          if (Result<std::string> document = PlanPdf(model, choices, pdf)) {
+            bytes = std::move(*document);
+          } else {
+            problem = document.error().message;
+          }
           break;
         case OutputKind::Text:
         case OutputKind::StandardOutput:
