@@ -19,7 +19,7 @@ namespace prepay {
 namespace {
 
 // What F1 shows at the menu.
-inline constexpr std::string_view kMenuHelp[] = {
+constexpr std::string_view kMenuHelp[] = {
     "Menu",
     "",
     "  Type the number of an option and press ENTER; Backspace corrects.",

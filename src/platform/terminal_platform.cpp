@@ -15,7 +15,6 @@
 #include <cwchar>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
