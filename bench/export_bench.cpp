@@ -26,7 +26,7 @@ BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
 void BM_ExportPdf(benchmark::State& state) {
   const auto model = ReferenceLoan();
   for (auto _ : state)
-    benchmark::DoNotOptimize(PlanPdf(*model, kChoices, {Paper::Letter, 0, true}));
+    benchmark::DoNotOptimize(PlanPdf(*model, kChoices, {Paper::Letter, 0, true}).value());
 }
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
 

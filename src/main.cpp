@@ -4,10 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "app/client_keeping.h"
@@ -15,6 +13,8 @@
 #include "export/export_command.h"
 #include "graphs/graph_saver.h"
 #include "platform/last_resort.h"
+#include "platform/option_reader.h"
+#include "platform/result.h"
 #include "platform/terminal_platform.h"
 
 namespace {
@@ -39,71 +39,84 @@ struct Options {
   std::optional<std::filesystem::path> graphFolder;
   prepay::GraphicsChoice graphics = prepay::GraphicsChoice::Auto;
   std::optional<std::filesystem::path> clientFile;
+  // What --help or --version asks to be written instead of running.
+  std::optional<std::string> answer;
 };
 
-// Help and version output that cannot be written (a full disk, a closed pipe)
-// is a failure like any other.
-[[noreturn]] void WriteOutAndExit(std::string_view text) {
-  std::cout << text << std::flush;
-  if (!std::cout) {
-    std::cerr << "prepay: cannot write to standard output\n";
-    std::exit(1);
-  }
-  std::exit(0);
-}
-
-[[noreturn]] void UsageError(const std::string& message) {
-  std::cerr << "prepay: " << message << "\n\n" << kUsage;
-  std::exit(2);
-}
-
-Options ParseOptions(int argc, char** argv) {
+prepay::Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
   if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env)
     options.printer = env;
   if (options.printer.empty())
     options.printer = "prepay-printer.txt";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc)
-        UsageError(std::string(arg) + " needs a value");
-      return argv[++i];
+  const auto answer = [&](std::string text) {
+    return [&options, text](const std::string&) -> prepay::Status {
+      options.answer = text;
+      return prepay::Done{};
     };
-    if (arg == "--help") {
-      WriteOutAndExit(kUsage);
-    } else if (arg == "--version") {
-      WriteOutAndExit(std::string("prepay ") + PREPAY_VERSION + "\n");
-    } else if (arg == "--printer") {
-      options.printer = value();
-    } else if (arg == "--save-graphs") {
-      options.graphFolder = value();
-    } else if (arg == "--graphics") {
-      const std::string name = value();
-      const std::optional<prepay::GraphicsChoice> choice = prepay::ParseGraphicsChoice(name);
-      if (!choice)
-        UsageError("unknown graphics '" + name + "'");
-      options.graphics = *choice;
-    } else if (arg == "--printer-charset") {
-      const std::string name = value();
-      if (name == "utf8") {
-        options.charset = prepay::PrinterCharset::Utf8;
-      } else if (name == "cp437") {
-        options.charset = prepay::PrinterCharset::Cp437;
-      } else {
-        UsageError("unknown printer charset '" + name + "'");
-      }
-    } else if (arg == "--" && i + 2 == argc) {
-      options.clientFile = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && !options.clientFile) {
-      options.clientFile = std::string(arg);
-    } else if (!arg.empty() && arg[0] != '-') {
-      UsageError("only one client file, not '" + std::string(arg) + "' too");
-    } else {
-      UsageError("unknown option '" + std::string(arg) + "'");
+  };
+  const std::vector<prepay::CommandOption> known = {
+      {"--help", answer(std::string(kUsage)), false, true},
+      {"--version", answer(std::string("prepay ") + PREPAY_VERSION + "\n"), false, true},
+      {"--printer",
+       [&](const std::string& value) -> prepay::Status {
+         options.printer = value;
+         return prepay::Done{};
+       }},
+      {"--save-graphs",
+       [&](const std::string& value) -> prepay::Status {
+         options.graphFolder = value;
+         return prepay::Done{};
+       }},
+      {"--graphics",
+       [&](const std::string& value) -> prepay::Status {
+         const std::optional<prepay::GraphicsChoice> choice = prepay::ParseGraphicsChoice(value);
+         if (!choice)
+           return prepay::Error{"unknown graphics '" + value + "'"};
+         options.graphics = *choice;
+         return prepay::Done{};
+       }},
+      {"--printer-charset",
+       [&](const std::string& value) -> prepay::Status {
+         if (value == "utf8") {
+           options.charset = prepay::PrinterCharset::Utf8;
+         } else if (value == "cp437") {
+           options.charset = prepay::PrinterCharset::Cp437;
+         } else {
+           return prepay::Error{"unknown printer charset '" + value + "'"};
+         }
+         return prepay::Done{};
+       }},
+  };
+  // "--" just before the last argument lets a file name start with '-'.
+  bool fileFollows = false;
+  const auto clientFile = [&](const std::string& arg, std::size_t left) -> prepay::Status {
+    if (arg == "--" && left == 1 && !fileFollows) {
+      fileFollows = true;
+      return prepay::Done{};
     }
-  }
+    if (!fileFollows && (arg.empty() || arg[0] == '-'))
+      return prepay::UnknownOption(arg);
+    fileFollows = false;
+    if (options.clientFile)
+      return prepay::Error{"only one client file, not '" + arg + "' too"};
+    options.clientFile = arg;
+    return prepay::Done{};
+  };
+  if (prepay::Status read = prepay::ReadOptions(args, known, clientFile); !read)
+    return read.error();
   return options;
+}
+
+// Help and version output that cannot be written (a full disk, a closed pipe)
+// is a failure like any other.
+int WriteOut(std::string_view text) {
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    std::cerr << "prepay: cannot write to standard output\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -112,17 +125,25 @@ int main(int argc, char** argv) {
   // The export needs no terminal and never touches one.
   if (argc >= 2 && std::string_view(argv[1]) == "export")
     return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
-  const Options options = ParseOptions(argc, argv);
+  const prepay::Result<Options> parsed =
+      ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed) {
+    std::cerr << "prepay: " << parsed.error().message << "\n\n" << kUsage;
+    return 2;
+  }
+  const Options& options = *parsed;
+  if (options.answer)
+    return WriteOut(*options.answer);
   // A client file that cannot be used stops the program before anything is
   // shown, and is left as it is.
   std::optional<prepay::OpenedClient> client;
   if (options.clientFile) {
-    auto opened = prepay::OpenClient(*options.clientFile);
-    if (const std::string* problem = std::get_if<std::string>(&opened)) {
-      std::cerr << "prepay: " << *problem << "\n";
+    prepay::Result<prepay::OpenedClient> opened = prepay::OpenClient(*options.clientFile);
+    if (!opened) {
+      std::cerr << "prepay: " << opened.error().message << "\n";
       return 2;
     }
-    client = std::move(std::get<prepay::OpenedClient>(opened));
+    client = std::move(*opened);
   }
   if (!prepay::StandardStreamsAreTerminals()) {
     std::cerr << "prepay: needs a terminal (standard input and output must be a tty)\n";
@@ -130,22 +151,16 @@ int main(int argc, char** argv) {
   }
   auto printer = std::make_unique<prepay::PrinterDevice>(
       options.printer, prepay::MakeSinkForTarget(options.printer), options.charset);
-  std::unique_ptr<prepay::Platform> platform;
-  try {
-    prepay::GraphKeeper keepGraph;
-    if (options.graphFolder) {
-      keepGraph = [saver = prepay::GraphSaver(*options.graphFolder)](const prepay::Screen& screen,
-                                                                     const std::string& name) {
-        return saver.Save(screen, name);
-      };
-    }
-    platform =
-        prepay::MakeTerminalPlatform(std::move(printer), std::move(keepGraph), options.graphics);
-  } catch (const std::runtime_error& error) {
-    std::cerr << "prepay: " << error.what() << "\n";
+  prepay::Result<std::unique_ptr<prepay::Platform>> made =
+      prepay::MakeTerminalPlatform(std::move(printer), options.graphics);
+  if (!made) {
+    std::cerr << "prepay: " << made.error().message << "\n";
     return 2;
   }
+  std::unique_ptr<prepay::Platform> platform = std::move(*made);
   prepay::Run run(*platform);
+  if (options.graphFolder)
+    run.graphKeeper = std::make_unique<prepay::GraphSaver>(*options.graphFolder);
   if (client)
     prepay::AttachClient(run, std::move(*client));
   return prepay::RunWithLastResort(

@@ -18,6 +18,18 @@
 namespace prepay {
 namespace {
 
+// What F1 shows at the menu.
+constexpr std::string_view kMenuHelp[] = {
+    "Menu",
+    "",
+    "  Type the number of an option and press ENTER; Backspace corrects.",
+    "  Reports that can be printed first ask: S for the screen, P for the",
+    "  printer.",
+    "",
+    "  10 enters the loan again, starting from the values held now.",
+    "  100 ejects the printer's page; 99 ends prepay.",
+};
+
 constexpr const char* kMenuLines[] = {
     "",
     "-----------  Monthly and Optional Payment Comparison Options  -----------",
@@ -90,7 +102,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       ToChosenDestination(run, ExplanationReport);
       break;
     case 3:
-      HomeEquityGraph(run.console, run.model);
+      HomeEquityGraph(run.console, run.model, run.graphKeeper.get());
       break;
     case 4:
       ToChosenDestination(run, BalancesTable);
@@ -99,7 +111,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       ToChosenDestination(run, EquityTable);
       break;
     case 6:
-      InterestPaymentsGraph(run.console, run.model);
+      InterestPaymentsGraph(run.console, run.model, run.graphKeeper.get());
       break;
     case 7:
       ToChosenDestination(run, MonthByMonthReport);
@@ -129,7 +141,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
 
 MenuOutcome MainMenu(Run& run) {
   TextConsole& console = run.console;
-  const TextConsole::HelpScope help(console, HelpTopic::Menu);
+  const TextConsole::HelpScope help(console, kMenuHelp);
   console.LeaveGraphicsMode();
   console.ClearScreen();
   for (const char* line : kMenuLines) console.PrintText(line, true);

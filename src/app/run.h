@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "files/client_file_store.h"
 #include "compute/savings_analysis.h"
+#include "files/client_file_store.h"
+#include "graphs/graph_keeper.h"
 #include "model/mortgage_model.h"
 #include "platform/platform.h"
 #include "shell/report_channel.h"
@@ -33,6 +34,8 @@ struct Run {
   // last save failed, shown under the menu until a save succeeds.
   std::unique_ptr<ClientFile> clientFile;
   std::string clientFileProblem;
+  // Keeps each graph shown (as a picture file), when one was asked for.
+  std::unique_ptr<GraphKeeper> graphKeeper;
 };
 
 }  // namespace prepay

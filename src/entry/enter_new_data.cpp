@@ -13,6 +13,7 @@
 #include "entry/cents_display.h"
 #include "entry/entry_rules.h"
 #include "entry/field_editor.h"
+#include "entry/input_screen_help.h"
 #include "entry/lump_sum_grid.h"
 #include "entry/message_line.h"
 #include "entry/mortgage_input_form.h"
@@ -386,7 +387,7 @@ void DataEntry::EnterBalanceDateNamesAndExtras() {
 }
 
 void DataEntry::Enter() {
-  const TextConsole::HelpScope help(console_, HelpTopic::InputScreen);
+  const TextConsole::HelpScope help(console_, kInputScreenHelp);
   RestoreEnteredExtraPayments(model_);
   console_.LeaveGraphicsMode();
   record_.entryMonth = record_.nextPaymentMonth;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entry/field_editor.h"
+#include "entry/lump_sum_grid_help.h"
 #include "entry/message_line.h"
 #include "entry/numeric_text.h"
 #include "model/numeric.h"
@@ -190,7 +191,7 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
 }
 
 void Grid::Run() {
-  const TextConsole::HelpScope help(console_, HelpTopic::LumpSumGrid);
+  const TextConsole::HelpScope help(console_, kLumpSumGridHelp);
   console_.ClearScreen();
   pageOffset_ = 0;
   console_.LeaveGraphicsMode();

@@ -7,19 +7,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
-#include "files/client_file.h"
-#include "files/client_file_store.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
+#include "files/client_file.h"
+#include "files/client_file_store.h"
+#include "platform/option_reader.h"
+#include "platform/result.h"
 
 namespace prepay {
 namespace {
@@ -71,45 +72,56 @@ double InvestmentRate(const std::string& text) {
 }
 
 template <typename T>
-T OneOf(const std::string& option, const std::string& value,
-        const std::vector<std::pair<std::string, T>>& choices) {
+Result<T> OneOf(const std::string& option, const std::string& value,
+                const std::vector<std::pair<std::string, T>>& choices) {
   for (const auto& [name, choice] : choices) {
     if (name == value)
       return choice;
   }
   std::string names;
   for (const auto& [name, choice] : choices) names += (names.empty() ? "" : "|") + name;
-  throw UsageError{option + " wants " + names + ", not '" + value + "'"};
+  return Error{option + " wants " + names + ", not '" + value + "'"};
+}
+
+// An option whose value is one of the named choices.
+template <typename T>
+CommandOption Choice(std::string_view option, T& chosen,
+                     std::vector<std::pair<std::string, T>> choices) {
+  return {option, [option, &chosen, choices = std::move(choices)](const std::string& value) {
+            Result<T> choice = OneOf<T>(std::string(option), value, choices);
+            if (!choice)
+              return Status(choice.error());
+            chosen = *choice;
+            return Status(Done{});
+          }};
 }
 
 ExportRequest Parse(const std::vector<std::string>& args) {
   ExportRequest request;
   std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size())
-        throw UsageError{arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "--investment-rate") {
-      request.investmentRate = InvestmentRate(value());
-    } else if (arg == "--plan") {
-      request.plans = OneOf<SchedulePlans>(arg, value(),
-                                           {{"optional", SchedulePlans::Optional},
-                                            {"traditional", SchedulePlans::Traditional},
-                                            {"both", SchedulePlans::Both}});
-    } else if (arg == "--paper") {
-      request.paper = OneOf<Paper>(arg, value(), {{"letter", Paper::Letter}, {"a4", Paper::A4}});
-    } else if (arg == "--printer-charset") {
-      request.charset = OneOf<PrinterCharset>(
-          arg, value(), {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}});
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option '" + arg + "'"};
-    } else {
-      positional.push_back(arg);
-    }
-  }
+  const std::vector<CommandOption> options = {
+      {"--investment-rate",
+       [&](const std::string& value) -> Status {
+         request.investmentRate = InvestmentRate(value);
+         return Done{};
+       }},
+      Choice<SchedulePlans>("--plan", request.plans,
+                            {{"optional", SchedulePlans::Optional},
+                             {"traditional", SchedulePlans::Traditional},
+                             {"both", SchedulePlans::Both}}),
+      Choice<Paper>("--paper", request.paper, {{"letter", Paper::Letter}, {"a4", Paper::A4}}),
+      Choice<PrinterCharset>("--printer-charset", request.charset,
+                             {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}}),
+  };
+  const Status read =
+      ReadOptions(args, options, [&](const std::string& arg, std::size_t) -> Status {
+        if (arg.size() > 1 && arg[0] == '-')
+          return UnknownOption(arg);
+        positional.push_back(arg);
+        return Done{};
+      });
+  if (!read)
+    throw UsageError{read.error().message};
   if (positional.empty())
     throw UsageError{"export needs a client FILE"};
   if (positional.size() == 1)
@@ -142,10 +154,9 @@ PdfOptions DocumentDates(Paper paper) {
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
   FileSystem files;
-  const int error = ReplaceFile(files, path, bytes);
-  return error == 0 ? std::string() : std::strerror(error);
+  return ReplaceFile(files, path, bytes);
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -159,12 +170,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   try {
     request = Parse(args);
     pdf = DocumentDates(request.paper);
-    auto read = ReadClient(request.clientFile);
-    if (const std::string* problem = std::get_if<std::string>(&read)) {
-      err << "prepay: " << *problem << "\n";
+    Result<LoadedClient> read = ReadClient(request.clientFile);
+    if (!read) {
+      err << "prepay: " << read.error().message << "\n";
       return 2;
     }
-    client = std::move(std::get<LoadedClient>(read));
+    client = std::move(*read);
     if (!request.investmentRate)
       request.investmentRate = client.investmentRate;
     if (!request.investmentRate)
@@ -184,7 +195,11 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
       switch (output.kind) {
         case OutputKind::Pdf:
-          bytes = PlanPdf(model, choices, pdf);
+          if (Result<std::string> document = PlanPdf(model, choices, pdf)) {
+            bytes = std::move(*document);
+          } else {
+            problem = document.error().message;
+          }
           break;
         case OutputKind::Text:
         case OutputKind::StandardOutput:
@@ -206,7 +221,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!out)
           problem = "standard output failed";
       } else {
-        problem = WriteFileAtomically(output.path, bytes);
+        if (Status written = WriteFileAtomically(output.path, bytes); !written)
+          problem = written.error().message;
       }
     }
     if (!problem.empty()) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace prepay {
 
 inline constexpr std::string_view kExportUsage =
@@ -29,7 +31,7 @@ inline constexpr std::string_view kExportUsage =
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Replaces the file at `path` with `bytes` through a temporary file in the same
-// folder, so a failure leaves the old file whole. Empty on success, else why.
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+// folder, so a failure leaves the old file whole. The error says why it failed.
+Status WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace prepay

@@ -79,17 +79,18 @@ char32_t NextCodePoint(const std::string& utf8, std::size_t& at) {
   return ch;
 }
 
-std::unique_ptr<cairo_font_face_t, CairoDeleter> LoadFont() {
+Result<std::unique_ptr<cairo_font_face_t, CairoDeleter>> LoadFont() {
   if (!std::filesystem::exists(kPdfFontFile))
-    throw std::runtime_error(std::string("font missing: ") + kPdfFontFile);
+    return Error{std::string("font missing: ") + kPdfFontFile};
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(kPdfFontFile));
   FcPatternAddInteger(pattern, FC_INDEX, 0);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
   FcPatternDestroy(pattern);
+  std::unique_ptr<cairo_font_face_t, CairoDeleter> font(face);
   if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("font cannot be used: ") + kPdfFontFile);
-  return std::unique_ptr<cairo_font_face_t, CairoDeleter>(face);
+    return Error{std::string("font cannot be used: ") + kPdfFontFile};
+  return font;
 }
 
 std::string PdfDate(const PdfOptions& options) {
@@ -387,8 +388,8 @@ std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
   return pages;
 }
 
-std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
-                    const PdfOptions& options) {
+Result<std::string> PlanPdf(const MortgageModel& model, const PlanChoices& choices,
+                            const PdfOptions& options) {
   const std::vector<PrintedReport> reports = PrintReports(model, choices, PrinterCharset::Utf8);
   const DrawingRecord homeEquity = RecordGraph(model, PlanGraph::HomeEquity);
   const DrawingRecord interest = RecordGraph(model, PlanGraph::InterestPayments);
@@ -432,9 +433,11 @@ std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
   }
   {
-    const std::unique_ptr<cairo_font_face_t, CairoDeleter> font = LoadFont();
+    const Result<std::unique_ptr<cairo_font_face_t, CairoDeleter>> font = LoadFont();
+    if (!font)
+      return font.error();
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
-    PdfWriter writer(cr.get(), font.get(), width, height, widest);
+    PdfWriter writer(cr.get(), font->get(), width, height, widest);
     const std::string prepared = PreparedDate(options);
     const int count = static_cast<int>(pages.size());
     for (int number = 1; number <= count; ++number) {
@@ -448,11 +451,11 @@ std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
       cairo_show_page(cr.get());
     }
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-      throw std::runtime_error(cairo_status_to_string(cairo_status(cr.get())));
+      return Error{cairo_status_to_string(cairo_status(cr.get()))};
   }
   cairo_surface_finish(surface.get());
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(cairo_status_to_string(cairo_surface_status(surface.get())));
+    return Error{cairo_status_to_string(cairo_surface_status(surface.get()))};
   return bytes;
 }
 

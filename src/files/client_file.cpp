@@ -370,14 +370,14 @@ std::string Described(std::string_view name, const ClientFileProblem& problem) {
   return std::string(name) + ":" + std::to_string(problem.line) + ": " + problem.what;
 }
 
-std::variant<LoadedClient, std::string> ReadClient(const std::string& path) {
+Result<LoadedClient> ReadClient(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file)
-    return "cannot read " + path + ": " + std::generic_category().message(errno);
+    return Error{"cannot read " + path + ": " + std::generic_category().message(errno)};
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   auto read = ReadClientFile(text, path);
   if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
-    return Described(path, *problem);
+    return Error{Described(path, *problem)};
   return std::move(std::get<LoadedClient>(read));
 }
 

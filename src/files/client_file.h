@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "model/mortgage_model.h"
+#include "platform/result.h"
 
 namespace prepay {
 
@@ -33,7 +34,7 @@ std::string Described(std::string_view name, const ClientFileProblem& problem);
 
 // Reads a client file without taking it, as the export does. The message for
 // the user, naming the file and the line, when it cannot be read or used.
-std::variant<LoadedClient, std::string> ReadClient(const std::string& path);
+Result<LoadedClient> ReadClient(const std::string& path);
 
 // The client file of the entered values, the month table as entered (every
 // month whose amount differs from the level one) and the last investment rate.

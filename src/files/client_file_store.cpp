@@ -16,16 +16,19 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-// Reads the whole file; nothing when it does not exist.
-std::variant<std::optional<std::string>, int> ReadWhole(const std::filesystem::path& path) {
+// Reads the whole file; nothing when it does not exist. The error is the
+// system's reason.
+Result<std::optional<std::string>> ReadWhole(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno == ENOENT ? std::variant<std::optional<std::string>, int>(std::nullopt)
-                           : std::variant<std::optional<std::string>, int>(errno);
+  if (fd < 0) {
+    if (errno == ENOENT)
+      return std::optional<std::string>();
+    return Error{Reason(errno)};
+  }
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(fd);
-    return EISDIR;
+    return Error{Reason(EISDIR)};
   }
   std::string text;
   char buffer[8192];
@@ -36,7 +39,7 @@ std::variant<std::optional<std::string>, int> ReadWhole(const std::filesystem::p
     if (got < 0) {
       const int error = errno;
       ::close(fd);
-      return error;
+      return Error{Reason(error)};
     }
     if (got == 0)
       break;
@@ -56,13 +59,13 @@ std::string Holder(int lockFd) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<ClientFile>, std::string> ClientFile::Open(
-    const std::filesystem::path& path, std::shared_ptr<FileSystem> files) {
+Result<std::unique_ptr<ClientFile>> ClientFile::Open(const std::filesystem::path& path,
+                                                     std::shared_ptr<FileSystem> files) {
   const std::string name = path.string();
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error))
-    return name + ": the folder " + folder.string() + " does not exist";
+    return Error{name + ": the folder " + folder.string() + " does not exist"};
 
   // The lock stands beside the file, not on it: each save puts a new file in
   // its place, and a lock on the old one would no longer keep anyone out.
@@ -71,7 +74,7 @@ std::variant<std::unique_ptr<ClientFile>, std::string> ClientFile::Open(
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
       const std::string holder = Holder(lockFd);
       ::close(lockFd);
-      return name + " is open in another prepay" + holder + "; finish that one first";
+      return Error{name + " is open in another prepay" + holder + "; finish that one first"};
     }
     // For the message a second copy gives; nothing else depends on it.
     const std::string pid = std::to_string(::getpid());
@@ -82,10 +85,10 @@ std::variant<std::unique_ptr<ClientFile>, std::string> ClientFile::Open(
   // A folder nobody may write in needs no lock: no copy can save there.
 
   auto file = std::unique_ptr<ClientFile>(new ClientFile(path, std::move(files), lockFd));
-  auto read = ReadWhole(path);
-  if (const int* failure = std::get_if<int>(&read))
-    return "cannot read " + name + ": " + Reason(*failure);
-  file->readText_ = std::get<std::optional<std::string>>(read);
+  Result<std::optional<std::string>> read = ReadWhole(path);
+  if (!read)
+    return Error{"cannot read " + name + ": " + read.error().message};
+  file->readText_ = std::move(*read);
   file->savedText_ = file->readText_;
   return file;
 }
@@ -95,13 +98,14 @@ ClientFile::~ClientFile() {
     ::close(lockFd_);
 }
 
-std::optional<std::string> ClientFile::Save(const std::string& text) {
+Status ClientFile::Save(const std::string& text) {
   if (savedText_ == text)
-    return std::nullopt;
-  if (const int error = ReplaceFile(*files_, path_, text); error != 0)
-    return "Client file " + path_.filename().string() + " not saved: " + Reason(error);
+    return Done{};
+  if (Status replaced = ReplaceFile(*files_, path_, text); !replaced)
+    return Error{"Client file " + path_.filename().string() +
+                 " not saved: " + replaced.error().message};
   savedText_ = text;
-  return std::nullopt;
+  return Done{};
 }
 
 }  // namespace prepay

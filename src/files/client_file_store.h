@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/file_replacement.h"
+#include "platform/result.h"
 
 namespace prepay {
 
@@ -18,9 +18,9 @@ namespace prepay {
 class ClientFile {
  public:
   // Takes the lock and reads what the file holds (nothing when it does not
-  // exist yet). A message for the user when it cannot be used.
-  static std::variant<std::unique_ptr<ClientFile>, std::string> Open(
-      const std::filesystem::path& path, std::shared_ptr<FileSystem> files);
+  // exist yet). The error is a message for the user when it cannot be used.
+  static Result<std::unique_ptr<ClientFile>> Open(const std::filesystem::path& path,
+                                                  std::shared_ptr<FileSystem> files);
   ~ClientFile();
   ClientFile(const ClientFile&) = delete;
   ClientFile& operator=(const ClientFile&) = delete;
@@ -33,9 +33,9 @@ class ClientFile {
   // in the program's own layout): saving it again changes nothing.
   void AssumeSaved(std::string text) { savedText_ = std::move(text); }
 
-  // Replaces the file with the text unless it already holds it. Gives the
-  // reason when it could not; the old file then stays as it was.
-  std::optional<std::string> Save(const std::string& text);
+  // Replaces the file with the text unless it already holds it. The error
+  // gives the reason when it could not; the old file then stays as it was.
+  Status Save(const std::string& text);
 
  private:
   ClientFile(std::filesystem::path path, std::shared_ptr<FileSystem> files, int lockFd)

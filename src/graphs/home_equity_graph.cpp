@@ -160,7 +160,7 @@ class HomeEquityDrawing {
 
 }  // namespace
 
-void HomeEquityGraph(TextConsole& console, const MortgageModel& model) {
+void HomeEquityGraph(TextConsole& console, const MortgageModel& model, GraphKeeper* keeper) {
   HomeEquityDrawing drawing(console, model);
   console.ClearScreen();
   console.EnterGraphicsMode();
@@ -170,8 +170,8 @@ void HomeEquityGraph(TextConsole& console, const MortgageModel& model) {
   } else {
     drawing.DrawMonths();
   }
-  KeepShownGraph(console, "home-equity");
-  const TextConsole::HelpScope help(console, HelpTopic::Graph);
+  KeepShownGraph(console, keeper, "home-equity");
+  const TextConsole::HelpScope help(console, kGraphHelp);
   console.WaitForKey();
   console.LeaveGraphicsMode();
 }

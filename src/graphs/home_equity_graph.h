@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphs/graph_keeper.h"
 #include "model/mortgage_model.h"
 #include "shell/text_console.h"
 
@@ -9,6 +10,7 @@ namespace prepay {
 // screen only, with the optional plan's payoff month marked and the
 // traditional plan's equity at that month in words. Waits for a key and
 // returns in text mode.
-void HomeEquityGraph(TextConsole& console, const MortgageModel& model);
+void HomeEquityGraph(TextConsole& console, const MortgageModel& model,
+                     GraphKeeper* keeper = nullptr);
 
 }  // namespace prepay

@@ -150,7 +150,7 @@ class InterestPaymentsDrawing {
 
 }  // namespace
 
-void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model) {
+void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model, GraphKeeper* keeper) {
   InterestPaymentsDrawing drawing(console, model);
   console.EnterGraphicsMode();
   drawing.ComputeScales();
@@ -162,8 +162,8 @@ void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model) {
     drawing.DrawMonths();
   }
   console.MoveCursor(1, 1);
-  KeepShownGraph(console, "interest-payments");
-  const TextConsole::HelpScope help(console, HelpTopic::Graph);
+  KeepShownGraph(console, keeper, "interest-payments");
+  const TextConsole::HelpScope help(console, kGraphHelp);
   console.WaitForKey();
 }
 

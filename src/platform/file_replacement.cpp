@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace prepay {
@@ -26,14 +27,14 @@ int FileSystem::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 
-int ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes) {
+Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes) {
   const std::string target = path.string();
   const std::string temporary = Beside(path, ".tmp" + std::to_string(::getpid())).string();
   const auto failed = [&](int error, int fd) {
     if (fd >= 0)
       ::close(fd);
     ::unlink(temporary.c_str());
-    return error;
+    return Status(Error{std::strerror(error)});
   };
 
   struct stat old {};
@@ -70,7 +71,7 @@ int ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::strin
     ::fsync(folderFd);
     ::close(folderFd);
   }
-  return 0;
+  return Done{};
 }
 
 }  // namespace prepay

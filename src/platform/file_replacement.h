@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace prepay {
 
 // The file-system calls a file is replaced with, each as POSIX gives it (-1
@@ -22,9 +24,10 @@ class FileSystem {
 // Replaces the file at `path` with `bytes` so that a crash or a full disk at
 // any moment leaves the old file or the new one, whole: a temporary file in
 // the same folder, flushed to disk, renamed over the old one with its
-// permissions, and the folder flushed. 0 when done, else the errno; the old
-// file then stays as it was and no temporary file is left.
-int ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes);
+// permissions, and the folder flushed. On failure the error is the system's
+// reason (strerror); the old file then stays as it was and no temporary file
+// is left.
+Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes);
 
 // A name in the same folder, hidden, that belongs to the file beside it.
 std::filesystem::path Beside(const std::filesystem::path& path, std::string_view suffix);

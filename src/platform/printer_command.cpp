@@ -184,7 +184,7 @@ struct Job {
   }
 };
 
-std::string Spawn(const std::string& command, Job& job) {
+Status Spawn(const std::string& command, Job& job) {
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
@@ -194,7 +194,7 @@ std::string Spawn(const std::string& command, Job& job) {
       CloseFd(ends[0]);
       CloseFd(ends[1]);
     }
-    return ErrnoText(error);
+    return Error{ErrnoText(error)};
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -228,11 +228,11 @@ std::string Spawn(const std::string& command, Job& job) {
   job.errors = err[0];
   if (spawned != 0) {
     job.Release();
-    return ErrnoText(spawned);
+    return Error{ErrnoText(spawned)};
   }
   for (int fd : {job.input, job.output, job.errors})
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  return {};
+  return Done{};
 }
 
 class CommandSink : public PrinterSink {
@@ -240,36 +240,36 @@ class CommandSink : public PrinterSink {
   explicit CommandSink(std::string command) : command_(std::move(command)) {}
   ~CommandSink() override { Stop(); }
 
-  std::string Open() override {
+  Status Open() override {
     auto job = std::make_unique<Job>();
-    if (std::string reason = Spawn(command_, *job); !reason.empty())
-      return reason;
+    if (Status spawned = Spawn(command_, *job); !spawned)
+      return spawned;
     jobs_.push_back(std::move(job));
     writing_ = true;
-    return {};
+    return Done{};
   }
-  std::string Write(std::string_view bytes) override {
+  Status Write(std::string_view bytes) override {
     if (!writing_)
-      return "not open";
+      return Error{"not open"};
     Job& job = *jobs_.back();
     if (job.input >= 0)
       job.pending.append(bytes);
     job.Move();
-    return {};
+    return Done{};
   }
-  std::string Flush() override {
+  Status Flush() override {
     if (!writing_)
-      return "not open";
+      return Error{"not open"};
     jobs_.back()->Move();
-    return {};
+    return Done{};
   }
-  std::string Close() override {
+  Status Close() override {
     if (!writing_)
-      return {};
+      return Done{};
     writing_ = false;
     jobs_.back()->inputEnded = true;
     Pump();
-    return {};
+    return Done{};
   }
 
   void Pump() override {

@@ -19,8 +19,8 @@ void PrinterDevice::Open() {
     return;
   open_ = true;
   failed_ = false;
-  if (std::string reason = sink_->Open(); !reason.empty())
-    Fail("cannot be opened", reason);
+  if (Status opened = sink_->Open(); !opened)
+    Fail("cannot be opened", opened.error().message);
 }
 
 void PrinterDevice::Write(std::string_view cp437Text) {
@@ -43,15 +43,15 @@ void PrinterDevice::FormFeed() {
 void PrinterDevice::Flush() {
   if (!open_ || failed_)
     return;
-  if (std::string reason = sink_->Flush(); !reason.empty())
-    Fail("cannot be written", reason);
+  if (Status flushed = sink_->Flush(); !flushed)
+    Fail("cannot be written", flushed.error().message);
 }
 
 void PrinterDevice::EndJob() {
   if (!open_)
     return;
-  if (std::string reason = sink_->Close(); !reason.empty() && !failed_)
-    Fail("cannot be written", reason);
+  if (Status closed = sink_->Close(); !closed && !failed_)
+    Fail("cannot be written", closed.error().message);
   open_ = false;
   failed_ = false;
   Pump();
@@ -100,8 +100,8 @@ void PrinterDevice::Emit(std::string_view bytes) {
     Open();
   if (failed_)
     return;
-  if (std::string reason = sink_->Write(bytes); !reason.empty())
-    Fail("cannot be written", reason);
+  if (Status written = sink_->Write(bytes); !written)
+    Fail("cannot be written", written.error().message);
 }
 
 void PrinterDevice::Fail(const std::string& what, const std::string& reason) {
@@ -113,36 +113,36 @@ void PrinterDevice::Fail(const std::string& what, const std::string& reason) {
 
 namespace {
 
-std::string ErrnoText(int error) {
-  return std::strerror(error);
+Error ErrnoError(int error) {
+  return Error{std::strerror(error)};
 }
 
 class FileSink : public PrinterSink {
  public:
   explicit FileSink(std::string path) : path_(std::move(path)) {}
-  ~FileSink() override { Close(); }
+  ~FileSink() override { (void)Close(); }
 
-  std::string Open() override {
+  Status Open() override {
     file_ = std::fopen(path_.c_str(), "ab");
-    return file_ ? std::string{} : ErrnoText(errno);
+    return file_ ? Status(Done{}) : ErrnoError(errno);
   }
-  std::string Write(std::string_view bytes) override {
+  Status Write(std::string_view bytes) override {
     if (!file_)
-      return "not open";
+      return Error{"not open"};
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-      return ErrnoText(errno);
-    return {};
+      return ErrnoError(errno);
+    return Done{};
   }
-  std::string Flush() override {
+  Status Flush() override {
     if (!file_)
-      return "not open";
-    return std::fflush(file_) == 0 ? std::string{} : ErrnoText(errno);
+      return Error{"not open"};
+    return std::fflush(file_) == 0 ? Status(Done{}) : ErrnoError(errno);
   }
-  std::string Close() override {
+  Status Close() override {
     if (!file_)
-      return {};
+      return Done{};
     const int status = std::fclose(std::exchange(file_, nullptr));
-    return status == 0 ? std::string{} : ErrnoText(errno);
+    return status == 0 ? Status(Done{}) : ErrnoError(errno);
   }
 
  private:

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace prepay {
 
 // Where printed bytes end up, one job at a time. The operating-system calls
@@ -15,12 +17,12 @@ namespace prepay {
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
-  // Each returns an empty string on success, else the reason. Open starts a
-  // job, Close ends its input.
-  virtual std::string Open() = 0;
-  virtual std::string Write(std::string_view bytes) = 0;
-  virtual std::string Flush() = 0;
-  virtual std::string Close() = 0;
+  // Each gives the reason as the error when it fails. Open starts a job,
+  // Close ends its input.
+  virtual Status Open() = 0;
+  virtual Status Write(std::string_view bytes) = 0;
+  virtual Status Flush() = 0;
+  virtual Status Close() = 0;
 
   // A command runs on after its input is closed; these follow it without
   // ever blocking. A file is done at Close.
@@ -108,13 +110,13 @@ std::unique_ptr<PrinterSink> MakeSinkForTarget(const std::string& target);
 class MemorySink : public PrinterSink {
  public:
   explicit MemorySink(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
-  std::string Open() override { return {}; }
-  std::string Write(std::string_view bytes) override {
+  Status Open() override { return Done{}; }
+  Status Write(std::string_view bytes) override {
     bytes_->append(bytes);
-    return {};
+    return Done{};
   }
-  std::string Flush() override { return {}; }
-  std::string Close() override { return {}; }
+  Status Flush() override { return Done{}; }
+  Status Close() override { return Done{}; }
 
  private:
   std::shared_ptr<std::string> bytes_;

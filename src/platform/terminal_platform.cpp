@@ -15,7 +15,6 @@
 #include <cwchar>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -133,19 +132,10 @@ bool CanPlaceCursor() {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphKeeper keepGraph,
-                   GraphicsChoice graphics)
-      : printer_(std::move(printer)), keepGraph_(std::move(keepGraph)) {
-    utf8_ = ChooseCharacterType();
-    terminal_ = newterm(nullptr, stdout, stdin);
-    if (terminal_ == nullptr)
-      throw std::runtime_error(UnusableTerminalMessage());
-    set_term(terminal_);
-    if (!CanPlaceCursor()) {
-      endwin();
-      delscreen(terminal_);
-      throw std::runtime_error(UnusableTerminalMessage());
-    }
+  // Takes over a terminal that newterm has opened and that can show a screen.
+  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphicsChoice graphics,
+                   SCREEN* terminal, bool utf8)
+      : printer_(std::move(printer)), terminal_(terminal), utf8_(utf8) {
     raw();
     noecho();
     nonl();
@@ -176,10 +166,6 @@ class TerminalPlatform final : public Platform {
 
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
-
-  std::string GraphShown(const Screen& screen, const std::string& name) override {
-    return keepGraph_ ? keepGraph_(screen, name) : std::string{};
-  }
 
   std::optional<KeyEvent> PollKey() override {
     ReadWaitingInput();
@@ -451,7 +437,6 @@ class TerminalPlatform final : public Platform {
   // Declared first so that SIGPIPE stays ignored until the printer is closed.
   TerminalSignals signals_;
   std::unique_ptr<PrinterDevice> printer_;
-  GraphKeeper keepGraph_;
   SCREEN* terminal_ = nullptr;
   bool utf8_ = true;
   std::deque<KeyEvent> keys_;
@@ -472,9 +457,20 @@ bool StandardStreamsAreTerminals() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphKeeper keepGraph, GraphicsChoice graphics) {
-  return std::make_unique<TerminalPlatform>(std::move(printer), std::move(keepGraph), graphics);
+Result<std::unique_ptr<Platform>> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
+                                                       GraphicsChoice graphics) {
+  const bool utf8 = ChooseCharacterType();
+  SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr)
+    return Error{UnusableTerminalMessage()};
+  set_term(terminal);
+  if (!CanPlaceCursor()) {
+    endwin();
+    delscreen(terminal);
+    return Error{UnusableTerminalMessage()};
+  }
+  return std::unique_ptr<Platform>(
+      std::make_unique<TerminalPlatform>(std::move(printer), graphics, terminal, utf8));
 }
 
 }  // namespace prepay

@@ -2,6 +2,7 @@
 
 #include "reports/annual_table_rows.h"
 #include "shell/picture_formatter.h"
+#include "shell/report_channel.h"
 
 namespace prepay {
 namespace {
@@ -42,7 +43,7 @@ void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
   console.PrintPictured(Picture("$$###,###.##", record.traditionalBalanceAtOptionalPayoff), true);
   console.LineBreak();
   channel.EndPrintJob();
-  const TextConsole::HelpScope help(console, HelpTopic::ReportPause);
+  const TextConsole::HelpScope help(console, kReportPauseHelp);
   console.WaitForKey();
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/numeric.h"
 #include "platform/cp437.h"
+#include "shell/report_channel.h"
 
 namespace prepay {
 namespace {
@@ -49,7 +50,7 @@ void CoverSheet(TextConsole& console, const MortgageRecord& record) {
   WriteCentred(console, Utf8ToCp437(record.streetAddress));
   for (int row = 13; row <= 16; ++row) console.LineBreak();
   for (std::string_view line : kParagraph) console.PrintText(line, true);
-  const TextConsole::HelpScope help(console, HelpTopic::ReportPause);
+  const TextConsole::HelpScope help(console, kReportPauseHelp);
   console.WaitForKey();
 }
 

@@ -97,7 +97,7 @@ void AwaitPrinter(TextConsole& console, PrinterDevice& printer) {
   if (printer.Busy()) {
     BottomLine line(console);
     line.Show(FitPrinterLine(printer.target(), " is still printing", " (press a key to go on)"));
-    while (printer.Busy() && console.PollKey().empty()) console.Idle();
+    while (printer.Busy() && !console.PollKey()) console.Idle();
   }
   ShowPrinterProblem(console, printer);
 }
@@ -110,7 +110,7 @@ void FinishPrinting(TextConsole& console, PrinterDevice& printer) {
         FitPrinterLine(printer.target(), " is still printing", ": waiting up to 5 seconds to end"));
     const double start = console.ReadClock();
     while (printer.Busy() && SecondsSince(start, console.ReadClock()) < kExitPrintingWaitSeconds) {
-      console.PollKey();  // keys typed now are not for anything
+      (void)console.PollKey();  // keys typed now are not for anything
       console.Idle();
     }
     printer.StopCommands();

@@ -32,8 +32,8 @@ constexpr const char* kPrintEveryReport =
 void Attach(Session& session, const std::filesystem::path& path,
             std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>()) {
   auto opened = OpenClient(path, std::move(files));
-  ASSERT_TRUE(std::holds_alternative<OpenedClient>(opened)) << std::get<std::string>(opened);
-  AttachClient(session.run, std::move(std::get<OpenedClient>(opened)));
+  ASSERT_TRUE(opened) << opened.error().message;
+  AttachClient(session.run, std::move(*opened));
 }
 
 // A loan typed on the input screen and the client file that holds the same.

@@ -92,7 +92,7 @@ class ExportPdf : public ::testing::Test {
  protected:
   void Write(const testing::LoanTerms& loan, const PlanChoices& choices) {
     model = testing::EnterLoan(loan);
-    testing::WriteFile(pdf, PlanPdf(*model, choices, {Paper::Letter, 1700000000, true}));
+    testing::WriteFile(pdf, PlanPdf(*model, choices, {Paper::Letter, 1700000000, true}).value());
   }
   fs::path pdf = testing::ExportFolder() / "plan.pdf";
   std::unique_ptr<MortgageModel> model;

@@ -38,16 +38,20 @@ class FailingSink : public PrinterSink {
  public:
   enum class Step { Open, Write, Flush, Close };
   explicit FailingSink(Step failing) : failing_(failing) {}
-  std::string Open() override { return failing_ == Step::Open ? "Permission denied" : ""; }
-  std::string Write(std::string_view) override {
-    return failing_ == Step::Write ? "No space left on device" : "";
+  Status Open() override { return Outcome(Step::Open, "Permission denied"); }
+  Status Write(std::string_view) override {
+    return Outcome(Step::Write, "No space left on device");
   }
-  std::string Flush() override { return failing_ == Step::Flush ? "No space left on device" : ""; }
-  std::string Close() override {
-    return failing_ == Step::Close ? "the command failed (status 1)" : "";
-  }
+  Status Flush() override { return Outcome(Step::Flush, "No space left on device"); }
+  Status Close() override { return Outcome(Step::Close, "the command failed (status 1)"); }
 
  private:
+  Status Outcome(Step step, const char* reason) const {
+    if (step == failing_)
+      return Error{reason};
+    return Done{};
+  }
+
   Step failing_;
 };
 
@@ -78,7 +82,11 @@ class FlakySink : public MemorySink {
  public:
   FlakySink(int refusals, std::shared_ptr<std::string> bytes)
       : MemorySink(std::move(bytes)), refusals_(refusals) {}
-  std::string Open() override { return refusals_-- > 0 ? "No such device" : ""; }
+  Status Open() override {
+    if (refusals_-- > 0)
+      return Error{"No such device"};
+    return Done{};
+  }
 
  private:
   int refusals_;

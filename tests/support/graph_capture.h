@@ -7,20 +7,27 @@
 #include <utility>
 #include <vector>
 
+#include "graphs/graph_keeper.h"
 #include "model/mortgage_model.h"
 #include "platform/headless_platform.h"
 #include "shell/text_console.h"
 
 namespace prepay::testing {
 
-// Keeps the screen as it stood when the graph was shown (before the key).
-class GraphCapture : public HeadlessPlatform {
+// Keeps the screen as it stood when the graph was shown (before the key), and
+// the names of the graphs; fails with `problem` when one is set.
+class GraphCapture : public GraphKeeper {
  public:
-  std::string GraphShown(const Screen& screen, const std::string& name) override {
+  Status Keep(const Screen& screen, const std::string& name) override {
     shown = screen;
-    return HeadlessPlatform::GraphShown(screen, name);
+    names.push_back(name);
+    if (!problem.empty())
+      return Error{problem};
+    return Done{};
   }
   std::optional<Screen> shown;
+  std::vector<std::string> names;
+  std::string problem;
 };
 
 // 64-bit FNV-1a over the canvas, one byte a pixel, row by row.
@@ -57,15 +64,16 @@ struct ShownGraph {
 };
 
 // Runs a graph on the model with one key waiting for its pause.
-inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const MortgageModel&),
+inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const MortgageModel&, GraphKeeper*),
                             const MortgageModel& model) {
-  GraphCapture machine;
+  HeadlessPlatform machine;
   machine.Type("x");
   TextConsole console(machine);
-  graph(console, model);
-  if (!machine.shown || machine.keysLeft() != 0)
+  GraphCapture capture;
+  graph(console, model, &capture);
+  if (!capture.shown || machine.keysLeft() != 0)
     throw std::logic_error("graph did not pause");
-  return {*machine.shown, console.screen().mode(), machine.graphsShown()};
+  return {*capture.shown, console.screen().mode(), capture.names};
 }
 
 }  // namespace prepay::testing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cerrno>
+#include <string>
+
+#include "platform/file_replacement.h"
+
+namespace prepay::testing {
+
+// The process dying part way through a write.
+struct Crash {};
+
+// File-system calls that fail with a chosen error, or crash at a chosen step.
+class FaultyFileSystem : public FileSystem {
+ public:
+  int openError = 0;
+  int writeError = 0;
+  bool crashInWrite = false;
+  bool crashBeforeRename = false;
+  int opens = 0;
+
+  int Open(const std::string& path, int flags, mode_t mode) override {
+    ++opens;
+    if (openError != 0) {
+      errno = openError;
+      return -1;
+    }
+    return FileSystem::Open(path, flags, mode);
+  }
+  ssize_t Write(int fd, const char* data, std::size_t size) override {
+    if (writeError != 0) {
+      errno = writeError;
+      return -1;
+    }
+    if (crashInWrite) {
+      FileSystem::Write(fd, data, size / 2);
+      throw Crash{};
+    }
+    return FileSystem::Write(fd, data, size);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (crashBeforeRename)
+      throw Crash{};
+    return FileSystem::Rename(from, to);
+  }
+};
+
+}  // namespace prepay::testing
