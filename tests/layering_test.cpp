@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace prepay {
 namespace {
 
@@ -198,7 +200,7 @@ TEST(Layering, IncludesAreQuotedAndTheRunObjectStaysWithTheApp) {
 }
 
 TEST(Layering, TheCheckNamesAnUpwardIncludeAndASiblingInclude) {
-  const fs::path root = fs::path(::testing::TempDir()) / "layering";
+  const fs::path root = prepay::testing::TestFolder("layering");
   fs::remove_all(root);
   fs::create_directories(root / "shell");
   fs::create_directories(root / "reports");
@@ -257,7 +259,7 @@ TEST(Layering, TheHouseRulesNameEachWayAroundTheIncludeCheck) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path root = fs::path(::testing::TempDir()) / "house-rules";
+    const fs::path root = prepay::testing::TestFolder("house-rules");
     fs::remove_all(root);
     for (const auto& [path, text] : c.files) {
       fs::create_directories((root / path).parent_path());
