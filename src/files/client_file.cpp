@@ -18,6 +18,7 @@
 #include "entry/cents_display.h"
 #include "entry/entry_rules.h"
 #include "model/numeric.h"
+#include "platform/short_text.h"
 #include "reports/summary_report.h"
 
 namespace prepay {
@@ -125,7 +126,7 @@ void Reader::CheckKeys() const {
     bool known = false;
     for (std::string_view name : kKeys) known = known || key.str() == name;
     if (!known)
-      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
   }
 }
 
@@ -248,7 +249,7 @@ void Reader::ReadExtras() {
     const toml::table& lump = *element.as_table();
     for (const auto& [key, node] : lump) {
       if (key.str() != "month" && key.str() != "amount")
-        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
     }
     const toml::node* monthNode = lump.get("month");
     const toml::node* amountNode = lump.get("amount");
