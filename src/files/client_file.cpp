@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -18,6 +17,7 @@
 #include "entry/cents_display.h"
 #include "entry/entry_rules.h"
 #include "model/numeric.h"
+#include "platform/regular_file.h"
 #include "platform/short_text.h"
 #include "reports/summary_report.h"
 
@@ -372,11 +372,12 @@ std::string Described(std::string_view name, const ClientFileProblem& problem) {
 }
 
 std::variant<LoadedClient, std::string> ReadClient(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  auto file = ReadRegularFile(path);
   if (!file)
-    return "cannot read " + path + ": " + std::generic_category().message(errno);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto read = ReadClientFile(text, path);
+    return "cannot read " + path + ": " + file.error().message;
+  if (!*file)
+    return "cannot read " + path + ": " + std::generic_category().message(ENOENT);
+  auto read = ReadClientFile(**file, path);
   if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
     return Described(path, *problem);
   return std::move(std::get<LoadedClient>(read));
