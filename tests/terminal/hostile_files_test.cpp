@@ -112,5 +112,37 @@ TEST_F(HostileFiles, OnlyARegularFileIsReadAsAClientFile) {
   }
 }
 
+// An output that is the client file, by its own name or another, is refused
+// before anything is written.
+TEST_F(HostileFiles, AnOutputThatIsTheClientFileIsRefused) {
+  const std::string plan = In("plan.txt");
+  fs::copy_file(client, plan);
+  fs::create_symlink(plan, In("link.txt"));
+  fs::create_hard_link(plan, In("hard.txt"));
+  const std::string before = testing::FileBytes(plan);
+  for (const std::string& output : {plan, In("link.txt"), In("hard.txt")}) {
+    SCOPED_TRACE(output);
+    const Outcome outcome = RunPrepay({"export", plan, In("first.csv"), output});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, "prepay: " + output + " is the client file " + plan +
+                                  "; give the output another name\n");
+    EXPECT_EQ(testing::FileBytes(plan), before);
+    EXPECT_FALSE(fs::exists(In("first.csv")));
+  }
+}
+
+// Standard output whose reader has gone is one failed output, with a message;
+// the outputs after it are still written.
+TEST_F(HostileFiles, AClosedStandardOutputFailsOnlyThatOutput) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  ::close(pipe[0]);
+  const Outcome outcome = RunPrepay({"export", client, "-", In("plan.json")}, pipe[1]);
+  ::close(pipe[1]);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors, "prepay: cannot write -: standard output is closed\n");
+  EXPECT_GT(fs::file_size(In("plan.json")), 0u);
+}
+
 }  // namespace
 }  // namespace prepay
