@@ -96,7 +96,8 @@ class PrinterDevice {
   std::deque<PrinterProblem> problems_;
 };
 
-// A sink appending to a file (created if missing; never truncated).
+// A sink appending to a file (created if missing; only a report that failed
+// part way is cut off again). A FIFO with no reader fails to open.
 std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
 // A sink running `/bin/sh -c command` once a job, fed through a pipe that is
 // never waited on; its standard output and error are captured, never shown.
