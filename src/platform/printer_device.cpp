@@ -86,8 +86,12 @@ void PrinterDevice::StopCommands() {
   Pump();
   if (!Busy())
     return;
+  const int ended = sink_->BusyJobs();
   sink_->Stop();
-  problems_.push_back({target_, "was ended", "the last report may be incomplete"});
+  problems_.push_back({target_, "was ended",
+                       ended > 1
+                           ? "the last " + std::to_string(ended) + " reports may be incomplete"
+                           : "the last report may be incomplete"});
 }
 
 std::optional<PrinterProblem> PrinterDevice::TakeProblem() {
