@@ -16,6 +16,7 @@
 #include "graphs/graph_saver.h"
 #include "platform/last_resort.h"
 #include "platform/terminal_platform.h"
+#include "platform/terminal_signals.h"
 
 namespace {
 
@@ -149,25 +150,31 @@ int main(int argc, char** argv) {
     std::cerr << "prepay: " << error.what() << "\n";
     return 2;
   }
-  prepay::Run run(*platform);
-  if (client)
-    prepay::AttachClient(run, std::move(*client));
-  return prepay::RunWithLastResort(
-      [&] {
-        try {
-          return prepay::RunProgram(run);
-        } catch (const prepay::SessionEnded& ended) {
-          prepay::EndRun(run);
-          return ended.exitStatus;
-        }
-      },
-      [&] {
-        try {
-          prepay::EndRun(run);
-        } catch (...) {
-        }
-        // Nothing uses the platform after this: its end restores the terminal.
-        platform.reset();
-      },
-      std::cerr);
+  int status = 0;
+  {
+    prepay::Run run(*platform);
+    if (client)
+      prepay::AttachClient(run, std::move(*client));
+    status = prepay::RunWithLastResort(
+        [&] {
+          try {
+            return prepay::RunProgram(run);
+          } catch (const prepay::SessionEnded& ended) {
+            prepay::EndRun(run);
+            return ended.exitStatus;
+          }
+        },
+        [&] {
+          try {
+            prepay::EndRun(run);
+          } catch (...) {
+          }
+          // Nothing uses the platform after this: its end restores the terminal.
+          platform.reset();
+        },
+        std::cerr);
+  }
+  platform.reset();
+  prepay::EndAsTheSignalWould(status);
+  return status;
 }
