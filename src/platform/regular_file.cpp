@@ -68,8 +68,16 @@ Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& 
 
 std::filesystem::path RealPath(const std::filesystem::path& path) {
   std::error_code error;
-  std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-  return error ? std::filesystem::absolute(path, error) : real;
+  std::filesystem::path followed = std::filesystem::absolute(path, error);
+  // A link to a file not yet made leads to where that file is to be.
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(followed, error); ++hops) {
+    const std::filesystem::path target = std::filesystem::read_symlink(followed, error);
+    if (error)
+      break;
+    followed = target.is_absolute() ? target : followed.parent_path() / target;
+  }
+  std::filesystem::path real = std::filesystem::weakly_canonical(followed, error);
+  return error ? followed : real;
 }
 
 bool SameFile(const std::filesystem::path& first, const std::filesystem::path& second) {

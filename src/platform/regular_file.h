@@ -19,7 +19,7 @@ Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& 
 
 // The path with every symbolic link resolved, the file itself included, so
 // that it names the file that is really read and written. A file that does
-// not exist yet keeps its name in its folder's real path.
+// not exist yet (also behind a link) keeps its name in its folder's real path.
 std::filesystem::path RealPath(const std::filesystem::path& path);
 
 // Both paths reach the same file (the same device and inode), through links

@@ -226,6 +226,15 @@ TEST(ClientFileStore, ASaveThroughASymbolicLinkReplacesTheRealFile) {
   EXPECT_EQ(FileBytes(real), kNew);
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_TRUE(entry.path() == link || entry.path() == folder / "real") << entry.path();
+
+  // A link to a file not yet made: the first save makes it there.
+  const auto dangling = folder / "new-link.toml";
+  std::filesystem::create_symlink("real/new.toml", dangling);
+  auto fresh = Opened(dangling, std::make_shared<FileSystem>());
+  EXPECT_FALSE(fresh->readText());
+  EXPECT_EQ(fresh->Save(kNew), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(FileBytes(folder / "real" / "new.toml"), kNew);
 }
 
 // A lock that cannot be taken refuses the start with the true reason, and a
