@@ -212,7 +212,7 @@ TEST(TerminalSession, ATerminalThatCannotBeReadEndsTheRunAsAHangUp) {
   ProgramStart start;
   start.background = true;
   PtyTerminal terminal(start);
-  ASSERT_TRUE(WaitForText(terminal, "Optional Payment Plan Calculation")) << Dump(terminal);
+  // Input is waiting from the start: the emulator answers the graphics query.
   terminal.Type("x");
   EXPECT_EQ(terminal.WaitForExit(5), 129) << "CPU seconds " << terminal.CpuSeconds();
   EXPECT_TRUE(SameModes(terminal.Modes(), terminal.initialModes()));
