@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,9 @@ struct Job {
   int input = -1;
   int output = -1;
   int errors = -1;
+  // Readable once the command has ended, which its streams do not show when
+  // something it started still holds them; -1 where the kernel has no pidfd.
+  int exitWatch = -1;
   std::string pending;
   bool inputEnded = false;
   bool stoppedReading = false;
@@ -160,6 +164,7 @@ struct Job {
     CloseFd(input);
     CloseFd(output);
     CloseFd(errors);
+    CloseFd(exitWatch);
   }
 
   // SIGTERM to the command and everything it started, then reaped; a command
@@ -226,6 +231,7 @@ std::string Spawn(const std::string& command, Job& job) {
     // Either side may run first; the group must exist before it is signalled.
     ::setpgid(pid, pid);
     job.pid = pid;
+    job.exitWatch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   }
   CloseFd(in[0]);
   CloseFd(out[1]);
@@ -312,7 +318,12 @@ class CommandSink : public PrinterSink {
           watched.push_back({fd, POLLIN, 0});
       }
     }
-    // With every stream closed only the end of the process is left to see.
+    for (const auto& job : jobs_) {
+      if (!job->status && job->exitWatch >= 0)
+        watched.push_back({job->exitWatch, POLLIN, 0});
+    }
+    // With nothing to watch (every stream closed, and no pidfd) only the end
+    // of the process is left to see, by looking again.
     const int timeout = watched.empty() ? std::min(milliseconds, 20) : milliseconds;
     ::poll(watched.data(), watched.size(), timeout);
   }

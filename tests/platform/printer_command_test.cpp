@@ -204,7 +204,7 @@ TEST(PrinterCommand, TheCommandDiesWithTheProgram) {
 TEST(PrinterCommand, AJobEndsWithEverythingItStarted) {
   TestFolder folder;
   const fs::path pidFile = folder.path / "pid";
-  const std::string target = "|sleep 100 & echo $! > " + pidFile.string();
+  const std::string target = "|sleep 100 & echo $! > " + pidFile.string() + "; cat > /dev/null";
   EXPECT_EQ(PrintOneReport(target), "none");
   const pid_t background = PidWrittenTo(pidFile);
   ASSERT_GT(background, 0);
