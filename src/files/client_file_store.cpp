@@ -56,36 +56,8 @@ std::variant<std::unique_ptr<ClientFile>, std::string> ClientFile::Open(
     return name + ": the folder " + folder.string() + " does not exist";
   auto file = std::unique_ptr<ClientFile>(new ClientFile(path, real, std::move(files)));
 
-  // The lock stands beside the file, not on it: each save puts a new file in
-  // its place, and a lock on the old one would no longer keep anyone out. It
-  // is never a link, whose target would be written.
-  const std::filesystem::path lockPath = Beside(real, ".lock");
-  file->lockFd_ =
-      ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-  struct stat lockStatus {};
-  if (file->lockFd_ < 0) {
-    const int failure = errno;
-    // A folder nobody may write in needs no lock: no copy can save there.
-    const bool unwritableFolder = (failure == EACCES || failure == EROFS) &&
-                                  ::lstat(lockPath.c_str(), &lockStatus) != 0 && errno == ENOENT;
-    if (!unwritableFolder) {
-      return "cannot lock " + name + ": its lock file " + lockPath.string() + " " +
-             (failure == ELOOP ? "is a symbolic link" : "cannot be opened: " + Reason(failure));
-    }
-  } else {
-    if (::fstat(file->lockFd_, &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode))
-      return "cannot lock " + name + ": its lock file " + lockPath.string() +
-             " is not a regular file";
-    if (file->files_->Lock(file->lockFd_) != 0) {
-      const int failure = errno;
-      return LockRefusal(name, failure, failure == EWOULDBLOCK ? Holder(file->lockFd_) : "");
-    }
-    // For the message a second copy gives; nothing else depends on it.
-    const std::string pid = std::to_string(::getpid());
-    if (::ftruncate(file->lockFd_, 0) == 0) {
-      [[maybe_unused]] const ssize_t wrote = ::pwrite(file->lockFd_, pid.data(), pid.size(), 0);
-    }
-  }
+  if (std::string refusal = file->LockBeside(name); !refusal.empty())
+    return refusal;
 
   auto read = ReadRegularFile(real);
   if (!read)
@@ -111,6 +83,37 @@ ClientFile::~ClientFile() {
     if (fd >= 0)
       ::close(fd);
   }
+}
+
+std::string ClientFile::LockBeside(const std::string& name) {
+  // The lock stands beside the file, not on it: each save puts a new file in
+  // its place, and a lock on the old one would no longer keep anyone out. It
+  // is never a link, whose target would be written.
+  const std::filesystem::path lockPath = Beside(realPath_, ".lock");
+  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  struct stat lockStatus {};
+  if (lockFd_ < 0) {
+    const int failure = errno;
+    // A folder nobody may write in needs no lock: no copy can save there.
+    if ((failure == EACCES || failure == EROFS) && ::lstat(lockPath.c_str(), &lockStatus) != 0 &&
+        errno == ENOENT)
+      return {};
+    return "cannot lock " + name + ": its lock file " + lockPath.string() + " " +
+           (failure == ELOOP ? "is a symbolic link" : "cannot be opened: " + Reason(failure));
+  }
+  if (::fstat(lockFd_, &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode))
+    return "cannot lock " + name + ": its lock file " + lockPath.string() +
+           " is not a regular file";
+  if (files_->Lock(lockFd_) != 0) {
+    const int failure = errno;
+    return LockRefusal(name, failure, failure == EWOULDBLOCK ? Holder(lockFd_) : "");
+  }
+  // For the message a second copy gives; nothing else depends on it.
+  const std::string pid = std::to_string(::getpid());
+  if (::ftruncate(lockFd_, 0) == 0) {
+    [[maybe_unused]] const ssize_t wrote = ::pwrite(lockFd_, pid.data(), pid.size(), 0);
+  }
+  return {};
 }
 
 int ClientFile::LockRealFile() {

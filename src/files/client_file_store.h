@@ -51,6 +51,9 @@ class ClientFile {
   ClientFile(std::filesystem::path path, std::filesystem::path realPath,
              std::shared_ptr<FileSystem> files)
       : path_(std::move(path)), realPath_(std::move(realPath)), files_(std::move(files)) {}
+  // Takes the lock file beside the real file; the refusal for the user when
+  // it cannot be had, else empty.
+  std::string LockBeside(const std::string& name);
   // Locks the real file as it now is; the lock on a file replaced goes with it.
   int LockRealFile();
   std::string NotSaved(const std::string& reason) const;
