@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -18,6 +17,8 @@
 #include "entry/cents_display.h"
 #include "entry/entry_rules.h"
 #include "model/numeric.h"
+#include "platform/regular_file.h"
+#include "platform/short_text.h"
 #include "reports/summary_report.h"
 
 namespace prepay {
@@ -125,7 +126,7 @@ void Reader::CheckKeys() const {
     bool known = false;
     for (std::string_view name : kKeys) known = known || key.str() == name;
     if (!known)
-      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
   }
 }
 
@@ -248,7 +249,7 @@ void Reader::ReadExtras() {
     const toml::table& lump = *element.as_table();
     for (const auto& [key, node] : lump) {
       if (key.str() != "month" && key.str() != "amount")
-        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
     }
     const toml::node* monthNode = lump.get("month");
     const toml::node* amountNode = lump.get("amount");
@@ -371,11 +372,12 @@ std::string Described(std::string_view name, const ClientFileProblem& problem) {
 }
 
 Result<LoadedClient> ReadClient(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  auto file = ReadRegularFile(path);
   if (!file)
-    return Error{"cannot read " + path + ": " + std::generic_category().message(errno)};
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto read = ReadClientFile(text, path);
+    return Error{"cannot read " + path + ": " + file.error().message};
+  if (!*file)
+    return Error{"cannot read " + path + ": " + std::generic_category().message(ENOENT)};
+  auto read = ReadClientFile(**file, path);
   if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
     return Error{Described(path, *problem)};
   return std::move(std::get<LoadedClient>(read));

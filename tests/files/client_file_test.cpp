@@ -140,5 +140,21 @@ TEST(ClientFile, ValuesNotGivenAreThoseOfTheInputScreen) {
   EXPECT_FALSE(loaded.investmentRate);
 }
 
+// A bad key is quoted only as far as a message line can hold, in the main
+// table and in a lump sum alike.
+TEST(ClientFile, AnUnknownKeyIsQuotedAtMostAShortPiece) {
+  const std::string key(1 << 20, 'k');
+  const std::string loan =
+      "original_balance = 1000\nterm_months = 12\ninterest_rate = 5\n"
+      "next_payment = \"2000-01-01\"\n";
+  for (const std::string& text :
+       {loan + key + " = 1\n", loan + "[[lump_sum]]\nmonth = \"2000-02\"\n" + key + " = 1\n"}) {
+    auto read = ReadClientFile(text, "client.toml");
+    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
+    EXPECT_EQ(std::get<ClientFileProblem>(read).what,
+              "unknown key " + std::string(40, 'k') + "...");
+  }
+}
+
 }  // namespace
 }  // namespace prepay
