@@ -24,10 +24,6 @@ void SpreadExtraPayment(MortgageModel& model, double amount) {
   for (int month = 1; month <= lastMonth; ++month) model.extraPayments(month) = dollars;
 }
 
-int16_t LevelExtraDollars(double amount) {
-  return amount > 0 ? StoreInt16(amount) : int16_t{0};
-}
-
 void ApplyExtraPayment(MortgageModel& model, double amount) {
   if (amount > 0) {
     SpreadExtraPayment(model, amount);

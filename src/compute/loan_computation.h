@@ -19,10 +19,6 @@ BuildOutcome ComputeLoan(MortgageModel& model, BalanceSource balance);
 // (nearest, halves to even); the months after the term are left alone.
 void SpreadExtraPayment(MortgageModel& model, double amount);
 
-// The whole dollars a level extra amount puts in each month of the term: none
-// for 0 or less.
-int16_t LevelExtraDollars(double amount);
-
 // A level extra amount as the input screen takes it: above 0 it is spread over
 // the term, 0 empties the table (no extra payments at all), and below 0 the
 // table is left as it is.

@@ -8,10 +8,10 @@
 
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
+#include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
 #include "compute/schedule_builder.h"
 #include "entry/cents_display.h"
-#include "entry/entry_rules.h"
 #include "entry/field_editor.h"
 #include "entry/lump_sum_grid.h"
 #include "entry/message_line.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "compute/loan_rules.h"
 #include "entry/field_editor.h"
 #include "entry/message_line.h"
 #include "entry/numeric_text.h"
@@ -139,7 +140,7 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
     }
     if (NumericTextCheck(typed.text)) {
       const double amount = NumericTextValue(typed.text);
-      if (!FitsInt16(amount)) {
+      if (!WholeDollarsFit(amount)) {
         // The table holds 16-bit dollars: refused, and the cell shows what it holds.
         DrawCell(cellIndex);
         ShowMessage(console_, "Enter an amount between -32768 and 32767");

@@ -14,12 +14,13 @@
 #include <optional>
 #include <stdexcept>
 
-#include "files/client_file.h"
-#include "files/client_file_store.h"
+#include "compute/loan_rules.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
+#include "files/client_file.h"
+#include "files/client_file_store.h"
 
 namespace prepay {
 namespace {
@@ -61,11 +62,11 @@ std::optional<OutputKind> KindOf(const std::string& path) {
   return std::nullopt;
 }
 
-// The same limits as the summary's question.
+// The same limits as the summary's question and the client file.
 double InvestmentRate(const std::string& text) {
   char* end = nullptr;
   const double rate = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(rate > -0.001 && rate < 25.001))
+  if (text.empty() || *end != '\0' || !InvestmentRateAccepted(rate))
     throw UsageError{"--investment-rate wants a number from 0 to 25, not '" + text + "'"};
   return rate;
 }

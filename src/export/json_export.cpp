@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "compute/loan_computation.h"
+#include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
 #include "export/plan_figures.h"
 
@@ -20,18 +22,15 @@ ordered_json Payoff(const MortgageModel& model, int month, double interest) {
   return plan;
 }
 
-// Months whose extra differs from the level amount, by calendar month.
-ordered_json LumpSums(const MortgageModel& model) {
+// The lump sums as entered, by calendar month: the same the client file saves.
+ordered_json LumpSumsJson(const MortgageModel& model) {
   const MortgageRecord& record = model.record;
-  const double level = std::nearbyint(record.optionalExtraPayment);
   ordered_json sums = ordered_json::array();
-  // The payoff month holds what the builder needed there, not what was entered.
-  for (int month = 1; month < record.optionalPayoffMonth; ++month) {
-    if (model.extraPayments(month) == level)
-      continue;
-    const PaymentDate& date = model.paymentDates(month);
-    std::string yearMonth = IsoDate(date).substr(0, 7);
-    sums.push_back({{"month", yearMonth}, {"amount", model.extraPayments(month)}});
+  for (const LumpSum& sum :
+       LumpSums(EnteredExtraPayments(model), record.optionalExtraPayment, record.termMonths)) {
+    const PaymentDate date =
+        ScheduleMonthDate(record.nextPaymentYear, record.nextPaymentMonth, sum.month);
+    sums.push_back({{"month", IsoDate(date).substr(0, 7)}, {"amount", sum.amount}});
   }
   return sums;
 }
@@ -53,7 +52,7 @@ std::string PlanJson(const MortgageModel& model, const PlanChoices& choices) {
   json["outstanding_balance"] = Cents(record.outstandingBalance);
   json["next_payment"] = IsoDate({record.entryYear, record.entryMonth, record.entryDay});
   json["extra_monthly"] = record.optionalExtraPayment;
-  json["lump_sums"] = LumpSums(model);
+  json["lump_sums"] = LumpSumsJson(model);
   json["investment_rate"] = choices.investmentRate;
 
   json["level_payment"] = Cents(record.monthlyPayment);

@@ -14,9 +14,9 @@
 
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
+#include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
 #include "entry/cents_display.h"
-#include "entry/entry_rules.h"
 #include "model/numeric.h"
 #include "reports/summary_report.h"
 
@@ -408,16 +408,13 @@ std::string ClientFileText(const MortgageModel& model, std::optional<double> inv
   if (investmentRate)
     line("investment_rate", FileNumber(*investmentRate));
 
-  const ExtraPaymentTable entered = EnteredExtraPayments(model);
-  const int16_t level = LevelExtraDollars(record.optionalExtraPayment);
-  for (int month = 1; month <= record.termMonths; ++month) {
-    if (entered(month) == level)
-      continue;
-    const int fromJanuary = record.nextPaymentMonth - 1 + month - 1;
+  for (const LumpSum& sum :
+       LumpSums(EnteredExtraPayments(model), record.optionalExtraPayment, record.termMonths)) {
+    const PaymentDate date =
+        ScheduleMonthDate(record.nextPaymentYear, record.nextPaymentMonth, sum.month);
     out += "\n[[lump_sum]]\n";
-    line("month", "\"" + Digits(record.nextPaymentYear + fromJanuary / 12, 4) + "-" +
-                      Digits(fromJanuary % 12 + 1, 2) + "\"");
-    line("amount", std::to_string(entered(month)));
+    line("month", "\"" + Digits(date.Year, 4) + "-" + Digits(date.Month, 2) + "\"");
+    line("amount", std::to_string(sum.amount));
   }
   return out;
 }

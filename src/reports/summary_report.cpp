@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
 #include "model/numeric.h"
 #include "shell/picture_formatter.h"
@@ -30,10 +31,6 @@ constexpr std::string_view kRateQuestion[] = {
     "Enter 10 for 10%, 15 for 15%, etc.  Please enter a number between 0 and 25:",
     "",
 };
-
-// Both bounds are excluded; they are the single-precision values of the prompt.
-constexpr double kLowestRate = Single(-0.001f);
-constexpr double kHighestRate = Single(25.001f);
 
 // A run of the double horizontal line.
 std::string Rule(std::size_t length) {
@@ -225,10 +222,6 @@ void WriteRateOfReturn(ReportChannel& channel, const MortgageRecord& record,
 }
 
 }  // namespace
-
-bool InvestmentRateAccepted(double rate) {
-  return rate > kLowestRate && rate < kHighestRate;
-}
 
 double AskInvestmentRate(TextConsole& console) {
   for (;;) {

@@ -7,11 +7,8 @@
 
 namespace prepay {
 
-// Whether the rate lies strictly between -0.001 and 25.001.
-bool InvestmentRateAccepted(double rate);
-
 // Asks on the console for the rate at which the client could safely invest,
-// until it lies strictly between -0.001 and 25.001.
+// until the rules accept it (strictly between -0.001 and 25.001).
 double AskInvestmentRate(TextConsole& console);
 
 // Menu choice 8, after the rate: runs the savings analysis and writes the

@@ -1,5 +1,6 @@
-#include "entry/entry_rules.h"
+#include "compute/loan_rules.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "compute/loan_computation.h"
@@ -94,6 +95,32 @@ bool NameTextFits(std::string_view utf8) {
 
 bool WholeDollarsFit(double amount) {
   return FitsInt16(amount);
+}
+
+int16_t LevelExtraDollars(double amount) {
+  return amount > 0 ? StoreInt16(amount) : int16_t{0};
+}
+
+std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
+                              int16_t termMonths) {
+  const int16_t level = LevelExtraDollars(levelAmount);
+  const int lastMonth = std::min<int>(termMonths, MaxScheduleMonths);
+  std::vector<LumpSum> sums;
+  for (int month = 1; month <= lastMonth; ++month) {
+    if (entered(month) != level)
+      sums.push_back({month, entered(month)});
+  }
+  return sums;
+}
+
+PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
+  const int fromJanuary = nextMonth - 1 + month - 1;
+  return {static_cast<int16_t>(nextYear + fromJanuary / 12),
+          static_cast<int16_t>(fromJanuary % 12 + 1), 0};
+}
+
+bool InvestmentRateAccepted(double rate) {
+  return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
 }
 
 PlanCheck CheckPlan(const MortgageModel& model) {

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "model/mortgage_model.h"
+#include "model/numeric.h"
 
 namespace prepay {
 
-// What the input screen accepts, value by value. The screen and the client
-// file both ask these, so a value read from a file passes the same limits as
+// Every limit a loan's values must meet, once. The input screen, the grid, the
+// summary's question, the client file and the export's options all ask these,
+// so a value read from a file or given as an option passes the same limits as
 // the same value typed.
 
 // The longest term the grid and the tables take with room for the schedule's
@@ -55,6 +58,30 @@ bool NameTextFits(std::string_view utf8);
 // Every month of the table holds whole dollars in 16 bits: the level amount
 // and each lump sum alike.
 bool WholeDollarsFit(double amount);
+
+// The whole dollars a level extra amount puts in each month of the term: none
+// for 0 or less (a level amount below 0 leaves the table as it is).
+int16_t LevelExtraDollars(double amount);
+
+// A month of the term whose entered extra differs from the level amount.
+struct LumpSum {
+  int month = 0;  // schedule month, 1 = the next payment
+  int16_t amount = 0;
+};
+// The lump sums of a month table as entered, in month order: what the client
+// file saves and the JSON export lists.
+std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
+                              int16_t termMonths);
+
+// The calendar month of a schedule month, counted from the next payment's
+// month and year (the day is left 0).
+PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month);
+
+// The rate the client could invest at, in percent a year: strictly between the
+// single-precision values of -0.001 and 25.001, as the summary's question takes it.
+inline constexpr double kInvestmentRateBelow = Single(-0.001f);
+inline constexpr double kInvestmentRateAbove = Single(25.001f);
+bool InvestmentRateAccepted(double rate);
 
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the model's entered values and
