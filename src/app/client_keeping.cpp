@@ -20,11 +20,11 @@ std::variant<OpenedClient, std::string> OpenClient(const std::filesystem::path& 
 }
 
 void AttachClient(Run& run, OpenedClient opened) {
-  if (opened.client.model) {
-    run.model = *opened.client.model;
-    run.investmentRate = opened.client.investmentRate;
+  if (opened.client.plan) {
+    run.plan = *opened.client.plan;
+    run.terms = run.plan.terms;
     // A file written by hand keeps its layout until a value changes.
-    opened.file->AssumeSaved(ClientFileText(run.model, run.investmentRate));
+    opened.file->AssumeSaved(ClientFileText(run.terms));
   }
   run.clientFile = std::move(opened.file);
 }
@@ -43,8 +43,7 @@ void KeepClientBeforeExit(Run& run) {
 void KeepClient(Run& run) {
   if (!run.clientFile)
     return;
-  run.clientFileProblem =
-      run.clientFile->Save(ClientFileText(run.model, run.investmentRate)).value_or("");
+  run.clientFileProblem = run.clientFile->Save(ClientFileText(run.terms)).value_or("");
 }
 
 }  // namespace prepay

@@ -41,15 +41,12 @@ bool InterestRateAccepted(double rate) {
   return rate >= kLowestInterestRate && rate <= kHighestInterestRate;
 }
 
-bool LevelPaymentRepays(const MortgageRecord& record) {
-  if (record.monthlyPayment <= 0 ||
-      record.monthlyPayment <= MonthlyInterest(record.originalBalance, record.interestRate)) {
+bool LevelPaymentRepays(const LoanTerms& terms, double monthlyPayment) {
+  if (monthlyPayment <= 0 ||
+      monthlyPayment <= MonthlyInterest(terms.originalBalance, terms.interestRate)) {
     return false;
   }
-  auto probe = std::make_unique<MortgageModel>();
-  probe->record = record;
-  probe->record.outstandingBalance = record.originalBalance;
-  return SchedulePaysOffWithinCapacity(*probe);
+  return LevelPaymentPaysOff(terms, monthlyPayment, terms.originalBalance);
 }
 
 PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
@@ -65,11 +62,13 @@ bool OutstandingBalanceAccepted(double value) {
   return value > 0;
 }
 
-bool LevelPaymentPaysOff(const MortgageModel& model, double outstandingBalance) {
-  auto probe = std::make_unique<MortgageModel>();
-  probe->record = model.record;
-  probe->record.outstandingBalance = outstandingBalance;
-  return SchedulePaysOffWithinCapacity(*probe);
+bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance) {
+  // The level payment alone: the extras are decided later.
+  auto probe = std::make_unique<LoanTerms>();
+  probe->originalBalance = terms.originalBalance;
+  probe->interestRate = terms.interestRate;
+  probe->outstandingBalance = outstandingBalance;
+  return SchedulePaysOffWithinCapacity(*probe, monthlyPayment);
 }
 
 bool MonthAccepted(int16_t month) {
@@ -95,6 +94,20 @@ bool NameTextFits(std::string_view utf8) {
 
 bool WholeDollarsFit(double amount) {
   return FitsInt16(amount);
+}
+
+void SpreadExtraPayment(LoanTerms& terms, double amount) {
+  const int16_t dollars = StoreInt16(amount);
+  const int lastMonth = std::min<int>(terms.termMonths, MaxScheduleMonths);
+  for (int month = 1; month <= lastMonth; ++month) terms.extraPayments(month) = dollars;
+}
+
+void ApplyExtraPayment(LoanTerms& terms, double amount) {
+  if (amount > 0) {
+    SpreadExtraPayment(terms, amount);
+  } else if (amount == 0) {
+    terms.extraPayments.Fill(0);
+  }
 }
 
 int16_t LevelExtraDollars(double amount) {
@@ -123,13 +136,12 @@ bool InvestmentRateAccepted(double rate) {
   return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
 }
 
-PlanCheck CheckPlan(const MortgageModel& model) {
-  auto probe = std::make_unique<MortgageModel>(model);
-  if (ComputeLoan(*probe, BalanceSource::AsEntered) == BuildOutcome::ExceedsCapacity)
+PlanCheck CheckPlan(const LoanTerms& terms) {
+  const auto plan = std::make_unique<Result<LoanPlan>>(ComputeLoan(terms));
+  if (!*plan)
     return PlanCheck::ExceedsCapacity;
-  const MortgageRecord& built = probe->record;
-  return built.optionalPayoffMonth > built.traditionalPayoffMonth ? PlanCheck::PaysOffLater
-                                                                  : PlanCheck::Accepted;
+  return (*plan)->optionalPayoffMonth > (*plan)->traditionalPayoffMonth ? PlanCheck::PaysOffLater
+                                                                        : PlanCheck::Accepted;
 }
 
 }  // namespace prepay

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
 #include "model/numeric.h"
 
 namespace prepay {
@@ -31,10 +32,10 @@ inline constexpr int kLongestNameText = 51;
 bool OriginalBalanceAccepted(double value);
 bool TermAccepted(double value);
 bool InterestRateAccepted(double rate);
-// Whether the level payment just solved pays the original balance off within
-// the tables: more than the first month's interest (a tiny balance solves to
-// 0), and not so little more that the cents it was rounded to run out of time.
-bool LevelPaymentRepays(const MortgageRecord& record);
+// Whether the level payment solved for the terms pays the original balance off
+// within the tables: more than the first month's interest (a tiny balance solves
+// to 0), and not so little more that the cents it was rounded to run out of time.
+bool LevelPaymentRepays(const LoanTerms& terms, double monthlyPayment);
 
 enum class PaymentsMadeCheck { Accepted, AboveTerm, BelowZero };
 PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths);
@@ -43,7 +44,7 @@ PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths);
 bool OutstandingBalanceAccepted(double value);
 // Whether the level payment alone pays this balance off within the tables; the
 // extra amounts are decided later.
-bool LevelPaymentPaysOff(const MortgageModel& model, double outstandingBalance);
+bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance);
 
 bool MonthAccepted(int16_t month);
 // Not compared with the month's length: the due day repeats every month.
@@ -68,6 +69,14 @@ struct LumpSum {
   int month = 0;  // schedule month, 1 = the next payment
   int16_t amount = 0;
 };
+// The level extra amount in every month of the term, in whole dollars
+// (nearest, halves to even); the months after the term are left alone.
+void SpreadExtraPayment(LoanTerms& terms, double amount);
+// A level extra amount as the input screen takes it: above 0 it is spread over
+// the term, 0 empties the table (no extra payments at all), and below 0 the
+// table is left as it is.
+void ApplyExtraPayment(LoanTerms& terms, double amount);
+
 // The lump sums of a month table as entered, in month order: what the client
 // file saves and the JSON export lists.
 std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
@@ -84,9 +93,8 @@ inline constexpr double kInvestmentRateAbove = Single(25.001f);
 bool InvestmentRateAccepted(double rate);
 
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
-// Whether the schedules can be built from the model's entered values and
-// month table, and the optional plan ends no later than the traditional one.
-// Leaves the model as it is.
-PlanCheck CheckPlan(const MortgageModel& model);
+// Whether the schedules can be built from the terms and their month table, and
+// the optional plan ends no later than the traditional one.
+PlanCheck CheckPlan(const LoanTerms& terms);
 
 }  // namespace prepay

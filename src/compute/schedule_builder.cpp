@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "compute/monthly_interest.h"
 #include "model/numeric.h"
@@ -46,24 +47,22 @@ struct ScheduleTotals {
 
 // Walks both plans month by month, handing each row to writeRow, until both are paid
 // off; nullopt when that takes more than MaxScheduleMonths months or a figure is not
-// a number. Reads the model only, so the same walk answers the capacity question.
+// a number. Reads the terms only, so the same walk answers the capacity question.
 template <typename RowSink>
-std::optional<ScheduleTotals> WalkSchedule(const MortgageModel& model, RowSink&& writeRow) {
-  const MortgageRecord& record = model.record;
-  const double payment = record.monthlyPayment;
-  const double rate = record.interestRate;
-  if (!std::isfinite(record.outstandingBalance) || !std::isfinite(payment) ||
-      !std::isfinite(rate)) {
+std::optional<ScheduleTotals> WalkSchedule(const LoanTerms& terms, double payment,
+                                           RowSink&& writeRow) {
+  const double rate = terms.interestRate;
+  if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
     return std::nullopt;
   }
 
   ScheduleTotals totals;
-  double traditional = record.outstandingBalance;
-  double optional = record.outstandingBalance;
+  double traditional = terms.outstandingBalance;
+  double optional = terms.outstandingBalance;
   for (int16_t month = 1; month <= MaxScheduleMonths; ++month) {
     // Month 1 is always paid, whatever the balance; later months only while owing.
     const bool firstMonth = month == 1;
-    const double extra = model.extraPayments(month);
+    const double extra = terms.extraPayments(month);
 
     PlanMonth traditionalMonth;
     if (firstMonth || traditional > 0) {
@@ -120,13 +119,13 @@ std::optional<ScheduleTotals> WalkSchedule(const MortgageModel& model, RowSink&&
 
 // Month 1 is the next payment's date; each row after it is one calendar month later
 // on the same day, which may exceed the length of that month.
-void WritePaymentDates(MortgageModel& model, int16_t length) {
-  const MortgageRecord& record = model.record;
-  int month = record.entryMonth;
-  int year = record.entryYear;
+void WritePaymentDates(LoanPlan& plan, int16_t length) {
+  const LoanTerms& terms = plan.terms;
+  int month = terms.entryMonth;
+  int year = terms.entryYear;
   for (int16_t row = 1; row <= length; ++row) {
-    model.paymentDates(row) = {static_cast<int16_t>(year), static_cast<int16_t>(month),
-                               record.entryDay};
+    plan.paymentDates(row) = {static_cast<int16_t>(year), static_cast<int16_t>(month),
+                              terms.entryDay};
     if (month >= 12) {
       month = 1;
       ++year;
@@ -136,85 +135,57 @@ void WritePaymentDates(MortgageModel& model, int16_t length) {
   }
 }
 
-// Rows past the schedule read as zero, so no earlier loan's figures show through.
-void ClearRowsAfter(MortgageModel& model, int16_t length) {
-  for (int row = length + 1; row <= MaxScheduleMonths; ++row) {
-    model.schedule(row) = ScheduleRow{};
-    model.paymentDates(row) = PaymentDate{};
-  }
-}
-
-double AverageOptionalPayment(const MortgageModel& model) {
-  const MortgageRecord& record = model.record;
-  const int16_t payoff = record.optionalPayoffMonth;
+double AverageOptionalPayment(const LoanPlan& plan) {
+  const int16_t payoff = plan.optionalPayoffMonth;
   // A payoff month whose extra is 0 was finished by the level payment alone.
-  const int monthsWithExtra = model.extraPayments(payoff) != 0 ? payoff : payoff - 1;
-  return monthsWithExtra > 0 ? record.totalOptionalExtra / monthsWithExtra : 0;
-}
-
-void ClearSchedule(MortgageModel& model) {
-  model.schedule.Fill(ScheduleRow{});
-  model.paymentDates.Fill(PaymentDate{});
-  MortgageRecord& record = model.record;
-  record.scheduleLength = 0;
-  record.traditionalPayoffMonth = 0;
-  record.optionalPayoffMonth = 0;
-  record.totalTraditionalInterest = 0;
-  record.totalOptionalInterest = 0;
-  record.traditionalBalanceAt60 = 0;
-  record.optionalBalanceAt60 = 0;
-  record.traditionalBalanceAt120 = 0;
-  record.optionalBalanceAt120 = 0;
-  record.traditionalBalanceAtOptionalPayoff = 0;
-  record.totalOptionalExtra = 0;
-  record.averageOptionalPayment = 0;
-  record.payoffMonthCut = false;
-  record.payoffMonthEnteredExtra = 0;
+  const int monthsWithExtra = plan.extraPayments(payoff) != 0 ? payoff : payoff - 1;
+  return monthsWithExtra > 0 ? plan.totalOptionalExtra / monthsWithExtra : 0;
 }
 
 }  // namespace
 
-BuildOutcome ScheduleBuilder(MortgageModel& model) {
-  const std::optional<ScheduleTotals> totals = WalkSchedule(
-      model, [&model](int16_t month, const ScheduleRow& row) { model.schedule(month) = row; });
+Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) {
+  LoanPlan plan;
+  const std::optional<ScheduleTotals> totals =
+      WalkSchedule(terms, monthlyPayment,
+                   [&plan](int16_t month, const ScheduleRow& row) { plan.schedule(month) = row; });
   if (!totals) {
-    ClearSchedule(model);
-    return BuildOutcome::ExceedsCapacity;
+    return Error{"the payments do not pay off the loan within " +
+                 std::to_string(MaxScheduleMonths) + " months"};
   }
 
-  MortgageRecord& record = model.record;
-  record.nextPaymentYear = record.entryYear;
-  record.nextPaymentMonth = record.entryMonth;
-  record.nextPaymentDay = record.entryDay;
-  WritePaymentDates(model, totals->length);
-  ClearRowsAfter(model, totals->length);
+  plan.terms = terms;
+  plan.monthlyPayment = monthlyPayment;
+  plan.nextPaymentYear = terms.entryYear;
+  plan.nextPaymentMonth = terms.entryMonth;
+  plan.nextPaymentDay = terms.entryDay;
+  WritePaymentDates(plan, totals->length);
 
-  record.scheduleLength = totals->length;
-  record.traditionalPayoffMonth = totals->traditionalPayoffMonth;
-  record.optionalPayoffMonth = totals->optionalPayoffMonth;
-  record.totalTraditionalInterest = totals->totalTraditionalInterest;
-  record.totalOptionalInterest = totals->totalOptionalInterest;
-  record.traditionalBalanceAt60 = totals->traditionalBalanceAt60;
-  record.optionalBalanceAt60 = totals->optionalBalanceAt60;
-  record.traditionalBalanceAt120 = totals->traditionalBalanceAt120;
-  record.optionalBalanceAt120 = totals->optionalBalanceAt120;
-  record.traditionalBalanceAtOptionalPayoff = totals->traditionalBalanceAtOptionalPayoff;
+  plan.scheduleLength = totals->length;
+  plan.traditionalPayoffMonth = totals->traditionalPayoffMonth;
+  plan.optionalPayoffMonth = totals->optionalPayoffMonth;
+  plan.totalTraditionalInterest = totals->totalTraditionalInterest;
+  plan.totalOptionalInterest = totals->totalOptionalInterest;
+  plan.traditionalBalanceAt60 = totals->traditionalBalanceAt60;
+  plan.optionalBalanceAt60 = totals->optionalBalanceAt60;
+  plan.traditionalBalanceAt120 = totals->traditionalBalanceAt120;
+  plan.optionalBalanceAt120 = totals->optionalBalanceAt120;
+  plan.traditionalBalanceAtOptionalPayoff = totals->traditionalBalanceAtOptionalPayoff;
 
-  record.payoffMonthCut = true;
-  record.payoffMonthEnteredExtra = model.extraPayments(record.optionalPayoffMonth);
+  plan.extraPayments = terms.extraPayments;
   if (totals->payoffExtra)
-    model.extraPayments(record.optionalPayoffMonth) = *totals->payoffExtra;
+    plan.extraPayments(plan.optionalPayoffMonth) = *totals->payoffExtra;
   double totalExtra = 0;
-  for (int month = 1; month <= record.optionalPayoffMonth; ++month) {
-    totalExtra += model.extraPayments(month);
+  for (int month = 1; month <= plan.optionalPayoffMonth; ++month) {
+    totalExtra += plan.extraPayments(month);
   }
-  record.totalOptionalExtra = totalExtra;
-  record.averageOptionalPayment = AverageOptionalPayment(model);
-  return BuildOutcome::Built;
+  plan.totalOptionalExtra = totalExtra;
+  plan.averageOptionalPayment = AverageOptionalPayment(plan);
+  return plan;
 }
 
-bool SchedulePaysOffWithinCapacity(const MortgageModel& model) {
-  return WalkSchedule(model, [](int16_t, const ScheduleRow&) {}).has_value();
+bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {
+  return WalkSchedule(terms, monthlyPayment, [](int16_t, const ScheduleRow&) {}).has_value();
 }
 
 }  // namespace prepay

@@ -167,7 +167,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     client = std::move(std::get<LoadedClient>(read));
     if (!request.investmentRate)
-      request.investmentRate = client.investmentRate;
+      request.investmentRate = client.plan->terms.investmentRate;
     if (!request.investmentRate)
       throw UsageError{"no investment rate: give --investment-rate R or investment_rate in " +
                        request.clientFile};
@@ -176,7 +176,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 2;
   }
 
-  const MortgageModel& model = *client.model;
+  const LoanPlan& model = *client.plan;
   const PlanChoices choices{*request.investmentRate, request.plans};
   int status = 0;
   for (const Output& output : request.outputs) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "export/plan_printout.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
@@ -26,8 +26,7 @@ inline constexpr const char* kPdfFontFile = "/usr/share/fonts/truetype/dejavu/De
 // and graph in menu order, each printer page one page, graphs drawn as vector
 // lines from their drawing steps. Throws std::runtime_error when the font is
 // missing or cairo fails.
-std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
-                    const PdfOptions& options);
+std::string PlanPdf(const LoanPlan& loan, const PlanChoices& choices, const PdfOptions& options);
 
 // The lines of a printout split into printer pages: a page ends after 66
 // lines or at a form feed (which is not a line of it).

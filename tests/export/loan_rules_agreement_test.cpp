@@ -117,13 +117,14 @@ TEST(LumpSumMonths, TheSavedFileAndTheJsonListTheSameMonths) {
     SCOPED_TRACE(level.extra);
     testing::LoanTerms loan;
     loan.extra = static_cast<int16_t>(level.extra);
-    auto read = ReadClientFile(testing::ClientFile(loan, lumps), "client.toml");
+    auto read =
+        ReadClientFile(testing::ClientFile(loan, "investment_rate = 8\n" + lumps), "client.toml");
     ASSERT_TRUE(std::holds_alternative<LoadedClient>(read))
         << std::get<ClientFileProblem>(read).what;
     const LoadedClient& client = std::get<LoadedClient>(read);
-    const std::vector<Lump> saved = SavedLumpSums(ClientFileText(*client.model, 8));
+    const std::vector<Lump> saved = SavedLumpSums(ClientFileText(client.plan->terms));
     EXPECT_EQ(saved, level.expected);
-    EXPECT_EQ(JsonLumpSums(PlanJson(*client.model, {8, SchedulePlans::Optional})), saved);
+    EXPECT_EQ(JsonLumpSums(PlanJson(*client.plan, {8, SchedulePlans::Optional})), saved);
   }
 }
 

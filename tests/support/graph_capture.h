@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "platform/headless_platform.h"
 #include "shell/text_console.h"
 
@@ -36,10 +36,10 @@ inline uint64_t CanvasHash(const Screen& screen) {
 }
 
 // A schedule written row by row, for the shapes the builder never makes.
-inline MortgageModel HandMadeSchedule(int16_t months) {
-  MortgageModel model;
-  model.record.scheduleLength = months;
-  model.record.outstandingBalance = 1000;
+inline LoanPlan HandMadeSchedule(int16_t months) {
+  LoanPlan model;
+  model.scheduleLength = months;
+  model.terms.outstandingBalance = 1000;
   for (int b = 1; b <= months; ++b) {
     const int monthIndex = 11 + b;  // month 1 is December 1995
     model.paymentDates(b) = {static_cast<int16_t>(1995 + (monthIndex - 1) / 12),
@@ -57,8 +57,7 @@ struct ShownGraph {
 };
 
 // Runs a graph on the model with one key waiting for its pause.
-inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const MortgageModel&),
-                            const MortgageModel& model) {
+inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const LoanPlan&), const LoanPlan& model) {
   GraphCapture machine;
   machine.Type("x");
   TextConsole console(machine);
