@@ -19,12 +19,16 @@ struct ScheduleRow {
   double OptionalPayment = 0;
   double TraditionalPrincipal = 0;
   double OptionalPrincipal = 0;
+
+  bool operator==(const ScheduleRow&) const = default;
 };
 
 struct PaymentDate {
   int16_t Year = 0;
   int16_t Month = 0;
   int16_t Day = 0;
+
+  bool operator==(const PaymentDate&) const = default;
 };
 
 using ScheduleTable = MonthTable<ScheduleRow>;
@@ -74,6 +78,8 @@ struct LoanPlan {
   // The extras actually paid: the entered table with the payoff month cut to
   // what the final payment needed.
   ExtraPaymentTable extraPayments;
+
+  bool operator==(const LoanPlan&) const = default;
 };
 
 }  // namespace prepay

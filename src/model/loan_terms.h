@@ -35,6 +35,8 @@ struct LoanTerms {
   ExtraPaymentTable extraPayments;
   // The last rate the client could invest at, once answered or read.
   std::optional<double> investmentRate;
+
+  bool operator==(const LoanTerms&) const = default;
 };
 
 }  // namespace prepay
