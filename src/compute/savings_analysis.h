@@ -30,8 +30,8 @@ struct SavingsFigures {
 
 inline constexpr int kMaxRateOfReturnPasses = 100;
 
-// Computes SavingsFigures from a built schedule and the rate, in percent a year, at
-// which the client could invest. Every figure is finite.
+// Computes SavingsFigures from a plan and the rate, in percent a year, at which the
+// client could invest; a pure function of the two. Every figure is finite.
 // - A plan without a built schedule (the empty one) gives all zeros and no rate of return.
 // - Investment rate 0 (or one too small to change a monthly factor) gives the
 //   limit of the present value: the remaining months times monthlyPayment.
