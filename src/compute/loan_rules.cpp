@@ -1,7 +1,6 @@
 #include "compute/loan_rules.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "compute/loan_computation.h"
 #include "compute/monthly_interest.h"
@@ -64,11 +63,10 @@ bool OutstandingBalanceAccepted(double value) {
 
 bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance) {
   // The level payment alone: the extras are decided later.
-  auto probe = std::make_unique<LoanTerms>();
-  probe->originalBalance = terms.originalBalance;
-  probe->interestRate = terms.interestRate;
-  probe->outstandingBalance = outstandingBalance;
-  return SchedulePaysOffWithinCapacity(*probe, monthlyPayment);
+  LoanTerms probe;
+  probe.interestRate = terms.interestRate;
+  probe.outstandingBalance = outstandingBalance;
+  return SchedulePaysOffWithinCapacity(probe, monthlyPayment);
 }
 
 bool MonthAccepted(int16_t month) {
@@ -137,11 +135,11 @@ bool InvestmentRateAccepted(double rate) {
 }
 
 PlanCheck CheckPlan(const LoanTerms& terms) {
-  const auto plan = std::make_unique<Result<LoanPlan>>(ComputeLoan(terms));
-  if (!*plan)
+  const Result<LoanPlan> plan = ComputeLoan(terms);
+  if (!plan)
     return PlanCheck::ExceedsCapacity;
-  return (*plan)->optionalPayoffMonth > (*plan)->traditionalPayoffMonth ? PlanCheck::PaysOffLater
-                                                                        : PlanCheck::Accepted;
+  return plan->optionalPayoffMonth > plan->traditionalPayoffMonth ? PlanCheck::PaysOffLater
+                                                                  : PlanCheck::Accepted;
 }
 
 }  // namespace prepay

@@ -1,6 +1,7 @@
 #include "compute/schedule_builder.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,33 +31,18 @@ PlanMonth OwingMonth(double& balance, double interest, double payment, double re
   return month;
 }
 
-// Everything a walk through both plans finds besides the rows themselves.
-struct ScheduleTotals {
-  int16_t length = 0;
-  int16_t traditionalPayoffMonth = 0;
-  int16_t optionalPayoffMonth = 0;
-  double totalTraditionalInterest = 0;
-  double totalOptionalInterest = 0;
-  double traditionalBalanceAt60 = 0;
-  double optionalBalanceAt60 = 0;
-  double traditionalBalanceAt120 = 0;
-  double optionalBalanceAt120 = 0;
-  double traditionalBalanceAtOptionalPayoff = 0;
-  std::optional<int16_t> payoffExtra;  // the extra the optional final payment needed
-};
-
-// Walks both plans month by month, handing each row to writeRow, until both are paid
-// off; nullopt when that takes more than MaxScheduleMonths months or a figure is not
-// a number. Reads the terms only, so the same walk answers the capacity question.
-template <typename RowSink>
-std::optional<ScheduleTotals> WalkSchedule(const LoanTerms& terms, double payment,
-                                           RowSink&& writeRow) {
+// Walks both plans month by month, writing each row and the payoffs, totals and
+// balances into the plan, until both are paid off; false when that takes more than
+// MaxScheduleMonths months or a figure is not a number. Reads the terms only, so
+// the same walk answers the capacity question. payoffExtra: the extra the
+// optional final payment needed.
+bool WalkSchedule(const LoanTerms& terms, double payment, LoanPlan& plan,
+                  std::optional<int16_t>& payoffExtra) {
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
-    return std::nullopt;
+    return false;
   }
 
-  ScheduleTotals totals;
   double traditional = terms.outstandingBalance;
   double optional = terms.outstandingBalance;
   for (int16_t month = 1; month <= MaxScheduleMonths; ++month) {
@@ -68,9 +54,9 @@ std::optional<ScheduleTotals> WalkSchedule(const LoanTerms& terms, double paymen
     if (firstMonth || traditional > 0) {
       const double interest = MonthlyInterest(traditional, rate);
       traditionalMonth = OwingMonth(traditional, interest, payment, payment - interest);
-      totals.totalTraditionalInterest += interest;
+      plan.totalTraditionalInterest += interest;
       if (traditional <= 0) {
-        totals.traditionalPayoffMonth = month;
+        plan.traditionalPayoffMonth = month;
       }
     }
 
@@ -81,40 +67,41 @@ std::optional<ScheduleTotals> WalkSchedule(const LoanTerms& terms, double paymen
       const double regularPrincipal = firstMonth ? (extra - interest) + payment : pay - interest;
       const double owed = optional;
       optionalMonth = OwingMonth(optional, interest, pay, regularPrincipal);
-      totals.totalOptionalInterest += interest;
+      plan.totalOptionalInterest += interest;
       if (optionalMonth.finalPayment) {
         const int16_t needed = StoreInt16((owed - payment) + interest);
-        totals.payoffExtra = needed < 0 ? int16_t{0} : needed;
+        payoffExtra = needed < 0 ? int16_t{0} : needed;
       }
       if (optional <= 0) {
-        totals.optionalPayoffMonth = month;
-        totals.traditionalBalanceAtOptionalPayoff = traditional;
+        plan.optionalPayoffMonth = month;
+        plan.traditionalBalanceAtOptionalPayoff = traditional;
       }
     }
 
     if (month == 60) {
-      totals.traditionalBalanceAt60 = traditional;
-      totals.optionalBalanceAt60 = optional;
+      plan.traditionalBalanceAt60 = traditional;
+      plan.optionalBalanceAt60 = optional;
     }
     if (month == 120) {
-      totals.traditionalBalanceAt120 = traditional;
-      totals.optionalBalanceAt120 = optional;
+      plan.traditionalBalanceAt120 = traditional;
+      plan.optionalBalanceAt120 = optional;
     }
-    writeRow(month,
-             ScheduleRow{traditional, optional, traditionalMonth.interest, optionalMonth.interest,
-                         traditionalMonth.payment, optionalMonth.payment,
-                         traditionalMonth.principal, optionalMonth.principal});
+    plan.schedule(month) = ScheduleRow{traditional,
+                                       optional,
+                                       traditionalMonth.interest,
+                                       optionalMonth.interest,
+                                       traditionalMonth.payment,
+                                       optionalMonth.payment,
+                                       traditionalMonth.principal,
+                                       optionalMonth.principal};
 
     if (traditional <= 0 && optional <= 0) {
-      if (!std::isfinite(totals.totalTraditionalInterest) ||
-          !std::isfinite(totals.totalOptionalInterest)) {
-        return std::nullopt;
-      }
-      totals.length = month;
-      return totals;
+      plan.scheduleLength = month;
+      return std::isfinite(plan.totalTraditionalInterest) &&
+             std::isfinite(plan.totalOptionalInterest);
     }
   }
-  return std::nullopt;
+  return false;
 }
 
 // Month 1 is the next payment's date; each row after it is one calendar month later
@@ -146,10 +133,8 @@ double AverageOptionalPayment(const LoanPlan& plan) {
 
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) {
   LoanPlan plan;
-  const std::optional<ScheduleTotals> totals =
-      WalkSchedule(terms, monthlyPayment,
-                   [&plan](int16_t month, const ScheduleRow& row) { plan.schedule(month) = row; });
-  if (!totals) {
+  std::optional<int16_t> payoffExtra;
+  if (!WalkSchedule(terms, monthlyPayment, plan, payoffExtra)) {
     return Error{"the payments do not pay off the loan within " +
                  std::to_string(MaxScheduleMonths) + " months"};
   }
@@ -159,22 +144,11 @@ Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) 
   plan.nextPaymentYear = terms.entryYear;
   plan.nextPaymentMonth = terms.entryMonth;
   plan.nextPaymentDay = terms.entryDay;
-  WritePaymentDates(plan, totals->length);
-
-  plan.scheduleLength = totals->length;
-  plan.traditionalPayoffMonth = totals->traditionalPayoffMonth;
-  plan.optionalPayoffMonth = totals->optionalPayoffMonth;
-  plan.totalTraditionalInterest = totals->totalTraditionalInterest;
-  plan.totalOptionalInterest = totals->totalOptionalInterest;
-  plan.traditionalBalanceAt60 = totals->traditionalBalanceAt60;
-  plan.optionalBalanceAt60 = totals->optionalBalanceAt60;
-  plan.traditionalBalanceAt120 = totals->traditionalBalanceAt120;
-  plan.optionalBalanceAt120 = totals->optionalBalanceAt120;
-  plan.traditionalBalanceAtOptionalPayoff = totals->traditionalBalanceAtOptionalPayoff;
+  WritePaymentDates(plan, plan.scheduleLength);
 
   plan.extraPayments = terms.extraPayments;
-  if (totals->payoffExtra)
-    plan.extraPayments(plan.optionalPayoffMonth) = *totals->payoffExtra;
+  if (payoffExtra)
+    plan.extraPayments(plan.optionalPayoffMonth) = *payoffExtra;
   double totalExtra = 0;
   for (int month = 1; month <= plan.optionalPayoffMonth; ++month) {
     totalExtra += plan.extraPayments(month);
@@ -185,7 +159,9 @@ Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) 
 }
 
 bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {
-  return WalkSchedule(terms, monthlyPayment, [](int16_t, const ScheduleRow&) {}).has_value();
+  const auto scratch = std::make_unique<LoanPlan>();
+  std::optional<int16_t> payoffExtra;
+  return WalkSchedule(terms, monthlyPayment, *scratch, payoffExtra);
 }
 
 }  // namespace prepay
