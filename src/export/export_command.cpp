@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "compute/loan_rules.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
@@ -64,11 +65,11 @@ std::optional<OutputKind> KindOf(const std::string& path) {
   return std::nullopt;
 }
 
-// The same limits as the summary's question.
+// The same limits as the summary's question and the client file.
 double InvestmentRate(const std::string& text) {
   char* end = nullptr;
   const double rate = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(rate > -0.001 && rate < 25.001))
+  if (text.empty() || *end != '\0' || !InvestmentRateAccepted(rate))
     throw UsageError{"--investment-rate wants a number from 0 to 25, not '" + text + "'"};
   return rate;
 }
@@ -212,7 +213,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return 2;
     }
     if (!request.investmentRate)
-      request.investmentRate = client.investmentRate;
+      request.investmentRate = client.plan->terms.investmentRate;
     if (!request.investmentRate)
       throw UsageError{"no investment rate: give --investment-rate R or investment_rate in " +
                        request.clientFile};
@@ -221,7 +222,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 2;
   }
 
-  const MortgageModel& model = *client.model;
+  const LoanPlan& model = *client.plan;
   const PlanChoices choices{*request.investmentRate, request.plans};
   const PipeSignalIgnored pipeSignalIgnored;
   int status = 0;

@@ -96,11 +96,11 @@ TEST(ClientFileSession, ALoadedClientPrintsWhatTypingTheSameValuesPrints) {
     loaded.machine.Type(kPrintEveryReport);
     ASSERT_EQ(loaded.Play(), 0);
 
-    const MortgageModel& want = typed.run.model;
-    const MortgageModel& got = loaded.run.model;
-    EXPECT_EQ(got.record.clientName, want.record.clientName);
-    EXPECT_EQ(got.record.scheduleLength, want.record.scheduleLength);
-    for (int month = 1; month <= want.record.scheduleLength; ++month) {
+    const LoanPlan& want = typed.run.plan;
+    const LoanPlan& got = loaded.run.plan;
+    EXPECT_EQ(got.terms.clientName, want.terms.clientName);
+    EXPECT_EQ(got.scheduleLength, want.scheduleLength);
+    for (int month = 1; month <= want.scheduleLength; ++month) {
       EXPECT_EQ(got.schedule(month).OptionalBalance, want.schedule(month).OptionalBalance);
       EXPECT_EQ(got.schedule(month).TraditionalBalance, want.schedule(month).TraditionalBalance);
       EXPECT_EQ(got.extraPayments(month), want.extraPayments(month)) << month;
