@@ -1,43 +1,74 @@
 # Thin wrapper over CMake: `make run` starts prepay, `make test` runs every test.
+# Each first installs the Debian packages it needs and this machine lacks
+# (packages/program.txt, and packages/tests.txt for the tests).
 JOBS ?= $(shell nproc)
+# The program alone (make run, install, deb): needs none of the tests' libraries.
+BUILD_RUN := build-run
 BUILD := build
 BUILD_SAN := build-sanitize
 BUILD_BENCH := build-bench
 BUILD_FUZZ := build-fuzz
+PREFIX ?= /usr/local
+DESTDIR ?=
 FUZZ_SECONDS ?= 60
 # A fixed seed and number of runs make a fuzzing run repeatable (CI); 0 and -1 leave them free.
 FUZZ_SEED ?= 0
 FUZZ_RUNS ?= -1
+PROGRAM_PACKAGES := packages/program.txt
+TEST_PACKAGES := packages/program.txt packages/tests.txt
 
-.PHONY: all build run test test-plain test-sanitize bench fuzz format clean
+.PHONY: all build run test test-plain test-sanitize bench fuzz install uninstall deb \
+	packages test-packages format clean
 
 all: build
 
-build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+packages:
+	packages/install-missing $(PROGRAM_PACKAGES)
+
+test-packages:
+	packages/install-missing $(TEST_PACKAGES)
+
+build: packages
+	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREPAY_TESTS=OFF
+	cmake --build $(BUILD_RUN) -j $(JOBS)
 
 run: build
-	./$(BUILD)/prepay $(ARGS)
+	./$(BUILD_RUN)/prepay $(ARGS)
+
+# The manifest is kept apart: cpack (make deb) writes one of its own.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_RUN) --prefix "$(PREFIX)"
+	cp $(BUILD_RUN)/install_manifest.txt $(BUILD_RUN)/installed_manifest.txt
+
+# Removes what the last `make install` wrote; give it the same DESTDIR.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD_RUN)/installed_manifest.txt -P cmake/uninstall.cmake
+
+# The Debian package, in this folder: apt-get install ./prepay_*.deb
+deb: build
+	cd $(BUILD_RUN) && cpack -G DEB
+	cp $(BUILD_RUN)/prepay_*.deb .
 
 test: test-plain test-sanitize
 
-test-plain: build
+test-plain: test-packages
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREPAY_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize:
-	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DPREPAY_SANITIZE=ON
+test-sanitize: test-packages
+	cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DPREPAY_SANITIZE=ON -DPREPAY_TESTS=ON
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
 
-bench:
-	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DPREPAY_BENCH=ON
+bench: test-packages
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DPREPAY_BENCH=ON -DPREPAY_TESTS=OFF
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target prepay_bench
 	./$(BUILD_BENCH)/prepay_bench
 
 # Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus,
 # with its dictionary fuzz/<target>.dict when there is one.
-fuzz:
+fuzz: test-packages
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREPAY_FUZZ=ON
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	for target in $$(ls fuzz/corpus); do \
@@ -53,4 +84,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ)
+	rm -rf $(BUILD_RUN) $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ) prepay_*.deb

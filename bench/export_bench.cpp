@@ -13,7 +13,7 @@ namespace prepay {
 namespace {
 
 // The reference loan: 100,000.00 at 10 % over 360 months, 100 extra a month.
-std::unique_ptr<MortgageModel> ReferenceLoan() {
+std::unique_ptr<LoanPlan> ReferenceLoan() {
   return testing::EnterLoan();
 }
 
@@ -29,7 +29,7 @@ BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
 void BM_ExportPdf(benchmark::State& state) {
   const auto model = ReferenceLoan();
   for (auto _ : state)
-    benchmark::DoNotOptimize(PlanPdf(*model, kChoices, {Paper::Letter, 0, true}));
+    benchmark::DoNotOptimize(PlanPdf(*model, kChoices, {Paper::Letter, 0, true}).value());
 }
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
 
@@ -41,7 +41,7 @@ void BM_ExportClientEdition(benchmark::State& state) {
     const ClientEditionFigures figures =
         ClientEditionFiguresOf(*model, SavingsAnalysis(*model, kChoices.investmentRate), kChoices,
                                PreparedDate(options), {});
-    benchmark::DoNotOptimize(ClientEditionPdf(figures, options));
+    benchmark::DoNotOptimize(ClientEditionPdf(figures, options).value());
   }
 }
 BENCHMARK(BM_ExportClientEdition)->Unit(benchmark::kMillisecond);

@@ -4,10 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "app/client_keeping.h"
@@ -16,31 +14,29 @@
 #include "files/prepay_config.h"
 #include "graphs/graph_saver.h"
 #include "platform/last_resort.h"
+#include "platform/option_reader.h"
+#include "platform/result.h"
 #include "platform/terminal_platform.h"
+#include "platform/terminal_signals.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: prepay [--printer TARGET] [--printer-charset utf8|cp437] [--save-graphs DIR]\n"
-    "              [--graphics auto|kitty|sixel|braille] [FILE]\n"
-    "       prepay export FILE [options] OUTPUT...   (prepay export --help)\n"
+    "usage: prepay [options] [FILE]\n"
+    "       prepay export FILE [options] OUTPUT...\n"
     "\n"
-    "  FILE                     the client file (TOML): its loan is loaded before\n"
-    "                           the title, and it is written after each data entry\n"
-    "                           and summary; created when it does not exist\n"
-    "  --printer TARGET         where printed reports go: a file (appended to) or\n"
-    "                           |COMMAND (receives the printout on its input);\n"
-    "                           default $PREPAY_PRINTER, else the configuration's\n"
-    "                           printer, else prepay-printer.txt\n"
-    "  --printer-charset NAME   utf8 (default) or cp437 for a real printer\n"
-    "  --save-graphs DIR        also keep each graph shown as DIR/NAME.png\n"
-    "  --graphics HOW           graphs as kitty or sixel images, or braille\n"
-    "                           characters; auto (default) asks the terminal\n"
-    "  --help                   show this help\n"
-    "  --version                show the version\n"
+    "  FILE                    client file (TOML), loaded first and saved as you go\n"
+    "  --printer TARGET        reports to a file or |COMMAND (else $PREPAY_PRINTER,\n"
+    "                          else the configuration's printer)\n"
+    "  --printer-charset NAME  utf8 (default), or cp437 for a real printer\n"
+    "  --save-graphs DIR       also keep each graph shown as DIR/NAME.png\n"
+    "  --graphics HOW          auto (default), kitty, sixel or braille\n"
+    "  --help                  show this help\n"
+    "  --version               show the version\n"
     "\n"
-    "  $XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml)\n"
-    "  may set printer, and adviser, firm, phone, email and paper for exports.\n";
+    "$XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml) may\n"
+    "set printer, and adviser, firm, phone, email and paper for exports.\n"
+    "prepay export --help lists the export's options; man prepay tells all.\n";
 
 struct Options {
   std::string printer;
@@ -48,71 +44,82 @@ struct Options {
   std::optional<std::filesystem::path> graphFolder;
   prepay::GraphicsChoice graphics = prepay::GraphicsChoice::Auto;
   std::optional<std::filesystem::path> clientFile;
+  // What --help or --version asks to be written instead of running.
+  std::optional<std::string> answer;
 };
 
-// Help and version output that cannot be written (a full disk, a closed pipe)
-// is a failure like any other.
-[[noreturn]] void WriteOutAndExit(std::string_view text) {
-  std::cout << text << std::flush;
-  if (!std::cout) {
-    std::cerr << "prepay: cannot write to standard output\n";
-    std::exit(1);
-  }
-  std::exit(0);
-}
-
-[[noreturn]] void UsageError(const std::string& message) {
-  std::cerr << "prepay: " << message << "\n\n" << kUsage;
-  std::exit(2);
-}
-
-// The printer is the option, else $PREPAY_PRINTER; left empty for the
-// configuration when neither says.
-Options ParseOptions(int argc, char** argv) {
+prepay::Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
   if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env)
     options.printer = env;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc)
-        UsageError(std::string(arg) + " needs a value");
-      return argv[++i];
+  const auto answer = [&](std::string text) {
+    return [&options, text](const std::string&) -> prepay::Status {
+      options.answer = text;
+      return prepay::Done{};
     };
-    if (arg == "--help") {
-      WriteOutAndExit(kUsage);
-    } else if (arg == "--version") {
-      WriteOutAndExit(std::string("prepay ") + PREPAY_VERSION + "\n");
-    } else if (arg == "--printer") {
-      options.printer = value();
-    } else if (arg == "--save-graphs") {
-      options.graphFolder = value();
-    } else if (arg == "--graphics") {
-      const std::string name = value();
-      const std::optional<prepay::GraphicsChoice> choice = prepay::ParseGraphicsChoice(name);
-      if (!choice)
-        UsageError("unknown graphics '" + name + "'");
-      options.graphics = *choice;
-    } else if (arg == "--printer-charset") {
-      const std::string name = value();
-      if (name == "utf8") {
-        options.charset = prepay::PrinterCharset::Utf8;
-      } else if (name == "cp437") {
-        options.charset = prepay::PrinterCharset::Cp437;
-      } else {
-        UsageError("unknown printer charset '" + name + "'");
-      }
-    } else if (arg == "--" && i + 2 == argc) {
-      options.clientFile = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && !options.clientFile) {
-      options.clientFile = std::string(arg);
-    } else if (!arg.empty() && arg[0] != '-') {
-      UsageError("only one client file, not '" + std::string(arg) + "' too");
-    } else {
-      UsageError("unknown option '" + std::string(arg) + "'");
+  };
+  const std::vector<prepay::CommandOption> known = {
+      {"--help", answer(std::string(kUsage)), false, true},
+      {"--version", answer(std::string("prepay ") + PREPAY_VERSION + "\n"), false, true},
+      {"--printer",
+       [&](const std::string& value) -> prepay::Status {
+         options.printer = value;
+         return prepay::Done{};
+       }},
+      {"--save-graphs",
+       [&](const std::string& value) -> prepay::Status {
+         options.graphFolder = value;
+         return prepay::Done{};
+       }},
+      {"--graphics",
+       [&](const std::string& value) -> prepay::Status {
+         const std::optional<prepay::GraphicsChoice> choice = prepay::ParseGraphicsChoice(value);
+         if (!choice)
+           return prepay::Error{"unknown graphics '" + value + "'"};
+         options.graphics = *choice;
+         return prepay::Done{};
+       }},
+      {"--printer-charset",
+       [&](const std::string& value) -> prepay::Status {
+         if (value == "utf8") {
+           options.charset = prepay::PrinterCharset::Utf8;
+         } else if (value == "cp437") {
+           options.charset = prepay::PrinterCharset::Cp437;
+         } else {
+           return prepay::Error{"unknown printer charset '" + value + "'"};
+         }
+         return prepay::Done{};
+       }},
+  };
+  // "--" just before the last argument lets a file name start with '-'.
+  bool fileFollows = false;
+  const auto clientFile = [&](const std::string& arg, std::size_t left) -> prepay::Status {
+    if (arg == "--" && left == 1 && !fileFollows) {
+      fileFollows = true;
+      return prepay::Done{};
     }
-  }
+    if (!fileFollows && (arg.empty() || arg[0] == '-'))
+      return prepay::UnknownOption(arg);
+    fileFollows = false;
+    if (options.clientFile)
+      return prepay::Error{"only one client file, not '" + arg + "' too"};
+    options.clientFile = arg;
+    return prepay::Done{};
+  };
+  if (prepay::Status read = prepay::ReadOptions(args, known, clientFile); !read)
+    return read.error();
   return options;
+}
+
+// Help and version output that cannot be written (a full disk, a closed pipe)
+// is a failure like any other.
+int WriteOut(std::string_view text) {
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    std::cerr << "prepay: cannot write to standard output\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -121,7 +128,15 @@ int main(int argc, char** argv) {
   // The export needs no terminal and never touches one.
   if (argc >= 2 && std::string_view(argv[1]) == "export")
     return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
-  Options options = ParseOptions(argc, argv);
+  const prepay::Result<Options> parsed =
+      ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed) {
+    std::cerr << "prepay: " << parsed.error().message << "\n\n" << kUsage;
+    return 2;
+  }
+  Options options = *parsed;
+  if (options.answer)
+    return WriteOut(*options.answer);
   const prepay::Result<prepay::PrepayConfig> config = prepay::ReadConfig();
   if (!config) {
     std::cerr << "prepay: " << config.error().message << "\n";
@@ -133,12 +148,12 @@ int main(int argc, char** argv) {
   // shown, and is left as it is.
   std::optional<prepay::OpenedClient> client;
   if (options.clientFile) {
-    auto opened = prepay::OpenClient(*options.clientFile);
-    if (const std::string* problem = std::get_if<std::string>(&opened)) {
-      std::cerr << "prepay: " << *problem << "\n";
+    prepay::Result<prepay::OpenedClient> opened = prepay::OpenClient(*options.clientFile);
+    if (!opened) {
+      std::cerr << "prepay: " << opened.error().message << "\n";
       return 2;
     }
-    client = std::move(std::get<prepay::OpenedClient>(opened));
+    client = std::move(*opened);
   }
   if (!prepay::StandardStreamsAreTerminals()) {
     std::cerr << "prepay: needs a terminal (standard input and output must be a tty)\n";
@@ -146,40 +161,40 @@ int main(int argc, char** argv) {
   }
   auto printer = std::make_unique<prepay::PrinterDevice>(
       options.printer, prepay::MakeSinkForTarget(options.printer), options.charset);
-  std::unique_ptr<prepay::Platform> platform;
-  try {
-    prepay::GraphKeeper keepGraph;
-    if (options.graphFolder) {
-      keepGraph = [saver = prepay::GraphSaver(*options.graphFolder)](const prepay::Screen& screen,
-                                                                     const std::string& name) {
-        return saver.Save(screen, name);
-      };
-    }
-    platform =
-        prepay::MakeTerminalPlatform(std::move(printer), std::move(keepGraph), options.graphics);
-  } catch (const std::runtime_error& error) {
-    std::cerr << "prepay: " << error.what() << "\n";
+  prepay::Result<std::unique_ptr<prepay::Platform>> made =
+      prepay::MakeTerminalPlatform(std::move(printer), options.graphics);
+  if (!made) {
+    std::cerr << "prepay: " << made.error().message << "\n";
     return 2;
   }
-  prepay::Run run(*platform);
-  if (client)
-    prepay::AttachClient(run, std::move(*client));
-  return prepay::RunWithLastResort(
-      [&] {
-        try {
-          return prepay::RunProgram(run);
-        } catch (const prepay::SessionEnded& ended) {
-          prepay::EndRun(run);
-          return ended.exitStatus;
-        }
-      },
-      [&] {
-        try {
-          prepay::EndRun(run);
-        } catch (...) {
-        }
-        // Nothing uses the platform after this: its end restores the terminal.
-        platform.reset();
-      },
-      std::cerr);
+  std::unique_ptr<prepay::Platform> platform = std::move(*made);
+  int status = 0;
+  {
+    prepay::Run run(*platform);
+    if (options.graphFolder)
+      run.graphKeeper = std::make_unique<prepay::GraphSaver>(*options.graphFolder);
+    if (client)
+      prepay::AttachClient(run, std::move(*client));
+    status = prepay::RunWithLastResort(
+        [&] {
+          try {
+            return prepay::RunProgram(run);
+          } catch (const prepay::SessionEnded& ended) {
+            prepay::EndRun(run);
+            return ended.exitStatus;
+          }
+        },
+        [&] {
+          try {
+            prepay::EndRun(run);
+          } catch (...) {
+          }
+          // Nothing uses the platform after this: its end restores the terminal.
+          platform.reset();
+        },
+        std::cerr);
+  }
+  platform.reset();
+  prepay::EndAsTheSignalWould(status);
+  return status;
 }

@@ -1,15 +1,23 @@
 // The layers of src/ include only downward:
 // platform <- model <- compute <- shell <- entry, reports, graphs <- files <- app, export
 // <- main.cpp. Layers of one rank stand side by side and never include one another.
+// fuzz/ and bench/ stand above app and export, as main.cpp does: they may include any
+// layer. The run object stays with the app: no file outside src/app/ sees it, directly
+// or through other headers, or declares it for itself; only the drivers of whole
+// sessions (main.cpp, the session fuzzer) hold one, as they must to run the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace prepay {
 namespace {
@@ -18,49 +26,168 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, int>& LayerRanks() {
   static const std::map<std::string, int> ranks = {
-      {"platform", 0}, {"model", 1},  {"compute", 2}, {"shell", 3},  {"entry", 4},
-      {"reports", 4},  {"graphs", 4}, {"files", 5},   {"app", 6},    {"export", 6},
-      {"main.cpp", 7},
+      {"platform", 0}, {"model", 1}, {"compute", 2}, {"shell", 3},  {"entry", 4},    {"reports", 4},
+      {"graphs", 4},   {"files", 5}, {"app", 6},     {"export", 6}, {"main.cpp", 7},
   };
   return ranks;
 }
+
+// The files besides src/ that the rules hold for, and the ones among them
+// that, like main.cpp, run a whole session and so hold a run object.
+const std::vector<std::string> kCheckedFolders = {"src", "fuzz", "bench"};
+const std::set<std::string> kSessionDrivers = {"src/main.cpp", "fuzz/session_fuzzer.cpp"};
 
 // The layer a path under src/ belongs to: its first component.
 std::string LayerOf(const fs::path& relative) {
   return relative.begin()->string();
 }
 
+struct Include {
+  int line = 0;
+  std::string target;
+  bool angled = false;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+  static const std::regex include(R"re(^\s*#\s*include\s*([<"])([^">]+)[">])re");
+  std::vector<Include> found;
+  std::ifstream in(file);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::smatch match;
+    if (std::regex_search(line, match, include))
+      found.push_back({number, match[2].str(), match[1] == "<"});
+  }
+  return found;
+}
+
+std::vector<fs::path> FilesUnder(const fs::path& folder) {
+  std::vector<fs::path> files;
+  if (!fs::is_directory(folder))
+    return files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // Every include of a higher layer, or of a sibling, as "file:line: includes x".
 std::vector<std::string> UpwardIncludes(const fs::path& sourceRoot) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> found;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sourceRoot)) {
-    if (!entry.is_regular_file())
-      continue;
-    const fs::path relative = fs::relative(entry.path(), sourceRoot);
+  for (const fs::path& path : FilesUnder(sourceRoot)) {
+    const fs::path relative = fs::relative(path, sourceRoot);
     const std::string own = LayerOf(relative);
     const auto ownRank = LayerRanks().find(own);
     if (ownRank == LayerRanks().end()) {
       found.push_back(relative.string() + ": not in any layer");
       continue;
     }
-    std::ifstream file(entry.path());
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-      std::smatch match;
-      if (!std::regex_search(line, match, include))
-        continue;
-      const std::string target = LayerOf(fs::path(match[1].str()));
+    for (const Include& include : IncludesOf(path)) {
+      const std::string target = LayerOf(fs::path(include.target));
       const auto targetRank = LayerRanks().find(target);
       if (targetRank == LayerRanks().end() || target == own)
         continue;
       if (targetRank->second >= ownRank->second) {
-        found.push_back(relative.string() + ":" + std::to_string(number) + ": includes " +
-                        match[1].str());
+        found.push_back(relative.string() + ":" + std::to_string(include.line) + ": includes " +
+                        include.target);
       }
     }
   }
   return found;
+}
+
+// Whether a path names a header of the project's own (src/ or the tests' support).
+bool IsProjectPath(const std::string& target) {
+  const std::string first = LayerOf(fs::path(target));
+  return LayerRanks().count(first) != 0 || first == "support";
+}
+
+// The file a quoted include names: beside the including file, in src/, or in
+// tests/ (the fixtures bench/ shares); nothing when it is none of the project's.
+std::optional<fs::path> Resolve(const fs::path& projectRoot, const fs::path& from,
+                                const std::string& target) {
+  for (const fs::path& base : {from.parent_path(), projectRoot / "src", projectRoot / "tests"}) {
+    const fs::path candidate = base / target;
+    if (fs::is_regular_file(candidate))
+      return fs::weakly_canonical(candidate);
+  }
+  return std::nullopt;
+}
+
+// Whether a header brings in src/app/run.h, itself or through any chain of
+// headers; the answers so far are kept (a header met again on its own chain
+// counts as not reaching it).
+class RunReach {
+ public:
+  explicit RunReach(const fs::path& projectRoot)
+      : root_(projectRoot), run_(fs::weakly_canonical(projectRoot / "src" / "app" / "run.h")) {}
+
+  bool From(const fs::path& header) {
+    if (header == run_)
+      return true;
+    if (const auto known = known_.find(header); known != known_.end())
+      return known->second;
+    known_[header] = false;
+    bool reaches = false;
+    for (const Include& include : IncludesOf(header)) {
+      const auto next = Resolve(root_, header, include.target);
+      if (next && From(*next)) {
+        reaches = true;
+        break;
+      }
+    }
+    known_[header] = reaches;
+    return reaches;
+  }
+
+ private:
+  fs::path root_;
+  fs::path run_;
+  std::map<fs::path, bool> known_;
+};
+
+// What the include check alone lets through, as "file:line: what", with paths
+// from the project root: <...> includes of project headers, ../ in an include,
+// the run object reached outside the app (directly or through other headers)
+// and the run object declared outside the app.
+std::vector<std::string> HouseRuleBreaks(const fs::path& projectRoot) {
+  static const std::regex declaresRun(R"re(^\s*(struct|class)\s+Run\s*;)re");
+  std::vector<std::string> found;
+  RunReach reach(projectRoot);
+  for (const std::string& folder : kCheckedFolders) {
+    for (const fs::path& path : FilesUnder(projectRoot / folder)) {
+      const std::string relative = fs::relative(path, projectRoot).generic_string();
+      const bool inApp = relative.rfind("src/app/", 0) == 0;
+      const auto where = [&](int line) { return relative + ":" + std::to_string(line) + ": "; };
+      for (const Include& include : IncludesOf(path)) {
+        if (include.angled && IsProjectPath(include.target))
+          found.push_back(where(include.line) + "<" + include.target + "> is a project header");
+        if (include.target.find("..") != std::string::npos)
+          found.push_back(where(include.line) + "\"" + include.target + "\" climbs with ../");
+        if (inApp || kSessionDrivers.count(relative) != 0)
+          continue;
+        const auto header = Resolve(projectRoot, path, include.target);
+        if (header && reach.From(*header))
+          found.push_back(where(include.line) + include.target + " brings in the run object");
+      }
+      if (inApp)
+        continue;
+      std::ifstream in(path);
+      std::string line;
+      for (int number = 1; std::getline(in, line); ++number) {
+        if (std::regex_search(line, declaresRun))
+          found.push_back(where(number) + "declares the run object");
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+fs::path ProjectRoot() {
+  return fs::path(PREPAY_SOURCE_DIR).parent_path();
 }
 
 TEST(Layering, NoFileOfSrcIncludesAHigherOrSiblingLayer) {
@@ -68,37 +195,12 @@ TEST(Layering, NoFileOfSrcIncludesAHigherOrSiblingLayer) {
   for (const std::string& include : found) ADD_FAILURE() << include;
 }
 
-// The run object belongs to the app and main.cpp: what stands above the app
-// (the export) is given only app headers that do not bring the run with them.
-TEST(Layering, OnlyTheAppAndMainSeeTheRunObject) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"(app/[^"]+)")re");
-  const fs::path root = PREPAY_SOURCE_DIR;
-  const auto includesRun = [&](const std::string& header) {
-    std::ifstream file(root / header);
-    std::string line;
-    std::smatch match;
-    while (std::getline(file, line)) {
-      if (std::regex_search(line, match, include) && match[1] == "app/run.h")
-        return true;
-    }
-    return header == "app/run.h";
-  };
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-    const fs::path relative = fs::relative(entry.path(), root);
-    if (!entry.is_regular_file() || LayerOf(relative) == "app" || LayerOf(relative) == "main.cpp")
-      continue;
-    std::ifstream file(entry.path());
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-      std::smatch match;
-      if (std::regex_search(line, match, include) && includesRun(match[1].str()))
-        ADD_FAILURE() << relative.string() << ":" << number << ": brings in the run object";
-    }
-  }
+TEST(Layering, IncludesAreQuotedAndTheRunObjectStaysWithTheApp) {
+  for (const std::string& problem : HouseRuleBreaks(ProjectRoot())) ADD_FAILURE() << problem;
 }
 
 TEST(Layering, TheCheckNamesAnUpwardIncludeAndASiblingInclude) {
-  const fs::path root = fs::path(::testing::TempDir()) / "layering";
+  const fs::path root = prepay::testing::TestFolder("layering");
   fs::remove_all(root);
   fs::create_directories(root / "shell");
   fs::create_directories(root / "reports");
@@ -110,6 +212,62 @@ TEST(Layering, TheCheckNamesAnUpwardIncludeAndASiblingInclude) {
   EXPECT_EQ(found, (std::vector<std::string>{"reports/table.cpp:3: includes graphs/x.h",
                                              "shell/console.h:2: includes app/run.h"}));
   fs::remove_all(root);
+}
+
+// Each hole on a small project of its own: the files written, what is named.
+TEST(Layering, TheHouseRulesNameEachWayAroundTheIncludeCheck) {
+  const std::string kRun = "#pragma once\nnamespace prepay { struct Run {}; }\n";
+  const std::string kKeeping = "#pragma once\n#include \"app/run.h\"\n";
+  const std::string kDriver = "#pragma once\n#include \"app/client_keeping.h\"\n";
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"a project header in angle brackets",
+       {{"src/shell/console.h", "#pragma once\n#include <vector>\n#include <platform/screen.h>\n"},
+        {"src/platform/screen.h", "#pragma once\n"}},
+       {"src/shell/console.h:3: <platform/screen.h> is a project header"}},
+      {"a ../ path",
+       {{"src/reports/table.cpp", "#include \"../shell/console.h\"\n"},
+        {"src/shell/console.h", "#pragma once\n"}},
+       {"src/reports/table.cpp:1: \"../shell/console.h\" climbs with ../"}},
+      {"the run object through an app header, two headers deep",
+       {{"src/app/run.h", kRun},
+        {"src/app/client_keeping.h", kKeeping},
+        {"src/app/driver.h", kDriver},
+        {"src/app/driver.cpp", "#include \"app/driver.h\"\n"},
+        {"src/export/export_command.cpp", "#include \"app/driver.h\"\n"},
+        {"src/main.cpp", "#include \"app/driver.h\"\n"}},
+       {"src/export/export_command.cpp:1: app/driver.h brings in the run object"}},
+      {"the run object declared outside the app",
+       {{"src/app/run.h", kRun},
+        {"src/app/driver.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"},
+        {"src/files/client_file.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"}},
+       {"src/files/client_file.h:3: declares the run object"}},
+      {"fuzz and bench files, the session driver apart",
+       {{"src/app/run.h", kRun},
+        {"src/app/client_keeping.h", kKeeping},
+        {"src/export/pdf.h", "#pragma once\n"},
+        {"bench/bench.cpp", "#include <export/pdf.h>\n#include \"app/client_keeping.h\"\n"},
+        {"fuzz/file_fuzzer.cpp", "class Run;\n#include \"../src/export/pdf.h\"\n"},
+        {"fuzz/session_fuzzer.cpp", "#include \"app/client_keeping.h\"\n"}},
+       {"bench/bench.cpp:1: <export/pdf.h> is a project header",
+        "bench/bench.cpp:2: app/client_keeping.h brings in the run object",
+        "fuzz/file_fuzzer.cpp:1: declares the run object",
+        "fuzz/file_fuzzer.cpp:2: \"../src/export/pdf.h\" climbs with ../"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path root = prepay::testing::TestFolder("house-rules");
+    fs::remove_all(root);
+    for (const auto& [path, text] : c.files) {
+      fs::create_directories((root / path).parent_path());
+      std::ofstream(root / path) << text;
+    }
+    EXPECT_EQ(HouseRuleBreaks(root), c.named);
+    fs::remove_all(root);
+  }
 }
 
 }  // namespace

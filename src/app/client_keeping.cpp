@@ -4,27 +4,27 @@
 
 namespace prepay {
 
-std::variant<OpenedClient, std::string> OpenClient(const std::filesystem::path& path,
-                                                   std::shared_ptr<FileSystem> files) {
-  auto opened = ClientFile::Open(path, std::move(files));
-  if (std::string* problem = std::get_if<std::string>(&opened))
-    return *problem;
-  OpenedClient client{std::move(std::get<std::unique_ptr<ClientFile>>(opened)), {}};
+Result<OpenedClient> OpenClient(const std::filesystem::path& path,
+                                std::shared_ptr<FileSystem> files) {
+  Result<std::unique_ptr<ClientFile>> opened = ClientFile::Open(path, std::move(files));
+  if (!opened)
+    return opened.error();
+  OpenedClient client{std::move(*opened), {}};
   if (!client.file->readText())
     return client;
   auto read = ReadClientFile(*client.file->readText(), path.string());
   if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
-    return Described(path.string(), *problem);
+    return Error{Described(path.string(), *problem)};
   client.client = std::move(std::get<LoadedClient>(read));
   return client;
 }
 
 void AttachClient(Run& run, OpenedClient opened) {
-  if (opened.client.model) {
-    run.model = *opened.client.model;
-    run.investmentRate = opened.client.investmentRate;
+  if (opened.client.plan) {
+    run.plan = *opened.client.plan;
+    run.terms = run.plan.terms;
     // A file written by hand keeps its layout until a value changes.
-    opened.file->AssumeSaved(ClientFileText(run.model, run.investmentRate));
+    opened.file->AssumeSaved(ClientFileText(run.terms));
   }
   run.clientFile = std::move(opened.file);
 }
@@ -43,8 +43,8 @@ void KeepClientBeforeExit(Run& run) {
 void KeepClient(Run& run) {
   if (!run.clientFile)
     return;
-  run.clientFileProblem =
-      run.clientFile->Save(ClientFileText(run.model, run.investmentRate)).value_or("");
+  const Status saved = run.clientFile->Save(ClientFileText(run.terms));
+  run.clientFileProblem = saved ? std::string() : saved.error().message;
 }
 
 }  // namespace prepay

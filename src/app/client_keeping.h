@@ -3,15 +3,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <variant>
 
+#include "app/run.h"
 #include "files/client_file.h"
 #include "files/client_file_store.h"
-#include "app/run.h"
 
 namespace prepay {
 
-// A client file taken for a run, with the client it holds (no model when the
+// A client file taken for a run, with the client it holds (no plan when the
 // file does not exist yet).
 struct OpenedClient {
   std::unique_ptr<ClientFile> file;
@@ -20,9 +19,8 @@ struct OpenedClient {
 
 // Locks and reads the client file before anything is shown. The message for
 // the user, naming the file and the line, when it cannot be used.
-std::variant<OpenedClient, std::string> OpenClient(
-    const std::filesystem::path& path,
-    std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>());
+Result<OpenedClient> OpenClient(const std::filesystem::path& path,
+                                std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>());
 
 // The run starts from the client as if the values had been typed.
 void AttachClient(Run& run, OpenedClient opened);

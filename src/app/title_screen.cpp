@@ -59,7 +59,7 @@ void TitleScreen(TextConsole& console) {
     while (SecondsSince(start, console.ReadClock()) <= kBlinkSeconds) console.Idle();
     std::swap(foreground, background);
     console.SetColors(foreground, background);
-    if (!console.PollKey().empty())
+    if (console.PollKey())
       return;
   }
 }

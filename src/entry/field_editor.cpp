@@ -54,9 +54,8 @@ FieldResult FieldEditor(TextConsole& console, const Field& field) {
   for (;;) {
     // A full field keeps the cursor on its last character.
     console.ShowBlockCursor(row, std::min(cursorColumn, lastColumn));
-    std::string key;
-    while ((key = console.PollKey()).empty()) console.Idle();
-    const uint8_t code = static_cast<uint8_t>(key[0]);
+    const KeyEvent key = console.WaitForKey();
+    const uint8_t code = key.code;
 
     if (code == kBackspace) {
       if (cursorColumn > field.column) {
@@ -81,8 +80,7 @@ FieldResult FieldEditor(TextConsole& console, const Field& field) {
       result.end = FieldEnd::Enter;
       return result;
     } else if (code == 0) {
-      const uint8_t scanCode = key.size() > 1 ? static_cast<uint8_t>(key[1]) : 0;
-      if (const std::optional<FieldEnd> end = NavigationKey(scanCode)) {
+      if (const std::optional<FieldEnd> end = NavigationKey(key.scan)) {
         result.end = *end;
         return result;
       }

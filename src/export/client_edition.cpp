@@ -36,7 +36,7 @@ void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
 
 }  // namespace
 
-std::string ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& options) {
+Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& options) {
   const PageSize size = PaperSize(options.paper);
   const PageGeometry page = edition::GeometryFor(size.width, size.height);
   PdfMetadata metadata{"Personal Optional Payment Plan for " + f.client, std::nullopt,

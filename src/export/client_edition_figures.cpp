@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 
+#include "compute/loan_rules.h"
 #include "export/plan_figures.h"
 #include "reports/explanation_report.h"
 #include "shell/picture_formatter.h"
@@ -129,17 +130,22 @@ class ProseGatherer final : public ExplanationWriter {
   std::vector<ProseBlock> blocks_;
 };
 
-std::vector<ScheduleMonth> MonthsOf(const MortgageModel& model) {
-  const std::vector<int> lumpSums = LumpSumMonths(model);
-  const std::set<int> lumpSumMonths(lumpSums.begin(), lumpSums.end());
+// The lump sums as entered: the same months the JSON export lists.
+std::vector<LumpSum> EnteredLumpSums(const LoanTerms& terms) {
+  return LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths);
+}
+
+std::vector<ScheduleMonth> MonthsOf(const LoanPlan& loan) {
+  std::set<int> lumpSumMonths;
+  for (const LumpSum& sum : EnteredLumpSums(loan.terms)) lumpSumMonths.insert(sum.month);
   std::vector<ScheduleMonth> months;
   double traditionalSoFar = 0;
   double optionalSoFar = 0;
-  for (int month = 1; month <= model.record.scheduleLength; ++month) {
-    const ScheduleRow& row = model.schedule(month);
+  for (int month = 1; month <= loan.scheduleLength; ++month) {
+    const ScheduleRow& row = loan.schedule(month);
     traditionalSoFar += row.TraditionalInterest;
     optionalSoFar += row.OptionalInterest;
-    months.push_back({month, MonthOf(model.paymentDates(month)), Cents(row.TraditionalPayment),
+    months.push_back({month, MonthOf(loan.paymentDates(month)), Cents(row.TraditionalPayment),
                       Cents(row.TraditionalPrincipal), Cents(row.TraditionalInterest),
                       Cents(row.TraditionalBalance), Cents(traditionalSoFar),
                       Cents(row.OptionalPayment), Cents(row.OptionalPrincipal),
@@ -150,15 +156,15 @@ std::vector<ScheduleMonth> MonthsOf(const MortgageModel& model) {
 }
 
 // The annual tables' rows, as the balances and equity tables print them.
-std::vector<ScheduleYear> YearsOf(const MortgageModel& model) {
-  const double start = model.record.outstandingBalance;
+std::vector<ScheduleYear> YearsOf(const LoanPlan& loan) {
+  const double start = loan.terms.outstandingBalance;
   std::vector<ScheduleYear> years;
   bool optionalShown = true;
-  for (int month = 12; month <= model.record.scheduleLength; month += 12) {
-    const ScheduleRow& row = model.schedule(month);
+  for (int month = 12; month <= loan.scheduleLength; month += 12) {
+    const ScheduleRow& row = loan.schedule(month);
     ScheduleYear year;
     year.year = month / 12;
-    year.ends = MonthOf(model.paymentDates(month));
+    year.ends = MonthOf(loan.paymentDates(month));
     year.traditionalBalance = Cents(row.TraditionalBalance);
     year.traditionalEquity = Cents(start - row.TraditionalBalance);
     if (optionalShown) {
@@ -173,16 +179,16 @@ std::vector<ScheduleYear> YearsOf(const MortgageModel& model) {
   return years;
 }
 
-AmortizationPlanFigures ScheduleOf(const MortgageModel& model, bool traditional) {
+AmortizationPlanFigures ScheduleOf(const LoanPlan& loan, bool traditional) {
   AmortizationPlanFigures plan{traditional ? "Traditional" : "Optional", {}, 0, 0};
   double principal = 0;
   double interest = 0;
-  for (int month = 1; month <= model.record.scheduleLength; ++month) {
-    const ScheduleRow& row = model.schedule(month);
+  for (int month = 1; month <= loan.scheduleLength; ++month) {
+    const ScheduleRow& row = loan.schedule(month);
     const double payment = traditional ? row.TraditionalPayment : row.OptionalPayment;
     if (payment <= 0)
       break;
-    const PaymentDate& date = model.paymentDates(month);
+    const PaymentDate& date = loan.paymentDates(month);
     if (plan.years.empty() || plan.years.back().calendarYear != date.Year)
       plan.years.push_back({date.Year, {}, 0, 0});
     AmortizationYear& year = plan.years.back();
@@ -205,10 +211,10 @@ AmortizationPlanFigures ScheduleOf(const MortgageModel& model, bool traditional)
   return plan;
 }
 
-std::optional<CalendarMonth> PayoffOf(const MortgageModel& model, int month) {
+std::optional<CalendarMonth> PayoffOf(const LoanPlan& loan, int month) {
   if (month < 1)
     return std::nullopt;
-  return MonthOf(model.paymentDates(month));
+  return MonthOf(loan.paymentDates(month));
 }
 
 constexpr std::array<const char*, 13> kMonthNames = {
@@ -249,48 +255,47 @@ std::string Percent(double rate, int decimals) {
   return (out == "-0" ? "0" : out) + " percent";
 }
 
-ClientEditionFigures ClientEditionFiguresOf(const MortgageModel& model,
-                                            const SavingsFigures& savings,
+ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
                                             const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser) {
-  const MortgageRecord& record = model.record;
+  const LoanTerms& terms = loan.terms;
   ClientEditionFigures f;
-  f.client = record.clientName;
-  f.address = record.streetAddress;
+  f.client = terms.clientName;
+  f.address = terms.streetAddress;
   f.prepared = prepared;
   f.adviser = adviser;
-  f.outstandingBalance = Cents(record.outstandingBalance);
-  f.mortgageRate = record.interestRate;
-  f.levelPayment = Cents(record.monthlyPayment);
-  f.firstPayment = {record.entryYear, record.entryMonth};
-  f.traditionalPayoff = PayoffOf(model, record.traditionalPayoffMonth);
-  f.optionalPayoff = PayoffOf(model, record.optionalPayoffMonth);
-  f.traditionalPayments = record.traditionalPayoffMonth;
-  f.optionalPayments = record.optionalPayoffMonth;
+  f.outstandingBalance = Cents(terms.outstandingBalance);
+  f.mortgageRate = terms.interestRate;
+  f.levelPayment = Cents(loan.monthlyPayment);
+  f.firstPayment = {terms.entryYear, terms.entryMonth};
+  f.traditionalPayoff = PayoffOf(loan, loan.traditionalPayoffMonth);
+  f.optionalPayoff = PayoffOf(loan, loan.optionalPayoffMonth);
+  f.traditionalPayments = loan.traditionalPayoffMonth;
+  f.optionalPayments = loan.optionalPayoffMonth;
   f.yearsEarlier = savings.yearsEarlier;
   f.monthsEarlier = savings.monthsEarlier;
-  f.traditionalInterest = Cents(record.totalTraditionalInterest);
-  f.optionalInterest = Cents(record.totalOptionalInterest);
-  f.interestSaved = Cents(record.totalTraditionalInterest - record.totalOptionalInterest);
-  f.totalExtra = Cents(record.totalOptionalExtra);
-  f.monthlyExtra = record.optionalExtraPayment;
-  f.lumpSums = static_cast<int>(LumpSumMonths(model).size());
+  f.traditionalInterest = Cents(loan.totalTraditionalInterest);
+  f.optionalInterest = Cents(loan.totalOptionalInterest);
+  f.interestSaved = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
+  f.totalExtra = Cents(loan.totalOptionalExtra);
+  f.monthlyExtra = terms.optionalExtraPayment;
+  f.lumpSums = static_cast<int>(EnteredLumpSums(terms).size());
   f.investmentRate = choices.investmentRate;
   f.freedMonths = savings.monthsRemainingAtOptionalPayoff;
   f.totalAvailable = Cents(savings.totalAvailable);
   f.presentValue = Cents(savings.presentValue);
   f.equivalentRateOfReturn = savings.equivalentRateOfReturn;
-  f.traditionalBalanceAtOptionalPayoff = Cents(record.traditionalBalanceAtOptionalPayoff);
+  f.traditionalBalanceAtOptionalPayoff = Cents(loan.traditionalBalanceAtOptionalPayoff);
 
   ProseGatherer prose;
-  WriteExplanation(prose, model);
+  WriteExplanation(prose, loan);
   f.explanation = prose.Blocks();
-  f.months = MonthsOf(model);
-  f.years = YearsOf(model);
+  f.months = MonthsOf(loan);
+  f.years = YearsOf(loan);
   if (choices.plans != SchedulePlans::Optional)
-    f.schedules.push_back(ScheduleOf(model, true));
+    f.schedules.push_back(ScheduleOf(loan, true));
   if (choices.plans != SchedulePlans::Traditional)
-    f.schedules.push_back(ScheduleOf(model, false));
+    f.schedules.push_back(ScheduleOf(loan, false));
   return f;
 }
 

@@ -6,7 +6,7 @@
 
 #include "compute/savings_analysis.h"
 #include "export/plan_printout.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
@@ -122,8 +122,7 @@ struct ClientEditionFigures {
   std::vector<AmortizationPlanFigures> schedules;
 };
 
-ClientEditionFigures ClientEditionFiguresOf(const MortgageModel& model,
-                                            const SavingsFigures& savings,
+ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
                                             const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser);
 

@@ -1,19 +1,20 @@
 #include "export/export_command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 
+#include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
 #include "export/client_edition.h"
 #include "export/client_edition_figures.h"
@@ -24,6 +25,9 @@
 #include "files/client_file.h"
 #include "files/client_file_store.h"
 #include "files/prepay_config.h"
+#include "platform/option_reader.h"
+#include "platform/regular_file.h"
+#include "platform/result.h"
 
 namespace prepay {
 namespace {
@@ -68,58 +72,69 @@ std::optional<OutputKind> KindOf(const std::string& path) {
   return std::nullopt;
 }
 
-// The same limits as the summary's question.
+// The same limits as the summary's question and the client file.
 double InvestmentRate(const std::string& text) {
   char* end = nullptr;
   const double rate = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(rate > -0.001 && rate < 25.001))
+  if (text.empty() || *end != '\0' || !InvestmentRateAccepted(rate))
     throw UsageError{"--investment-rate wants a number from 0 to 25, not '" + text + "'"};
   return rate;
 }
 
 template <typename T>
-T OneOf(const std::string& option, const std::string& value,
-        const std::vector<std::pair<std::string, T>>& choices) {
+Result<T> OneOf(const std::string& option, const std::string& value,
+                const std::vector<std::pair<std::string, T>>& choices) {
   for (const auto& [name, choice] : choices) {
     if (name == value)
       return choice;
   }
   std::string names;
   for (const auto& [name, choice] : choices) names += (names.empty() ? "" : "|") + name;
-  throw UsageError{option + " wants " + names + ", not '" + value + "'"};
+  return Error{option + " wants " + names + ", not '" + value + "'"};
+}
+
+// An option whose value is one of the named choices; `chosen` is a T or an
+// optional T.
+template <typename T, typename Target>
+CommandOption Choice(std::string_view option, Target& chosen,
+                     std::vector<std::pair<std::string, T>> choices) {
+  return {option, [option, &chosen, choices = std::move(choices)](const std::string& value) {
+            Result<T> choice = OneOf<T>(std::string(option), value, choices);
+            if (!choice)
+              return Status(choice.error());
+            chosen = *choice;
+            return Status(Done{});
+          }};
 }
 
 ExportRequest Parse(const std::vector<std::string>& args) {
   ExportRequest request;
   std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= args.size())
-        throw UsageError{arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "--investment-rate") {
-      request.investmentRate = InvestmentRate(value());
-    } else if (arg == "--plan") {
-      request.plans = OneOf<SchedulePlans>(arg, value(),
-                                           {{"optional", SchedulePlans::Optional},
-                                            {"traditional", SchedulePlans::Traditional},
-                                            {"both", SchedulePlans::Both}});
-    } else if (arg == "--paper") {
-      request.paper = OneOf<Paper>(arg, value(), {{"letter", Paper::Letter}, {"a4", Paper::A4}});
-    } else if (arg == "--layout") {
-      request.layout = OneOf<PdfLayout>(
-          arg, value(), {{"client", PdfLayout::Client}, {"printout", PdfLayout::Printout}});
-    } else if (arg == "--printer-charset") {
-      request.charset = OneOf<PrinterCharset>(
-          arg, value(), {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}});
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option '" + arg + "'"};
-    } else {
-      positional.push_back(arg);
-    }
-  }
+  const std::vector<CommandOption> options = {
+      {"--investment-rate",
+       [&](const std::string& value) -> Status {
+         request.investmentRate = InvestmentRate(value);
+         return Done{};
+       }},
+      Choice<SchedulePlans>("--plan", request.plans,
+                            {{"optional", SchedulePlans::Optional},
+                             {"traditional", SchedulePlans::Traditional},
+                             {"both", SchedulePlans::Both}}),
+      Choice<Paper>("--paper", request.paper, {{"letter", Paper::Letter}, {"a4", Paper::A4}}),
+      Choice<PdfLayout>("--layout", request.layout,
+                        {{"client", PdfLayout::Client}, {"printout", PdfLayout::Printout}}),
+      Choice<PrinterCharset>("--printer-charset", request.charset,
+                             {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}}),
+  };
+  const Status read =
+      ReadOptions(args, options, [&](const std::string& arg, std::size_t) -> Status {
+        if (arg.size() > 1 && arg[0] == '-')
+          return UnknownOption(arg);
+        positional.push_back(arg);
+        return Done{};
+      });
+  if (!read)
+    throw UsageError{read.error().message};
   if (positional.empty())
     throw UsageError{"export needs a client FILE"};
   if (positional.size() == 1)
@@ -150,12 +165,40 @@ PdfOptions DocumentDates(Paper paper) {
   return options;
 }
 
+// An output that is the client file itself (under whatever name) would be
+// replaced by the printout.
+std::optional<std::string> OverwritesTheClient(const ExportRequest& request) {
+  for (const Output& output : request.outputs) {
+    if (output.kind != OutputKind::StandardOutput && SameFile(output.path, request.clientFile))
+      return output.path + " is the client file " + request.clientFile +
+             "; give the output another name";
+  }
+  return std::nullopt;
+}
+
+// A reader of standard output that has gone makes writes fail (EPIPE) instead
+// of ending the export, whose other outputs are still written.
+class PipeSignalIgnored {
+ public:
+  PipeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~PipeSignalIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
   FileSystem files;
-  const int error = ReplaceFile(files, path, bytes);
-  return error == 0 ? std::string() : std::strerror(error);
+  return ReplaceFile(files, path, bytes);
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -178,14 +221,18 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!request.paper)
       request.paper = config.paper == "a4" ? Paper::A4 : Paper::Letter;
     pdf = DocumentDates(*request.paper);
-    auto read = ReadClient(request.clientFile);
-    if (const std::string* problem = std::get_if<std::string>(&read)) {
+    Result<LoadedClient> read = ReadClient(request.clientFile);
+    if (!read) {
+      err << "prepay: " << read.error().message << "\n";
+      return 2;
+    }
+    client = std::move(*read);
+    if (const auto problem = OverwritesTheClient(request)) {
       err << "prepay: " << *problem << "\n";
       return 2;
     }
-    client = std::move(std::get<LoadedClient>(read));
     if (!request.investmentRate)
-      request.investmentRate = client.investmentRate;
+      request.investmentRate = client.plan->terms.investmentRate;
     if (!request.investmentRate)
       throw UsageError{"no investment rate: give --investment-rate R or investment_rate in " +
                        request.clientFile};
@@ -194,8 +241,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 2;
   }
 
-  const MortgageModel& model = *client.model;
+  const LoanPlan& model = *client.plan;
   const PlanChoices choices{*request.investmentRate, request.plans};
+  const PipeSignalIgnored pipeSignalIgnored;
   int status = 0;
   for (const Output& output : request.outputs) {
     std::string bytes;
@@ -203,14 +251,19 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
       switch (output.kind) {
         case OutputKind::Pdf:
-          bytes =
-              request.layout == PdfLayout::Printout
-                  ? PlanPdf(model, choices, pdf)
-                  : ClientEditionPdf(ClientEditionFiguresOf(
-                                         model, SavingsAnalysis(model, choices.investmentRate),
-                                         choices, PreparedDate(pdf),
-                                         {config.adviser, config.firm, config.phone, config.email}),
-                                     pdf);
+          if (Result<std::string> document =
+                  request.layout == PdfLayout::Printout
+                      ? PlanPdf(model, choices, pdf)
+                      : ClientEditionPdf(
+                            ClientEditionFiguresOf(
+                                model, SavingsAnalysis(model, choices.investmentRate), choices,
+                                PreparedDate(pdf),
+                                {config.adviser, config.firm, config.phone, config.email}),
+                            pdf)) {
+            bytes = std::move(*document);
+          } else {
+            problem = document.error().message;
+          }
           break;
         case OutputKind::Text:
         case OutputKind::StandardOutput:
@@ -228,11 +281,13 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (problem.empty()) {
       if (output.kind == OutputKind::StandardOutput) {
+        errno = 0;
         out << bytes << std::flush;
         if (!out)
-          problem = "standard output failed";
+          problem = errno == EPIPE ? "standard output is closed" : "standard output failed";
       } else {
-        problem = WriteFileAtomically(output.path, bytes);
+        if (Status written = WriteFileAtomically(output.path, bytes); !written)
+          problem = written.error().message;
       }
     }
     if (!problem.empty()) {

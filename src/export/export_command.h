@@ -5,27 +5,29 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace prepay {
 
 inline constexpr std::string_view kExportUsage =
     "usage: prepay export FILE [options] OUTPUT...\n"
     "\n"
-    "  Writes the plan of the client in FILE to each OUTPUT, with no terminal;\n"
-    "  the extension says what: .pdf the client's document, .txt the printout\n"
-    "  of reports 2, 4, 5, 7, 8 and 9, .csv the schedule, .json the figures;\n"
-    "  - writes the printout to standard output.\n"
+    "Writes the plan of the client in FILE to each OUTPUT, no terminal needed:\n"
+    ".pdf the document, .txt the printout of reports 2, 4, 5, 7, 8 and 9,\n"
+    ".csv the schedule, .json the figures, - the printout on standard output.\n"
     "\n"
-    "  --investment-rate R      the summary's rate (else the file's)\n"
-    "  --plan optional|traditional|both   amortization schedules (optional)\n"
-    "  --paper letter|a4        PDF paper size (letter, or the configuration's)\n"
-    "  --layout client|printout PDF for the client (default), or the printer's pages\n"
-    "  --printer-charset utf8|cp437       text output's bytes (utf8)\n"
-    "  SOURCE_DATE_EPOCH        fixes the date prepared; the PDF is then\n"
-    "                           the same bytes for the same inputs\n"
+    "  --investment-rate R           the summary's rate, 0 to 25 (else the file's)\n"
+    "  --plan optional|traditional|both  amortization schedules (optional)\n"
+    "  --paper letter|a4             PDF paper size (letter, or the configuration's)\n"
+    "  --layout client|printout      PDF for the client (client), or the printer's pages\n"
+    "  --printer-charset utf8|cp437  bytes of the text outputs (utf8)\n"
+    "  --help                        show this help\n"
     "\n"
-    "  $XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml)\n"
-    "  may set adviser, firm, phone and email for the client's document, and\n"
-    "  paper and printer defaults; options on the command line win.\n";
+    "SOURCE_DATE_EPOCH fixes the date prepared (the same PDF bytes every time).\n"
+    "$XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml) may\n"
+    "set adviser, firm, phone and email for the client's document, and paper and\n"
+    "printer defaults; options on the command line win.\n"
+    "man prepay tells all.\n";
 
 // `prepay export ...` (the arguments after "export"). Returns the exit
 // status: 0, 1 when an output could not be written, 2 for a usage error or an
@@ -33,7 +35,7 @@ inline constexpr std::string_view kExportUsage =
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Replaces the file at `path` with `bytes` through a temporary file in the same
-// folder, so a failure leaves the old file whole. Empty on success, else why.
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+// folder, so a failure leaves the old file whole. The error says why it failed.
+Status WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace prepay

@@ -3,7 +3,6 @@
 #include <cairo-pdf.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace prepay {
 namespace {
@@ -42,8 +41,8 @@ PageSize PaperSize(Paper paper) {
   return paper == Paper::A4 ? PageSize{595.28, 841.89} : PageSize{612, 792};
 }
 
-std::string DrawPdf(const PdfOptions& options, const PdfMetadata& metadata,
-                    const std::function<void(cairo_surface_t*, cairo_t*)>& draw) {
+Result<std::string> DrawPdf(const PdfOptions& options, const PdfMetadata& metadata,
+                            const std::function<void(cairo_surface_t*, cairo_t*)>& draw) {
   const PageSize size = PaperSize(options.paper);
   std::string bytes;
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
@@ -53,11 +52,11 @@ std::string DrawPdf(const PdfOptions& options, const PdfMetadata& metadata,
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
     draw(surface.get(), cr.get());
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-      throw std::runtime_error(cairo_status_to_string(cairo_status(cr.get())));
+      return Error{cairo_status_to_string(cairo_status(cr.get()))};
   }
   cairo_surface_finish(surface.get());
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(cairo_status_to_string(cairo_surface_status(surface.get())));
+    return Error{cairo_status_to_string(cairo_surface_status(surface.get()))};
   return bytes;
 }
 

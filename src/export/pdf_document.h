@@ -7,6 +7,7 @@
 #include <string>
 
 #include "export/pdf_export.h"
+#include "platform/result.h"
 
 namespace prepay {
 
@@ -25,9 +26,9 @@ struct PdfMetadata {
 };
 
 // A PDF document made in memory on the paper of `options`: `draw` draws its
-// pages on one context, with the surface at hand for bookmarks. Throws
-// std::runtime_error when cairo fails.
-std::string DrawPdf(const PdfOptions& options, const PdfMetadata& metadata,
-                    const std::function<void(cairo_surface_t*, cairo_t*)>& draw);
+// pages on one context, with the surface at hand for bookmarks. The error is
+// cairo's when drawing or finishing fails.
+Result<std::string> DrawPdf(const PdfOptions& options, const PdfMetadata& metadata,
+                            const std::function<void(cairo_surface_t*, cairo_t*)>& draw);
 
 }  // namespace prepay

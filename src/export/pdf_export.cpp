@@ -78,17 +78,18 @@ char32_t NextCodePoint(const std::string& utf8, std::size_t& at) {
   return ch;
 }
 
-std::unique_ptr<cairo_font_face_t, CairoDeleter> LoadFont() {
+Result<std::unique_ptr<cairo_font_face_t, CairoDeleter>> LoadFont() {
   if (!std::filesystem::exists(kPdfFontFile))
-    throw std::runtime_error(std::string("font missing: ") + kPdfFontFile);
+    return Error{std::string("font missing: ") + kPdfFontFile};
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(kPdfFontFile));
   FcPatternAddInteger(pattern, FC_INDEX, 0);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
   FcPatternDestroy(pattern);
+  std::unique_ptr<cairo_font_face_t, CairoDeleter> font(face);
   if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("font cannot be used: ") + kPdfFontFile);
-  return std::unique_ptr<cairo_font_face_t, CairoDeleter>(face);
+    return Error{std::string("font cannot be used: ") + kPdfFontFile};
+  return font;
 }
 
 // Draws the document page by page on one cairo context.
@@ -381,16 +382,16 @@ std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
   return pages;
 }
 
-std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
-                    const PdfOptions& options) {
-  const std::vector<PrintedReport> reports = PrintReports(model, choices, PrinterCharset::Utf8);
-  const DrawingRecord homeEquity = RecordGraph(model, PlanGraph::HomeEquity);
-  const DrawingRecord interest = RecordGraph(model, PlanGraph::InterestPayments);
+Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
+                            const PdfOptions& options) {
+  const std::vector<PrintedReport> reports = PrintReports(loan, choices, PrinterCharset::Utf8);
+  const DrawingRecord homeEquity = RecordGraph(loan, PlanGraph::HomeEquity);
+  const DrawingRecord interest = RecordGraph(loan, PlanGraph::InterestPayments);
 
   // Menu order: the title page, then the explanation (report 2), the graph of
   // choice 3, the tables of 4 and 5, the graph of 6, then 7, 8 and 9.
   std::vector<Page> pages;
-  pages.emplace_back(TextPage{CoverSheetLines(model), 6});
+  pages.emplace_back(TextPage{CoverSheetLines(loan), 6});
   for (std::size_t i = 0; i < reports.size(); ++i) {
     if (i == 1)
       pages.emplace_back(&homeEquity);
@@ -408,11 +409,13 @@ std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
   }
 
   const PageSize size = PaperSize(options.paper);
-  const std::string client = model.record.clientName;
-  const std::unique_ptr<cairo_font_face_t, CairoDeleter> font = LoadFont();
+  const std::string client = loan.terms.clientName;
+  const Result<std::unique_ptr<cairo_font_face_t, CairoDeleter>> font = LoadFont();
+  if (!font)
+    return font.error();
   return DrawPdf(options, {"Personal Optional Payment Plan for " + client, {}, {}},
                  [&](cairo_surface_t*, cairo_t* cr) {
-                   PdfWriter writer(cr, font.get(), size.width, size.height, widest);
+                   PdfWriter writer(cr, font->get(), size.width, size.height, widest);
                    const std::string prepared = PreparedDate(options);
                    const int count = static_cast<int>(pages.size());
                    for (int number = 1; number <= count; ++number) {

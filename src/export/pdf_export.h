@@ -4,7 +4,8 @@
 #include <string>
 
 #include "export/plan_printout.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
+#include "platform/result.h"
 
 namespace prepay {
 
@@ -24,10 +25,10 @@ inline constexpr const char* kPdfFontFile = "/usr/share/fonts/truetype/dejavu/De
 
 // The client's document: the cover sheet as a title page, then every report
 // and graph in menu order, each printer page one page, graphs drawn as vector
-// lines from their drawing steps. Throws std::runtime_error when the font is
-// missing or cairo fails.
-std::string PlanPdf(const MortgageModel& model, const PlanChoices& choices,
-                    const PdfOptions& options);
+// lines from their drawing steps. The error says why when the font is missing
+// or cairo fails.
+Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
+                            const PdfOptions& options);
 
 // The document's moment for its metadata: "2023-11-14T22:13:20Z".
 std::string PdfDate(const PdfOptions& options);

@@ -23,14 +23,4 @@ std::string TwoDecimals(double amount) {
   return out == "-0.00" ? "0.00" : out;
 }
 
-std::vector<int> LumpSumMonths(const MortgageModel& model) {
-  const double level = std::nearbyint(model.record.optionalExtraPayment);
-  std::vector<int> months;
-  for (int month = 1; month < model.record.optionalPayoffMonth; ++month) {
-    if (model.extraPayments(month) != level)
-      months.push_back(month);
-  }
-  return months;
-}
-
 }  // namespace prepay

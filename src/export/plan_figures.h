@@ -1,9 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
@@ -13,9 +12,5 @@ std::string IsoDate(const PaymentDate& date);
 std::string TwoDecimals(double amount);
 // An amount rounded to the cent, as the reports show it.
 double Cents(double amount);
-// The months before the optional payoff whose extra differs from the level
-// amount: the lump sums as the client entered them. The payoff month holds
-// what the builder needed there, not what was entered.
-std::vector<int> LumpSumMonths(const MortgageModel& model);
 
 }  // namespace prepay

@@ -6,18 +6,19 @@
 
 namespace prepay {
 
-std::string GraphSaver::Save(const Screen& screen, const std::string& name) const {
+Status GraphSaver::Keep(const Screen& screen, const std::string& name) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder_, error)) {
     std::filesystem::create_directories(folder_, error);
     if (error) {
-      return "Graph not saved: cannot make the folder " + folder_.string() + ": " + error.message();
+      return Error{"Graph not saved: cannot make the folder " + folder_.string() + ": " +
+                   error.message()};
     }
   }
-  const std::string problem = WriteCanvasPng(screen, folder_ / (name + ".png"));
-  if (problem.empty())
-    return {};
-  return "Graph not saved: " + problem;
+  Status written = WriteCanvasPng(screen, folder_ / (name + ".png"));
+  if (!written)
+    return Error{"Graph not saved: " + written.error().message};
+  return written;
 }
 
 }  // namespace prepay

@@ -1,23 +1,20 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <utility>
 
-#include "platform/screen.h"
+#include "graphs/graph_keeper.h"
 
 namespace prepay {
 
 // Keeps each graph, when it is shown, as a picture file in one folder:
 // <folder>/<name>.png ("home-equity", "interest-payments"). The folder is
 // made when it does not exist yet.
-class GraphSaver {
+class GraphSaver final : public GraphKeeper {
  public:
   explicit GraphSaver(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // Empty when the file was written; otherwise a message for the user. The
-  // graph is shown either way.
-  std::string Save(const Screen& screen, const std::string& name) const;
+  Status Keep(const Screen& screen, const std::string& name) override;
 
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -12,22 +12,22 @@
 namespace prepay {
 namespace {
 
-std::string Describe(const std::filesystem::path& file, int error) {
-  return "cannot write " + file.string() + ": " + std::generic_category().message(error);
+Error Describe(const std::filesystem::path& file, const std::string& reason) {
+  return Error{"cannot write " + file.string() + ": " + reason};
 }
 
 }  // namespace
 
-std::string WriteCanvasPng(const Screen& screen, const std::filesystem::path& file) {
+Status WriteCanvasPng(const Screen& screen, const std::filesystem::path& file) {
   const std::vector<uint8_t> png = EncodeCanvasPng(screen);
   if (png.empty())
-    return Describe(file, ENOMEM);
+    return Describe(file, std::generic_category().message(ENOMEM));
   // Replaced whole, so a failed write never leaves half a picture.
   FileSystem files;
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-  if (const int error = ReplaceFile(files, file, bytes); error != 0)
-    return Describe(file, error);
-  return {};
+  if (Status replaced = ReplaceFile(files, file, bytes); !replaced)
+    return Describe(file, replaced.error().message);
+  return Done{};
 }
 
 }  // namespace prepay

@@ -4,10 +4,13 @@
 
 namespace prepay {
 
-void KeepShownGraph(TextConsole& console, const std::string& name) {
-  const std::string problem = console.platform().GraphShown(console.screen(), name);
-  if (problem.empty())
+void KeepShownGraph(TextConsole& console, GraphKeeper* keeper, const std::string& name) {
+  if (keeper == nullptr)
     return;
+  const Status kept = keeper->Keep(console.screen(), name);
+  if (kept)
+    return;
+  const std::string& problem = kept.error().message;
   GraphText text(console);
   text.MoveTo(kScreenRows, 1);
   text.Pictured(std::string(kScreenColumns - 1, ' '));

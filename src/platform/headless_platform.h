@@ -38,12 +38,6 @@ class HeadlessPlatform : public Platform {
   }
   float SecondsSinceMidnight() override;
   PrinterDevice& Printer() override { return printer_; }
-  std::string GraphShown(const Screen&, const std::string& name) override {
-    graphsShown_.push_back(name);
-    return graphProblem_;
-  }
-  // What GraphShown reports, as a keeper that cannot write would.
-  void SetGraphProblem(std::string message) { graphProblem_ = std::move(message); }
 
   // Keeps a copy of the screen each time it is shown (when a key is polled).
   void RecordShownScreens() { recordShownScreens_ = true; }
@@ -58,7 +52,6 @@ class HeadlessPlatform : public Platform {
   std::size_t keysLeft() const { return script_.size(); }
   int pollCount() const { return pollCount_; }
   int idleCount() const { return idleCount_; }
-  const std::vector<std::string>& graphsShown() const { return graphsShown_; }
 
  private:
   std::deque<std::optional<KeyEvent>> script_;
@@ -68,8 +61,6 @@ class HeadlessPlatform : public Platform {
   float clockStep_ = 0.5f;
   int pollCount_ = 0;
   int idleCount_ = 0;
-  std::vector<std::string> graphsShown_;
-  std::string graphProblem_;
   bool recordShownScreens_ = false;
   std::vector<Screen> shownScreens_;
 };

@@ -47,9 +47,6 @@ struct SessionEnded {
   int exitStatus = 0;
 };
 
-// Keeps a graph when it is shown; gives a message for the user on failure.
-using GraphKeeper = std::function<std::string(const Screen& screen, const std::string& name)>;
-
 // The machine the program stands on.
 class Platform {
  public:
@@ -66,11 +63,6 @@ class Platform {
   virtual float SecondsSinceMidnight() = 0;
   // The printer device: reached independently of any report channel.
   virtual PrinterDevice& Printer() = 0;
-  // Called when a graph is shown, for the optional picture files. Gives a
-  // message for the user when the picture could not be kept, else nothing.
-  virtual std::string GraphShown(const Screen& /*screen*/, const std::string& /*name*/) {
-    return {};
-  }
 };
 
 }  // namespace prepay

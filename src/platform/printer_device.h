@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace prepay {
 
 // Where printed bytes end up, one job at a time. The operating-system calls
@@ -15,23 +17,26 @@ namespace prepay {
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
-  // Each returns an empty string on success, else the reason. Open starts a
-  // job, Close ends its input.
-  virtual std::string Open() = 0;
-  virtual std::string Write(std::string_view bytes) = 0;
-  virtual std::string Flush() = 0;
-  virtual std::string Close() = 0;
+  // Each gives the reason as the error when it fails. Open starts a job,
+  // Close ends its input.
+  virtual Status Open() = 0;
+  virtual Status Write(std::string_view bytes) = 0;
+  virtual Status Flush() = 0;
+  virtual Status Close() = 0;
 
   // A command runs on after its input is closed; these follow it without
   // ever blocking. A file is done at Close.
   virtual void Pump() {}
   // Some job has bytes still to deliver or a command still running.
   virtual bool Busy() const { return false; }
+  // How many jobs are busy.
+  virtual int BusyJobs() const { return Busy() ? 1 : 0; }
   // Blocks until a busy job may move on, or the time is up.
   virtual void Wait(int /*milliseconds*/) {}
   // Why each command that ended since the last call failed.
   virtual std::vector<std::string> TakeFailures() { return {}; }
-  // Ends every command still running (SIGTERM, then reaped).
+  // Ends every command still running (SIGTERM to its process group, then
+  // reaped).
   virtual void Stop() {}
 };
 
@@ -76,8 +81,8 @@ class PrinterDevice {
   bool Busy() const { return sink_->Busy(); }
   // Pumps until nothing is busy or the time is up; returns early on progress.
   void WaitWhileBusy(int milliseconds);
-  // Ends the commands still at work; the user is told the last report may
-  // be incomplete.
+  // Ends the commands still at work; the user is told the last report, or
+  // how many of the last reports, may be incomplete.
   void StopCommands();
 
   // The oldest failure not yet taken: each job that failed gives one.
@@ -96,10 +101,13 @@ class PrinterDevice {
   std::deque<PrinterProblem> problems_;
 };
 
-// A sink appending to a file (created if missing; never truncated).
+// A sink appending to a file (created if missing; only a report that failed
+// part way is cut off again). A FIFO with no reader fails to open.
 std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
 // A sink running `/bin/sh -c command` once a job, fed through a pipe that is
 // never waited on; its standard output and error are captured, never shown.
+// Each job's command runs in a process group of its own, which is ended with
+// the job, and dies with prepay, even when prepay is killed.
 std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 // A sink for a printer target as the user gives it: "|command" or a path.
 std::unique_ptr<PrinterSink> MakeSinkForTarget(const std::string& target);
@@ -108,13 +116,13 @@ std::unique_ptr<PrinterSink> MakeSinkForTarget(const std::string& target);
 class MemorySink : public PrinterSink {
  public:
   explicit MemorySink(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
-  std::string Open() override { return {}; }
-  std::string Write(std::string_view bytes) override {
+  Status Open() override { return Done{}; }
+  Status Write(std::string_view bytes) override {
     bytes_->append(bytes);
-    return {};
+    return Done{};
   }
-  std::string Flush() override { return {}; }
-  std::string Close() override { return {}; }
+  Status Flush() override { return Done{}; }
+  Status Close() override { return Done{}; }
 
  private:
   std::shared_ptr<std::string> bytes_;

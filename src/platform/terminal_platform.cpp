@@ -7,15 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <cwchar>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,8 @@ namespace {
 // Long enough that a waiting prepay costs nothing, short enough that the
 // title screen's blink and a signal are seen at once.
 constexpr int kIdleMilliseconds = 100;
+// A terminal gone ends the run as its hang-up signal does.
+constexpr int kHangUpStatus = 128 + SIGHUP;
 // A lone Escape is a key of its own, not the start of a sequence to wait for.
 constexpr int kEscapeDelayMilliseconds = 25;
 // A terminal that answers does so at once; one that does not costs this much
@@ -133,19 +136,10 @@ bool CanPlaceCursor() {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphKeeper keepGraph,
-                   GraphicsChoice graphics)
-      : printer_(std::move(printer)), keepGraph_(std::move(keepGraph)) {
-    utf8_ = ChooseCharacterType();
-    terminal_ = newterm(nullptr, stdout, stdin);
-    if (terminal_ == nullptr)
-      throw std::runtime_error(UnusableTerminalMessage());
-    set_term(terminal_);
-    if (!CanPlaceCursor()) {
-      endwin();
-      delscreen(terminal_);
-      throw std::runtime_error(UnusableTerminalMessage());
-    }
+  // Takes over a terminal that newterm has opened and that can show a screen.
+  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphicsChoice graphics,
+                   SCREEN* terminal, bool utf8)
+      : printer_(std::move(printer)), terminal_(terminal), utf8_(utf8) {
     raw();
     noecho();
     nonl();
@@ -176,10 +170,6 @@ class TerminalPlatform final : public Platform {
 
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
-
-  std::string GraphShown(const Screen& screen, const std::string& name) override {
-    return keepGraph_ ? keepGraph_(screen, name) : std::string{};
-  }
 
   std::optional<KeyEvent> PollKey() override {
     ReadWaitingInput();
@@ -274,7 +264,12 @@ class TerminalPlatform final : public Platform {
     bool readSomething = false;
     for (;;) {
       wint_t value = 0;
+      errno = 0;
       const int result = wget_wch(stdscr, &value);
+      // A terminal that is gone, or belongs to another job, fails every read
+      // at once: waiting for the next would spin.
+      if (result == ERR && errno == EIO)
+        throw SessionEnded{kHangUpStatus};
       if (result == ERR)
         break;
       readSomething = true;
@@ -300,7 +295,7 @@ class TerminalPlatform final : public Platform {
     }
     EndIfSignalled();
     if (!readSomething && InputLost())
-      throw SessionEnded{1};
+      throw SessionEnded{kHangUpStatus};
   }
 
   // As any full-screen program: the terminal goes back to the shell, the
@@ -451,7 +446,6 @@ class TerminalPlatform final : public Platform {
   // Declared first so that SIGPIPE stays ignored until the printer is closed.
   TerminalSignals signals_;
   std::unique_ptr<PrinterDevice> printer_;
-  GraphKeeper keepGraph_;
   SCREEN* terminal_ = nullptr;
   bool utf8_ = true;
   std::deque<KeyEvent> keys_;
@@ -472,9 +466,20 @@ bool StandardStreamsAreTerminals() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphKeeper keepGraph, GraphicsChoice graphics) {
-  return std::make_unique<TerminalPlatform>(std::move(printer), std::move(keepGraph), graphics);
+Result<std::unique_ptr<Platform>> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
+                                                       GraphicsChoice graphics) {
+  const bool utf8 = ChooseCharacterType();
+  SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr)
+    return Error{UnusableTerminalMessage()};
+  set_term(terminal);
+  if (!CanPlaceCursor()) {
+    endwin();
+    delscreen(terminal);
+    return Error{UnusableTerminalMessage()};
+  }
+  return std::unique_ptr<Platform>(
+      std::make_unique<TerminalPlatform>(std::move(printer), graphics, terminal, utf8));
 }
 
 }  // namespace prepay

@@ -5,6 +5,7 @@
 
 #include "platform/graphics_detection.h"
 #include "platform/platform.h"
+#include "platform/result.h"
 
 namespace prepay {
 
@@ -13,18 +14,17 @@ namespace prepay {
 bool StandardStreamsAreTerminals();
 
 // The real machine: an ncursesw terminal, the system clock and the printer
-// device named by the user. Construction takes over the terminal (throws
-// std::runtime_error when it cannot); destruction restores it exactly as it
+// device named by the user. Making it takes over the terminal (the error says
+// why when it cannot); its destruction restores the terminal exactly as it
 // was. Ctrl-C, SIGINT, SIGTERM and SIGHUP end the session through
 // SessionEnded (status 130, 143, 129) thrown from PollKey or Idle; a terminal
-// that has gone away ends it with status 1. Ctrl-Z and SIGTSTP suspend the
+// that has gone away or cannot be read (EIO) ends it as a hang-up, 129.
+// SIGQUIT ends it too (131); the caller then ends as SIGQUIT does. Ctrl-Z and SIGTSTP suspend the
 // program with the terminal restored, repainting it when continued; Ctrl-L
 // repaints the whole screen.
-// Each graph shown is passed to `keepGraph` when one is given. Graphs are
-// shown as an image when `graphics` chooses (or detects) kitty or Sixel, else
+// Graphs are shown as an image when `graphics` chooses (or detects) kitty or Sixel, else
 // as braille cells.
-std::unique_ptr<Platform> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
-                                               GraphKeeper keepGraph = {},
-                                               GraphicsChoice graphics = GraphicsChoice::Auto);
+Result<std::unique_ptr<Platform>> MakeTerminalPlatform(
+    std::unique_ptr<PrinterDevice> printer, GraphicsChoice graphics = GraphicsChoice::Auto);
 
 }  // namespace prepay

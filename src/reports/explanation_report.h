@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/report_channel.h"
 
 namespace prepay {
@@ -25,12 +25,12 @@ class ExplanationWriter {
 
 // The explanation's words, the client's figures set in, without the final
 // page end.
-void WriteExplanation(ExplanationWriter& out, const MortgageModel& model);
+void WriteExplanation(ExplanationWriter& out, const LoanPlan& loan);
 
 // Menu choice 2: two pages on how a payment divides and why extra principal
 // shortens the loan, the first filled with the client's own figures. Written to
 // the report channel; on the screen it pauses at fixed points, on the printer
 // each page ends with a form feed.
-void ExplanationReport(ReportChannel& channel, const MortgageModel& model);
+void ExplanationReport(ReportChannel& channel, const LoanPlan& loan);
 
 }  // namespace prepay

@@ -70,9 +70,9 @@ void ReportChannel::FillPage(int16_t linesOnPage) {
 }
 
 void ReportChannel::WaitForReader() {
-  constexpr char kEscape = 27;
-  const TextConsole::HelpScope help(console_, HelpTopic::ReportPause);
-  if (console_.WaitForKey() == std::string(1, kEscape))
+  constexpr uint8_t kEscape = 27;
+  const TextConsole::HelpScope help(console_, kReportPauseHelp);
+  if (console_.WaitForKey() == KeyEvent::Char(kEscape))
     throw ReportLeft{};
 }
 

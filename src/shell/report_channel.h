@@ -9,6 +9,15 @@
 
 namespace prepay {
 
+// What F1 shows while a report on the screen waits for a key.
+inline constexpr std::string_view kReportPauseHelp[] = {
+    "Report on the screen",
+    "",
+    "  The report waits so that you can read the page.",
+    "  Any key goes on with the report.",
+    "  Esc ends the report and returns to the menu.",
+};
+
 // Thrown at a pause on the screen when the reader presses Esc: the report ends
 // there and the menu comes back.
 struct ReportLeft {};

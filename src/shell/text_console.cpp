@@ -145,29 +145,25 @@ void TextConsole::PutCharacter(uint8_t code) {
   }
 }
 
-std::string TextConsole::PollKey() {
+std::optional<KeyEvent> TextConsole::PollKey() {
   platform_.Show(screen_);
   const std::optional<KeyEvent> key = platform_.PollKey();
-  if (!key)
-    return {};
-  if (key->code == 0 && key->scan == scan::F1 && helpTopic_ != HelpTopic::None) {
+  if (key && *key == KeyEvent::Extended(scan::F1) && !helpPage_.empty()) {
     ShowHelp();
-    return {};
+    return std::nullopt;
   }
-  if (key->code == 0)
-    return std::string{'\0', static_cast<char>(key->scan)};
-  return std::string(1, static_cast<char>(key->code));
+  return key;
 }
 
-std::string TextConsole::WaitForKey() {
-  std::string key;
-  while ((key = PollKey()).empty()) Idle();
-  return key;
+KeyEvent TextConsole::WaitForKey() {
+  std::optional<KeyEvent> key;
+  while (!(key = PollKey())) Idle();
+  return *key;
 }
 
 // Shown on a screen of its own, so the user comes back to exactly what was there.
 void TextConsole::ShowHelp() {
-  const Screen help = HelpScreen(helpTopic_);
+  const Screen help = HelpScreen(helpPage_);
   platform_.Show(help);
   while (!platform_.PollKey()) platform_.Idle(help);
   platform_.Show(screen_);
@@ -185,12 +181,7 @@ std::string TextConsole::ReadLine() {
   std::string line;
   screen_.SetCursorVisible(true);
   for (;;) {
-    const std::string key = PollKey();
-    if (key.empty()) {
-      Idle();
-      continue;
-    }
-    const auto code = static_cast<uint8_t>(key[0]);
+    const uint8_t code = WaitForKey().code;
     if (code == 13)
       break;
     if (code == 8) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,12 +41,11 @@ class TextConsole {
   void PrintSpaces(int count);
   void LineBreak();
 
-  // Empty when no key is waiting; otherwise one character, or code 0 and the
-  // scan code for an extended key. F1 shows the help of the current topic,
-  // when there is one, and is not passed on.
-  std::string PollKey();
+  // The key waiting, if any, as the platform read it. F1 shows the help page
+  // of the screen in front, when it has one, and is not passed on.
+  std::optional<KeyEvent> PollKey();
   // The key that ended the wait.
-  std::string WaitForKey();
+  KeyEvent WaitForKey();
   float ReadClock();
   // Blocks briefly without consuming a key (the idle step of every wait).
   void Idle();
@@ -57,20 +57,21 @@ class TextConsole {
   void EnterGraphicsMode();
   void LeaveGraphicsMode();
 
-  // The help F1 shows while the scope lives; the earlier topic comes back after.
+  // The help page F1 shows while the scope lives; the earlier page comes back
+  // after. The page's lines must outlive the scope.
   class HelpScope {
    public:
-    HelpScope(TextConsole& console, HelpTopic topic)
-        : console_(console), earlier_(console.helpTopic_) {
-      console.helpTopic_ = topic;
+    HelpScope(TextConsole& console, HelpPage page)
+        : console_(console), earlier_(console.helpPage_) {
+      console.helpPage_ = page;
     }
-    ~HelpScope() { console_.helpTopic_ = earlier_; }
+    ~HelpScope() { console_.helpPage_ = earlier_; }
     HelpScope(const HelpScope&) = delete;
     HelpScope& operator=(const HelpScope&) = delete;
 
    private:
     TextConsole& console_;
-    HelpTopic earlier_;
+    HelpPage earlier_;
   };
   // Told every character and clear of the graphics mode (none when null).
   void SetDrawingObserver(DrawingObserver* observer) { drawingObserver_ = observer; }
@@ -93,7 +94,7 @@ class TextConsole {
   uint8_t foreground_ = 7;
   uint8_t background_ = 0;
   bool pendingWrap_ = false;
-  HelpTopic helpTopic_ = HelpTopic::None;
+  HelpPage helpPage_;
   DrawingObserver* drawingObserver_ = nullptr;
 };
 

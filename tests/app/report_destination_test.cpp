@@ -37,7 +37,7 @@ TEST(ChooseReportDestination, OtherAnswersClearTheScreenAndAskAgain) {
 class CountingSink : public MemorySink {
  public:
   explicit CountingSink(int& opens) : MemorySink(std::make_shared<std::string>()), opens_(opens) {}
-  std::string Open() override {
+  Status Open() override {
     ++opens_;
     return MemorySink::Open();
   }
@@ -89,10 +89,10 @@ TEST(ReportChannel, OnThePrinterLinesEndInCrLfAndOnTheScreenTheyGoThroughTheCons
 // A printer that refuses to open, as a target in a missing folder would.
 class RefusingSink : public PrinterSink {
  public:
-  std::string Open() override { return "No such file or directory"; }
-  std::string Write(std::string_view) override { return "not open"; }
-  std::string Flush() override { return "not open"; }
-  std::string Close() override { return ""; }
+  Status Open() override { return Error{"No such file or directory"}; }
+  Status Write(std::string_view) override { return Error{"not open"}; }
+  Status Flush() override { return Error{"not open"}; }
+  Status Close() override { return Done{}; }
 };
 
 TEST(ReportChannel, AnUnwritablePrinterIsNamedOnTheScreenAndTheRunGoesOn) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/graph_capture.h"
 #include "support/reference_keys.h"
 #include "support/screen_text.h"
 #include "support/session.h"
@@ -99,6 +101,20 @@ TEST(HelpSession, F1EndsTheTitleScreenLikeAnyKey) {
   session.machine.Type(testing::ReferenceKeys(12));
   session.machine.Type("99\n");
   ASSERT_EQ(session.Play(), 0);
+}
+
+// The graph keeper the run owns gets each graph as it is shown.
+TEST(GraphSession, TheRunsGraphKeeperKeepsEachGraphShown) {
+  testing::Session session;
+  auto keeper = std::make_unique<testing::GraphCapture>();
+  testing::GraphCapture& capture = *keeper;
+  session.run.graphKeeper = std::move(keeper);
+  TypeReferenceLoan(session);
+  session.machine.Type("3\nx6\nx99\n");
+  ASSERT_EQ(session.Play(), 0);
+  EXPECT_EQ(capture.names, (std::vector<std::string>{"home-equity", "interest-payments"}));
+  ASSERT_TRUE(capture.shown);
+  EXPECT_EQ(capture.shown->mode(), DisplayMode::Graphics);
 }
 
 }  // namespace

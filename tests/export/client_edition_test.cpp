@@ -403,12 +403,13 @@ TEST_F(ClientEdition, PrintoutLayoutIsThePrinterPagesPdf) {
   ASSERT_EQ(Export({In("client.toml"), "--layout", "printout", In("plan.pdf")}).status, 0);
   const auto model = testing::EnterLoan({});
   EXPECT_EQ(FileBytes(In("plan.pdf")),
-            PlanPdf(*model, {8, SchedulePlans::Optional}, {Paper::A4, 1700000000, true}));
+            PlanPdf(*model, {8, SchedulePlans::Optional}, {Paper::A4, 1700000000, true}).value());
   ASSERT_EQ(Export({In("client.toml"), "--layout", "printout", "--paper", "letter", In("plan.pdf")})
                 .status,
             0);
-  EXPECT_EQ(FileBytes(In("plan.pdf")),
-            PlanPdf(*model, {8, SchedulePlans::Optional}, {Paper::Letter, 1700000000, true}));
+  EXPECT_EQ(
+      FileBytes(In("plan.pdf")),
+      PlanPdf(*model, {8, SchedulePlans::Optional}, {Paper::Letter, 1700000000, true}).value());
   EXPECT_EQ(Export({In("client.toml"), "--layout", "poster", In("plan.pdf")}).status, 2);
 }
 

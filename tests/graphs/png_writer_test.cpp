@@ -53,7 +53,7 @@ std::vector<png_byte> ReadGrey(const fs::path& file, png_uint_32& width, png_uin
 
 TEST_F(PngWriterTest, WritesTheCanvasWithEveryRowDoubled) {
   const fs::path file = folder / "canvas.png";
-  ASSERT_EQ(WriteCanvasPng(screen, file), "");
+  ASSERT_TRUE(WriteCanvasPng(screen, file));
 
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -76,8 +76,8 @@ TEST_F(PngWriterTest, WritesTheCanvasWithEveryRowDoubled) {
 }
 
 TEST_F(PngWriterTest, SaverNamesTheFileAfterTheGraphAndMakesTheFolder) {
-  const GraphSaver saver(folder / "new" / "graphs");
-  EXPECT_EQ(saver.Save(screen, "home-equity"), "");
+  GraphSaver saver(folder / "new" / "graphs");
+  EXPECT_TRUE(saver.Keep(screen, "home-equity"));
   EXPECT_TRUE(fs::is_regular_file(folder / "new" / "graphs" / "home-equity.png"));
 }
 
@@ -95,7 +95,9 @@ TEST_F(PngWriterTest, AFolderThatCannotBeWrittenGivesAMessage) {
       {folder / "taken", (folder / "taken" / "interest-payments.png").string()},
   };
   for (const auto& c : cases) {
-    const std::string message = GraphSaver(c.saveTo).Save(screen, "interest-payments");
+    const Status kept = GraphSaver(c.saveTo).Keep(screen, "interest-payments");
+    ASSERT_FALSE(kept);
+    const std::string& message = kept.error().message;
     EXPECT_EQ(message.rfind("Graph not saved: ", 0), 0u) << message;
     EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless_platform.h"
+#include "support/graph_capture.h"
 #include "support/screen_text.h"
 
 namespace prepay {
@@ -15,15 +16,17 @@ TEST(KeepShownGraph, APictureThatCouldNotBeKeptIsExplainedOnRow25) {
   console.MoveCursor(25, 4);
   console.PrintPictured("12/1995");
 
-  KeepShownGraph(console, "home-equity");
+  testing::GraphCapture keeper;
+  KeepShownGraph(console, nullptr, "home-equity");
+  KeepShownGraph(console, &keeper, "home-equity");
   EXPECT_EQ(testing::Row(console.screen(), 25), "   12/1995");
 
-  machine.SetGraphProblem("Graph not saved: cannot write /x/home-equity.png: Permission denied");
-  KeepShownGraph(console, "home-equity");
+  keeper.problem = "Graph not saved: cannot write /x/home-equity.png: Permission denied";
+  KeepShownGraph(console, &keeper, "home-equity");
   EXPECT_EQ(testing::Row(console.screen(), 25),
             "Graph not saved: cannot write /x/home-equity.png: Permission denied");
   EXPECT_EQ(testing::Row(console.screen(), 24), "");
-  EXPECT_EQ(machine.graphsShown(), (std::vector<std::string>{"home-equity", "home-equity"}));
+  EXPECT_EQ(keeper.names, (std::vector<std::string>{"home-equity", "home-equity"}));
 }
 
 }  // namespace

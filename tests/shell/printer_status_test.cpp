@@ -35,7 +35,7 @@ TEST(PrinterStatus, ALineFitsItsRowWithTheReasonAndTheHint) {
 class RefusingSink : public MemorySink {
  public:
   RefusingSink() : MemorySink(std::make_shared<std::string>()) {}
-  std::string Open() override { return "No such file or directory"; }
+  Status Open() override { return Error{"No such file or directory"}; }
 };
 
 TEST(PrinterStatus, AProblemWaitsForAKeyOnRow24ThenTheRowComesBack) {

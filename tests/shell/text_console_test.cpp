@@ -78,11 +78,11 @@ TEST_F(TextConsoleTest, ClearScreenTakesTheBackgroundColour) {
   EXPECT_EQ(console.cursorColumn(), 1);
 }
 
-TEST_F(TextConsoleTest, PollKeyGivesExtendedKeysAsTwoCharacters) {
+TEST_F(TextConsoleTest, PollKeyGivesTheKeyEventsAsTheyWereRead) {
   machine.Extended(scan::Up).Type("a").NoKey();
-  EXPECT_EQ(console.PollKey(), std::string({'\0', char{72}}));
-  EXPECT_EQ(console.PollKey(), "a");
-  EXPECT_EQ(console.PollKey(), "");
+  EXPECT_EQ(console.PollKey(), KeyEvent::Extended(scan::Up));
+  EXPECT_EQ(console.PollKey(), KeyEvent::Char('a'));
+  EXPECT_EQ(console.PollKey(), std::nullopt);
 }
 
 TEST_F(TextConsoleTest, PromptIntegerAnswers) {

@@ -7,16 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_folder.h"
 namespace prepay::testing {
 
 // A fresh folder for one test's client files.
 inline std::filesystem::path ClientFolder() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                       "client-files" / test->test_suite_name() / test->name();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
+  return TestFolder("client-files");
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

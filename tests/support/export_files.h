@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/loan.h"
+#include "support/temp_folder.h"
 
 namespace prepay::testing {
 
@@ -39,17 +40,7 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 
 // A fresh folder of the test's own.
 inline std::filesystem::path ExportFolder() {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-  for (char& c : name) {
-    if (c == '/')
-      c = '-';
-  }
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "export" / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
+  return TestFolder("export");
 }
 
 // A client file of the loan as the input screen would take it.

@@ -7,20 +7,27 @@
 #include <utility>
 #include <vector>
 
-#include "model/mortgage_model.h"
+#include "graphs/graph_keeper.h"
+#include "model/loan_plan.h"
 #include "platform/headless_platform.h"
 #include "shell/text_console.h"
 
 namespace prepay::testing {
 
-// Keeps the screen as it stood when the graph was shown (before the key).
-class GraphCapture : public HeadlessPlatform {
+// Keeps the screen as it stood when the graph was shown (before the key), and
+// the names of the graphs; fails with `problem` when one is set.
+class GraphCapture : public GraphKeeper {
  public:
-  std::string GraphShown(const Screen& screen, const std::string& name) override {
+  Status Keep(const Screen& screen, const std::string& name) override {
     shown = screen;
-    return HeadlessPlatform::GraphShown(screen, name);
+    names.push_back(name);
+    if (!problem.empty())
+      return Error{problem};
+    return Done{};
   }
   std::optional<Screen> shown;
+  std::vector<std::string> names;
+  std::string problem;
 };
 
 // 64-bit FNV-1a over the canvas, one byte a pixel, row by row.
@@ -36,10 +43,10 @@ inline uint64_t CanvasHash(const Screen& screen) {
 }
 
 // A schedule written row by row, for the shapes the builder never makes.
-inline MortgageModel HandMadeSchedule(int16_t months) {
-  MortgageModel model;
-  model.record.scheduleLength = months;
-  model.record.outstandingBalance = 1000;
+inline LoanPlan HandMadeSchedule(int16_t months) {
+  LoanPlan model;
+  model.scheduleLength = months;
+  model.terms.outstandingBalance = 1000;
   for (int b = 1; b <= months; ++b) {
     const int monthIndex = 11 + b;  // month 1 is December 1995
     model.paymentDates(b) = {static_cast<int16_t>(1995 + (monthIndex - 1) / 12),
@@ -57,15 +64,16 @@ struct ShownGraph {
 };
 
 // Runs a graph on the model with one key waiting for its pause.
-inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const MortgageModel&),
-                            const MortgageModel& model) {
-  GraphCapture machine;
+inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const LoanPlan&, GraphKeeper*),
+                            const LoanPlan& model) {
+  HeadlessPlatform machine;
   machine.Type("x");
   TextConsole console(machine);
-  graph(console, model);
-  if (!machine.shown || machine.keysLeft() != 0)
+  GraphCapture capture;
+  graph(console, model, &capture);
+  if (!capture.shown || machine.keysLeft() != 0)
     throw std::logic_error("graph did not pause");
-  return {*machine.shown, console.screen().mode(), machine.graphsShown()};
+  return {*capture.shown, console.screen().mode(), capture.names};
 }
 
 }  // namespace prepay::testing

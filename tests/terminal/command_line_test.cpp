@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
 
 namespace prepay {
 namespace {
@@ -17,7 +20,9 @@ struct Outcome {
 };
 
 // Runs the binary with its standard output on `outputPath`.
-Outcome RunWithOutputTo(const char* option, const char* outputPath) {
+Outcome RunWithOutputTo(std::vector<const char*> args, const char* outputPath) {
+  args.insert(args.begin(), PREPAY_BINARY);
+  args.push_back(nullptr);
   int errors[2];
   if (pipe(errors) != 0)
     return {};
@@ -29,7 +34,7 @@ Outcome RunWithOutputTo(const char* option, const char* outputPath) {
     dup2(output, STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
     close(errors[0]);
-    execl(PREPAY_BINARY, PREPAY_BINARY, option, static_cast<char*>(nullptr));
+    execv(PREPAY_BINARY, const_cast<char* const*>(args.data()));
     _exit(127);
   }
   close(errors[1]);
@@ -47,26 +52,37 @@ Outcome RunWithOutputTo(const char* option, const char* outputPath) {
 
 TEST(CommandLine, HelpAndVersionThatCannotBeWrittenFail) {
   for (const char* option : {"--help", "--version"}) {
-    const Outcome written = RunWithOutputTo(option, "/dev/null");
+    const Outcome written = RunWithOutputTo({option}, "/dev/null");
     EXPECT_EQ(written.status, 0) << option;
     EXPECT_EQ(written.errors, "") << option;
-    const Outcome full = RunWithOutputTo(option, "/dev/full");
+    const Outcome full = RunWithOutputTo({option}, "/dev/full");
     EXPECT_EQ(full.status, 1) << option;
     EXPECT_EQ(full.errors.rfind("prepay: ", 0), 0u) << full.errors;
     EXPECT_EQ(full.errors.find('\n'), full.errors.size() - 1) << full.errors;
   }
 }
 
+// A second client file is refused however it is given, "--" before it too.
+TEST(CommandLine, OnlyOneClientFile) {
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"a.toml", "b.toml"}, {"a.toml", "--", "b.toml"}}) {
+    const Outcome outcome = RunWithOutputTo(args, "/dev/null");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors.rfind("prepay: only one client file, not 'b.toml' too\n\nusage:", 0),
+              0u)
+        << outcome.errors;
+  }
+}
+
 // The configuration is read before the terminal is needed: a bad one stops
 // the program at once, naming its file and line, while --help still answers.
 TEST(CommandLine, ABadConfigurationStopsTheProgramWithItsLine) {
-  const std::filesystem::path home =
-      std::filesystem::path(::testing::TempDir()) / "prepay-config-home";
+  const std::filesystem::path home = testing::TestFolder("config");
   std::filesystem::create_directories(home / "prepay");
   std::ofstream(home / "prepay" / "config.toml") << "adviser = \"A\"\nprinter = 7\n";
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-  const Outcome bad = RunWithOutputTo("no-such-client.toml", "/dev/null");
-  const Outcome help = RunWithOutputTo("--help", "/dev/null");
+  const Outcome bad = RunWithOutputTo({"no-such-client.toml"}, "/dev/null");
+  const Outcome help = RunWithOutputTo({"--help"}, "/dev/null");
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.errors.find((home / "prepay" / "config.toml").string() +

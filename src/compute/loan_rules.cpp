@@ -1,0 +1,145 @@
+#include "compute/loan_rules.h"
+
+#include <algorithm>
+
+#include "compute/loan_computation.h"
+#include "compute/monthly_interest.h"
+#include "compute/schedule_builder.h"
+#include "model/numeric.h"
+#include "platform/cp437.h"
+
+namespace prepay {
+namespace {
+
+bool InRange(double value, double low, double high) {
+  return FitsInt16(value) && StoreInt16(value) >= low && StoreInt16(value) <= high;
+}
+
+// 31 to 99 are the 1900s, 30 and below the 2000s; 100 and later stay.
+int16_t FourDigitYear(int16_t year) {
+  if (year >= 1960)
+    return year;
+  if (year >= 31 && year <= 99)
+    return static_cast<int16_t>(year + 1900);
+  if (year <= 30)
+    return static_cast<int16_t>(year + 2000);
+  return year;
+}
+
+}  // namespace
+
+bool OriginalBalanceAccepted(double value) {
+  return value > 0;
+}
+
+bool TermAccepted(double value) {
+  return InRange(value, 1, kLongestTerm);
+}
+
+bool InterestRateAccepted(double rate) {
+  return rate >= kLowestInterestRate && rate <= kHighestInterestRate;
+}
+
+bool LevelPaymentRepays(const LoanTerms& terms, double monthlyPayment) {
+  if (monthlyPayment <= 0 ||
+      monthlyPayment <= MonthlyInterest(terms.originalBalance, terms.interestRate)) {
+    return false;
+  }
+  return LevelPaymentPaysOff(terms, monthlyPayment, terms.originalBalance);
+}
+
+PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
+  if (value > 0 && !FitsInt16(value))
+    return PaymentsMadeCheck::AboveTerm;
+  if (!FitsInt16(value) || StoreInt16(value) < 0)
+    return PaymentsMadeCheck::BelowZero;
+  return StoreInt16(value) > termMonths ? PaymentsMadeCheck::AboveTerm
+                                        : PaymentsMadeCheck::Accepted;
+}
+
+bool OutstandingBalanceAccepted(double value) {
+  return value > 0;
+}
+
+bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance) {
+  // The level payment alone: the extras are decided later.
+  LoanTerms probe;
+  probe.interestRate = terms.interestRate;
+  probe.outstandingBalance = outstandingBalance;
+  return SchedulePaysOffWithinCapacity(probe, monthlyPayment);
+}
+
+bool MonthAccepted(int16_t month) {
+  return month >= 1 && month <= 12;
+}
+
+bool DayAccepted(int16_t day) {
+  return day >= 1 && day <= 31;
+}
+
+std::optional<int16_t> AcceptedYear(double typed) {
+  if (!FitsInt16(typed))
+    return std::nullopt;
+  const int16_t year = FourDigitYear(StoreInt16(typed));
+  if (year < kFirstPaymentYear || year > kLastPaymentYear)
+    return std::nullopt;
+  return year;
+}
+
+bool NameTextFits(std::string_view utf8) {
+  return Utf8ToCp437(utf8).size() <= static_cast<std::size_t>(kLongestNameText);
+}
+
+bool WholeDollarsFit(double amount) {
+  return FitsInt16(amount);
+}
+
+void SpreadExtraPayment(LoanTerms& terms, double amount) {
+  const int16_t dollars = StoreInt16(amount);
+  const int lastMonth = std::min<int>(terms.termMonths, MaxScheduleMonths);
+  for (int month = 1; month <= lastMonth; ++month) terms.extraPayments(month) = dollars;
+}
+
+void ApplyExtraPayment(LoanTerms& terms, double amount) {
+  if (amount > 0) {
+    SpreadExtraPayment(terms, amount);
+  } else if (amount == 0) {
+    terms.extraPayments.Fill(0);
+  }
+}
+
+int16_t LevelExtraDollars(double amount) {
+  return amount > 0 ? StoreInt16(amount) : int16_t{0};
+}
+
+std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
+                              int16_t termMonths) {
+  const int16_t level = LevelExtraDollars(levelAmount);
+  const int lastMonth = std::min<int>(termMonths, MaxScheduleMonths);
+  std::vector<LumpSum> sums;
+  for (int month = 1; month <= lastMonth; ++month) {
+    if (entered(month) != level)
+      sums.push_back({month, entered(month)});
+  }
+  return sums;
+}
+
+PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
+  const int fromJanuary = nextMonth - 1 + month - 1;
+  return {static_cast<int16_t>(nextYear + fromJanuary / 12),
+          static_cast<int16_t>(fromJanuary % 12 + 1), 0};
+}
+
+bool InvestmentRateAccepted(double rate) {
+  return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
+}
+
+PlanCheck CheckPlan(const LoanTerms& terms) {
+  const Result<LoanPlan> plan = ComputeLoan(terms);
+  if (!plan)
+    return PlanCheck::ExceedsCapacity;
+  return plan->optionalPayoffMonth > plan->traditionalPayoffMonth ? PlanCheck::PaysOffLater
+                                                                  : PlanCheck::Accepted;
+}
+
+}  // namespace prepay
