@@ -12,8 +12,8 @@
 
 #include "app/client_keeping.h"
 #include "app/driver.h"
-#include "export/export_command.h"
 #include "graphs/graph_saver.h"
+#include "platform/helper_program.h"
 #include "platform/last_resort.h"
 #include "platform/terminal_platform.h"
 
@@ -113,9 +113,11 @@ Options ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The export needs no terminal and never touches one.
+  // The export needs no terminal and never touches one; it is a program of
+  // its own so that a session loads none of the libraries only it needs.
   if (argc >= 2 && std::string_view(argv[1]) == "export")
-    return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    return prepay::RunHelperProgram("prepay-export",
+                                    std::vector<std::string>(argv + 2, argv + argc), std::cerr);
   const Options options = ParseOptions(argc, argv);
   // A client file that cannot be used stops the program before anything is
   // shown, and is left as it is.
