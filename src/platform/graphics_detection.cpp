@@ -66,14 +66,6 @@ std::optional<GraphicsProtocol> FixedGraphicsProtocol(GraphicsChoice choice,
   return std::nullopt;
 }
 
-GraphicsProtocol ChooseGraphicsProtocol(GraphicsChoice choice, const char* tmuxVariable,
-                                        const char* termVariable,
-                                        const std::function<GraphicsProtocol()>& detect) {
-  const std::optional<GraphicsProtocol> fixed =
-      FixedGraphicsProtocol(choice, tmuxVariable, termVariable);
-  return fixed ? *fixed : detect();
-}
-
 std::string_view GraphicsQueries() {
   return kQueries;
 }

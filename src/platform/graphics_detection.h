@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,18 +15,12 @@ enum class GraphicsProtocol { Braille, Kitty, Sixel };
 // "auto", "kitty", "sixel" or "braille"; nothing for any other word.
 std::optional<GraphicsChoice> ParseGraphicsChoice(std::string_view word);
 
-// The protocol an explicit choice, or a multiplexer, fixes; nothing when the
-// terminal must be asked.
+// The protocol an explicit choice fixes; inside tmux or screen ($TMUX set, or
+// TERM starting with screen or tmux), which pass images on unreliably,
+// braille. Nothing when the terminal must be asked.
 std::optional<GraphicsProtocol> FixedGraphicsProtocol(GraphicsChoice choice,
                                                       const char* tmuxVariable,
                                                       const char* termVariable);
-
-// An explicit choice is taken as given. Auto asks the terminal (`detect`),
-// except inside tmux or screen ($TMUX set, or TERM starting with screen or
-// tmux): they pass images on unreliably, so braille is chosen there.
-GraphicsProtocol ChooseGraphicsProtocol(GraphicsChoice choice, const char* tmuxVariable,
-                                        const char* termVariable,
-                                        const std::function<GraphicsProtocol()>& detect);
 
 // The kitty graphics query, then the primary device attributes request. Every
 // terminal answers the second, so its answer ends the wait.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace prepay {
@@ -40,35 +41,27 @@ TEST(GraphicsDetection, TerminalAnswersGiveTheProtocol) {
 }
 
 TEST(GraphicsDetection, ChoiceDetectionAndMultiplexers) {
+  const std::optional<GraphicsProtocol> asks;
   const struct {
     GraphicsChoice choice;
     const char* tmux;
     const char* term;
-    GraphicsProtocol expected;
-    bool asksTerminal;
+    std::optional<GraphicsProtocol> fixed;
   } cases[] = {
-      {GraphicsChoice::Auto, nullptr, "xterm-kitty", GraphicsProtocol::Kitty, true},
-      {GraphicsChoice::Auto, "", "xterm-256color", GraphicsProtocol::Kitty, true},
+      {GraphicsChoice::Auto, nullptr, "xterm-kitty", asks},
+      {GraphicsChoice::Auto, "", "xterm-256color", asks},
       // Inside tmux or screen: braille, without asking.
       {GraphicsChoice::Auto, "/tmp/tmux-1000/default,77,0", "xterm-256color",
-       GraphicsProtocol::Braille, false},
-      {GraphicsChoice::Auto, nullptr, "screen-256color", GraphicsProtocol::Braille, false},
-      {GraphicsChoice::Auto, nullptr, "tmux-256color", GraphicsProtocol::Braille, false},
+       GraphicsProtocol::Braille},
+      {GraphicsChoice::Auto, nullptr, "screen-256color", GraphicsProtocol::Braille},
+      {GraphicsChoice::Auto, nullptr, "tmux-256color", GraphicsProtocol::Braille},
       // What the user asks for is taken as given, even inside tmux.
-      {GraphicsChoice::Kitty, "/tmp/tmux-1000/default,77,0", "tmux", GraphicsProtocol::Kitty,
-       false},
-      {GraphicsChoice::Sixel, nullptr, "xterm", GraphicsProtocol::Sixel, false},
-      {GraphicsChoice::Braille, nullptr, "xterm-kitty", GraphicsProtocol::Braille, false},
+      {GraphicsChoice::Kitty, "/tmp/tmux-1000/default,77,0", "tmux", GraphicsProtocol::Kitty},
+      {GraphicsChoice::Sixel, nullptr, "xterm", GraphicsProtocol::Sixel},
+      {GraphicsChoice::Braille, nullptr, "xterm-kitty", GraphicsProtocol::Braille},
   };
-  for (const auto& c : cases) {
-    bool asked = false;
-    const GraphicsProtocol protocol = ChooseGraphicsProtocol(c.choice, c.tmux, c.term, [&] {
-      asked = true;
-      return GraphicsProtocol::Kitty;
-    });
-    EXPECT_EQ(protocol, c.expected) << c.term;
-    EXPECT_EQ(asked, c.asksTerminal) << c.term;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(FixedGraphicsProtocol(c.choice, c.tmux, c.term), c.fixed) << c.term;
 }
 
 TEST(GraphicsDetection, OptionWords) {

@@ -161,7 +161,10 @@ class InstalledLayout : public ::testing::Test {
     fs::copy_file(PREPAY_BINARY, root / "bin" / "prepay");
   }
   void TearDown() override { fs::remove_all(root); }
-  fs::path root = fs::path(::testing::TempDir()) / "prepay-layout";
+  // One folder a test: tests run side by side.
+  fs::path root = fs::path(::testing::TempDir()) /
+                  ("prepay-layout-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(InstalledLayout, TheExportProgramIsFoundInLibexec) {
