@@ -415,8 +415,9 @@ std::string ClientFileText(const MortgageModel& model, std::optional<double> inv
       continue;
     const int fromJanuary = record.nextPaymentMonth - 1 + month - 1;
     out += "\n[[lump_sum]]\n";
-    line("month", "\"" + Digits(record.nextPaymentYear + fromJanuary / 12, 4) + "-" +
-                      Digits(fromJanuary % 12 + 1, 2) + "\"");
+    const std::string when = Digits(record.nextPaymentYear + fromJanuary / 12, 4) + "-" +
+                             Digits(fromJanuary % 12 + 1, 2);
+    line("month", '"' + when + '"');
     line("amount", std::to_string(entered(month)));
   }
   return out;
