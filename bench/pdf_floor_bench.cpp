@@ -80,6 +80,8 @@ FloorPage GraphPage(const DrawingRecord& record, GlyphTable& glyph) {
     }
     const std::pair<double, double> from{54 + 0.8 * step.x1, 200 + 1.6 * step.y1};
     const std::pair<double, double> to{54 + 0.8 * step.x2, 200 + 1.6 * step.y2};
+    if (from == to)
+      continue;
     if (step.style != 0xFFFF) {
       page.dotted.push_back(from);
       page.dotted.push_back(to);
@@ -116,13 +118,18 @@ void BM_PdfCairoFloor(benchmark::State& state) {
   cairo_matrix_init_identity(&identity);
   cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &identity, options);
   GlyphTable glyph(font);
+  // Glyphs at the font's own advance, as the export sets them: any other
+  // spacing costs the PDF surface a position for every glyph.
+  cairo_text_extents_t m;
+  cairo_scaled_font_text_extents(font, "M", &m);
+  const double advance = m.x_advance;
 
   // The pages in the export's order, each with its footer.
   std::vector<FloorPage> pages;
   auto addText = [&](const std::vector<std::string>& lines) {
     FloorPage page;
     for (std::size_t i = 0; i < lines.size(); ++i)
-      AddLine(page, glyph, lines[i], 54, 40 + 10.4 * (static_cast<double>(i) + 0.8), 4.8);
+      AddLine(page, glyph, lines[i], 54, 40 + 10.4 * (static_cast<double>(i) + 0.8), advance);
     pages.push_back(std::move(page));
   };
   addText(CoverSheetLines(*model));
@@ -137,9 +144,9 @@ void BM_PdfCairoFloor(benchmark::State& state) {
     for (const std::vector<std::string>& lines : PrinterPages(reports[i].bytes)) addText(lines);
   }
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    AddLine(pages[i], glyph, "Pat Homeowner", 54, 764, 4.5);
-    AddLine(pages[i], glyph, "Prepared November 14, 2023", 250, 764, 4.5);
-    AddLine(pages[i], glyph, "page " + std::to_string(i + 1) + " of 20", 500, 764, 4.5);
+    AddLine(pages[i], glyph, "Pat Homeowner", 54, 764, advance);
+    AddLine(pages[i], glyph, "Prepared November 14, 2023", 250, 764, advance);
+    AddLine(pages[i], glyph, "page " + std::to_string(i + 1) + " of 20", 500, 764, advance);
   }
 
   std::size_t written = 0;
@@ -162,12 +169,14 @@ void BM_PdfCairoFloor(benchmark::State& state) {
         cairo_stroke(cr);
         const double dash[] = {0.8, 0.8};
         cairo_set_dash(cr, dash, 2, 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         for (std::size_t i = 0; i + 1 < page.dotted.size(); i += 2) {
           cairo_move_to(cr, page.dotted[i].first, page.dotted[i].second);
           cairo_line_to(cr, page.dotted[i + 1].first, page.dotted[i + 1].second);
         }
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
       }
       cairo_show_page(cr);
     }
