@@ -63,8 +63,9 @@ test-sanitize: test-packages
 
 bench: test-packages
 	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DPREPAY_BENCH=ON -DPREPAY_TESTS=OFF
-	cmake --build $(BUILD_BENCH) -j $(JOBS) --target prepay_bench
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target prepay_bench prepay prepay-export prepay_minimal_curses
 	./$(BUILD_BENCH)/prepay_bench
+	python3 bench/processes.py $(BUILD_BENCH)
 
 # Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus,
 # with its dictionary fuzz/<target>.dict when there is one.

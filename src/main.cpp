@@ -10,9 +10,9 @@
 
 #include "app/client_keeping.h"
 #include "app/driver.h"
-#include "export/export_command.h"
 #include "files/prepay_config.h"
 #include "graphs/graph_saver.h"
+#include "platform/helper_program.h"
 #include "platform/last_resort.h"
 #include "platform/option_reader.h"
 #include "platform/result.h"
@@ -125,9 +125,11 @@ int WriteOut(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The export needs no terminal and never touches one.
+  // The export needs no terminal and never touches one; it is a program of
+  // its own so that a session loads none of the libraries only it needs.
   if (argc >= 2 && std::string_view(argv[1]) == "export")
-    return prepay::RunExport(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    return prepay::RunHelperProgram("prepay-export",
+                                    std::vector<std::string>(argv + 2, argv + argc), std::cerr);
   const prepay::Result<Options> parsed =
       ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed) {

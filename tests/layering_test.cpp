@@ -26,8 +26,9 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, int>& LayerRanks() {
   static const std::map<std::string, int> ranks = {
-      {"platform", 0}, {"model", 1}, {"compute", 2}, {"shell", 3},  {"entry", 4},    {"reports", 4},
-      {"graphs", 4},   {"files", 5}, {"app", 6},     {"export", 6}, {"main.cpp", 7},
+      {"platform", 0}, {"model", 1},   {"compute", 2},  {"shell", 3},
+      {"entry", 4},    {"reports", 4}, {"graphs", 4},   {"files", 5},
+      {"app", 6},      {"export", 6},  {"main.cpp", 7}, {"export_main.cpp", 7},
   };
   return ranks;
 }

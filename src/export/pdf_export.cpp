@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
@@ -197,15 +199,82 @@ class PdfWriter {
   }
 
  private:
+  struct Segment {
+    double x1, y1, x2, y2;
+  };
+
+  // Leaves out every segment drawn before, keeping the order; `eitherWay`
+  // when a segment drawn backwards is the same line.
+  static void DropRepeats(std::vector<Segment>& segments, bool eitherWay) {
+    std::set<std::array<double, 4>> seen;
+    std::erase_if(segments, [&](const Segment& s) {
+      std::array<double, 4> key{s.x1, s.y1, s.x2, s.y2};
+      if (eitherWay && std::pair(s.x2, s.y2) < std::pair(s.x1, s.y1))
+        key = {s.x2, s.y2, s.x1, s.y1};
+      return !seen.insert(key).second;
+    });
+  }
+
+  // Solid lines that continue one another are chained, in whatever order they
+  // were drawn (the graphs draw their curves side by side, a step of each in
+  // turn), and each chain is one polyline as far as its corners allow: the
+  // PDF pays for every point and every line end.
+  void StrokePolylines(std::vector<Segment>& segments) {
+    DropRepeats(segments, true);
+    using Point = std::pair<double, double>;
+    std::vector<std::vector<Point>> polylines;
+    // The open end of each polyline, by where it stands.
+    std::map<Point, std::size_t> ends;
+    for (const Segment& s : segments) {
+      const Point from{s.x1, s.y1};
+      const Point to{s.x2, s.y2};
+      auto end = ends.find(from);
+      Point next = to;
+      if (end == ends.end()) {
+        end = ends.find(to);
+        next = from;
+      }
+      if (end == ends.end()) {
+        polylines.push_back({from, to});
+        ends[to] = polylines.size() - 1;
+        continue;
+      }
+      const std::size_t line = end->second;
+      ends.erase(end);
+      polylines[line].push_back(next);
+      ends[next] = line;
+    }
+    for (const std::vector<Point>& polyline : polylines) {
+      cairo_move_to(cr_, polyline.front().first, polyline.front().second);
+      for (std::size_t i = 1; i < polyline.size(); ++i) {
+        if (i >= 2 && !JoinLooksLikeCaps(polyline[i - 2], polyline[i - 1], polyline[i]))
+          cairo_move_to(cr_, polyline[i - 1].first, polyline[i - 1].second);
+        cairo_line_to(cr_, polyline[i].first, polyline[i].second);
+      }
+    }
+    cairo_stroke(cr_);
+  }
+
+  // Whether the corner a-b-c drawn as a joint covers what the two lines'
+  // square ends cover: straight on, or a right angle (the mitre fills the
+  // same square). Any other corner is two lines meeting, as drawn.
+  static bool JoinLooksLikeCaps(std::pair<double, double> a, std::pair<double, double> b,
+                                std::pair<double, double> c) {
+    const double x1 = b.first - a.first;
+    const double y1 = b.second - a.second;
+    const double x2 = c.first - b.first;
+    const double y2 = c.second - b.second;
+    const double dot = x1 * x2 + y1 * y2;
+    const double cross = x1 * y2 - y1 * x2;
+    return dot == 0 || (cross == 0 && dot > 0);
+  }
+
   // Lines in canvas pixels, drawn in a space one pixel wide and two units
   // tall so that the pen has the pixel's shape. Black over black looks the
   // same in any order, so a run of lines between labels is a few paths, not
   // one per line: every stroke costs the PDF surface a pass of its own.
   void Lines(std::vector<DrawingStep>::const_iterator first,
              std::vector<DrawingStep>::const_iterator last) {
-    struct Segment {
-      double x1, y1, x2, y2;
-    };
     std::vector<Segment> solid;
     std::vector<Segment> dots;
     // Dotted lines by dash pattern, which follows each line's slope.
@@ -260,21 +329,22 @@ class PdfWriter {
     for (const Segment& dot : dots) cairo_rectangle(cr_, dot.x1 - 0.5, dot.y1 - 0.5, 1, 1);
     if (!dots.empty())
       cairo_fill(cr_);
-    auto stroke = [this](const std::vector<Segment>& segments) {
+    if (!solid.empty()) {
+      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+      cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+      StrokePolylines(solid);
+    }
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    for (auto& [dashes, segments] : dashed) {
+      cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
+      // A dotted line's pattern starts at its own first pixel, so each stays
+      // a path of its own; only one drawn twice is left out.
+      DropRepeats(segments, false);
       for (const Segment& s : segments) {
         cairo_move_to(cr_, s.x1, s.y1);
         cairo_line_to(cr_, s.x2, s.y2);
       }
       cairo_stroke(cr_);
-    };
-    if (!solid.empty()) {
-      cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
-      stroke(solid);
-    }
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-    for (const auto& [dashes, segments] : dashed) {
-      cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0);
-      stroke(segments);
     }
     cairo_restore(cr_);
   }

@@ -414,7 +414,8 @@ std::string ClientFileText(const LoanTerms& terms) {
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
     const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
     out += "\n[[lump_sum]]\n";
-    line("month", "\"" + Digits(date.Year, 4) + "-" + Digits(date.Month, 2) + "\"");
+    const std::string when = Digits(date.Year, 4) + "-" + Digits(date.Month, 2);
+    line("month", '"' + when + '"');
     line("amount", std::to_string(sum.amount));
   }
   return out;

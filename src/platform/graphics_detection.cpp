@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
 
 namespace prepay {
 namespace {
 
 constexpr std::string_view kQueries = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[c";
+constexpr uint32_t kEscape = 27;
+// Longer than any answer: input that runs on is no answer.
+constexpr std::size_t kLongestAnswer = 512;
+// Answers are few; a terminal that keeps sending them is not listened to.
+constexpr std::size_t kAnswerBytesKept = 4096;
 
 bool StartsWith(const char* text, std::string_view prefix) {
   return text != nullptr && std::string_view(text).substr(0, prefix.size()) == prefix;
@@ -42,9 +46,9 @@ std::optional<GraphicsChoice> ParseGraphicsChoice(std::string_view word) {
   return std::nullopt;
 }
 
-GraphicsProtocol ChooseGraphicsProtocol(GraphicsChoice choice, const char* tmuxVariable,
-                                        const char* termVariable,
-                                        const std::function<GraphicsProtocol()>& detect) {
+std::optional<GraphicsProtocol> FixedGraphicsProtocol(GraphicsChoice choice,
+                                                      const char* tmuxVariable,
+                                                      const char* termVariable) {
   switch (choice) {
     case GraphicsChoice::Kitty:
       return GraphicsProtocol::Kitty;
@@ -57,7 +61,9 @@ GraphicsProtocol ChooseGraphicsProtocol(GraphicsChoice choice, const char* tmuxV
   }
   const bool multiplexed = (tmuxVariable != nullptr && *tmuxVariable != '\0') ||
                            StartsWith(termVariable, "screen") || StartsWith(termVariable, "tmux");
-  return multiplexed ? GraphicsProtocol::Braille : detect();
+  if (multiplexed)
+    return GraphicsProtocol::Braille;
+  return std::nullopt;
 }
 
 std::string_view GraphicsQueries() {
@@ -100,33 +106,56 @@ GraphicsAnswers ParseGraphicsAnswers(std::string_view bytes) {
   return answers;
 }
 
-GraphicsProtocol QueryGraphicsProtocol(int input, int output, std::chrono::milliseconds timeout) {
-  using Clock = std::chrono::steady_clock;
-  if (!WriteAllBytes(output, GraphicsQueries()))
-    return GraphicsProtocol::Braille;
-  const Clock::time_point deadline = Clock::now() + timeout;
-  std::string received;
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0)
+void GraphicsAnswerFilter::Begin(Start start) {
+  state_ = start == Start::Kitty ? State::Kitty : State::DeviceAttributes;
+  length_ = 0;
+  if (bytes_.size() < kAnswerBytesKept)
+    bytes_ += start == Start::Kitty ? "\033_G" : "\033[?";
+}
+
+bool GraphicsAnswerFilter::Take(uint32_t ch) {
+  switch (state_) {
+    case State::Outside:
+      return false;
+    case State::DeviceAttributes:
+      // ESC [ ? 62 ; 4 c: parameters, then one final character.
+      if ((ch >= '0' && ch <= '9') || ch == ';')
+        return Keep(ch);
+      if (ch >= 0x40 && ch <= 0x7E) {
+        Keep(ch);
+        state_ = State::Outside;
+        return true;
+      }
       break;
-    pollfd ready{input, POLLIN, 0};
-    const int polled = poll(&ready, 1, static_cast<int>(left));
-    if (polled < 0 && errno == EINTR)
-      continue;
-    if (polled <= 0 || (ready.revents & POLLIN) == 0)
+    case State::Kitty:
+      // ESC _ G i=31;OK ESC \ (or an error message in place of OK)
+      if (ch == kEscape) {
+        state_ = State::KittyEscape;
+        return Keep(ch);
+      }
+      if (ch >= 0x20 && ch <= 0x7E)
+        return Keep(ch);
       break;
-    char buffer[256];
-    const ssize_t got = read(input, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      break;
-    received.append(buffer, static_cast<std::size_t>(got));
-    if (ParseGraphicsAnswers(received).complete)
+    case State::KittyEscape:
+      if (ch == '\\') {
+        Keep(ch);
+        state_ = State::Outside;
+        return true;
+      }
       break;
   }
-  return ParseGraphicsAnswers(received).protocol;
+  state_ = State::Outside;
+  return false;
+}
+
+bool GraphicsAnswerFilter::Keep(uint32_t ch) {
+  if (++length_ > kLongestAnswer) {
+    state_ = State::Outside;
+    return false;
+  }
+  if (bytes_.size() < kAnswerBytesKept)
+    bytes_ += static_cast<char>(ch);
+  return true;
 }
 
 bool WriteAllBytes(int fd, std::string_view bytes) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace prepay {
@@ -15,12 +15,12 @@ enum class GraphicsProtocol { Braille, Kitty, Sixel };
 // "auto", "kitty", "sixel" or "braille"; nothing for any other word.
 std::optional<GraphicsChoice> ParseGraphicsChoice(std::string_view word);
 
-// An explicit choice is taken as given. Auto asks the terminal (`detect`),
-// except inside tmux or screen ($TMUX set, or TERM starting with screen or
-// tmux): they pass images on unreliably, so braille is chosen there.
-GraphicsProtocol ChooseGraphicsProtocol(GraphicsChoice choice, const char* tmuxVariable,
-                                        const char* termVariable,
-                                        const std::function<GraphicsProtocol()>& detect);
+// The protocol an explicit choice fixes; inside tmux or screen ($TMUX set, or
+// TERM starting with screen or tmux), which pass images on unreliably,
+// braille. Nothing when the terminal must be asked.
+std::optional<GraphicsProtocol> FixedGraphicsProtocol(GraphicsChoice choice,
+                                                      const char* tmuxVariable,
+                                                      const char* termVariable);
 
 // The kitty graphics query, then the primary device attributes request. Every
 // terminal answers the second, so its answer ends the wait.
@@ -37,9 +37,29 @@ struct GraphicsAnswers {
 // parameter 4, else braille. Other bytes (keys typed meanwhile) are skipped.
 GraphicsAnswers ParseGraphicsAnswers(std::string_view bytes);
 
-// Writes the queries to `output` and reads answers from `input` until they are
-// complete or `timeout` has passed; braille when the terminal stays silent.
-GraphicsProtocol QueryGraphicsProtocol(int input, int output, std::chrono::milliseconds timeout);
+// Takes the terminal's answers to GraphicsQueries out of its input wherever
+// they arrive, so that none is read as keys. The input reader recognises the
+// start of an answer ("\033[?" or "\033_G") and says so with Begin; the
+// characters after it are offered to Take until the answer ends.
+class GraphicsAnswerFilter {
+ public:
+  enum class Start { DeviceAttributes, Kitty };
+
+  void Begin(Start start);
+  // True when `ch` belongs to the answer being read: it is no key. A
+  // character no answer can hold ends the answer and is a key after all.
+  bool Take(uint32_t ch);
+  // Every answer read so far.
+  GraphicsAnswers answers() const { return ParseGraphicsAnswers(bytes_); }
+
+ private:
+  enum class State { Outside, DeviceAttributes, Kitty, KittyEscape };
+  bool Keep(uint32_t ch);
+
+  State state_ = State::Outside;
+  std::size_t length_ = 0;
+  std::string bytes_;
+};
 
 // Writes every byte to `fd`, waiting (briefly each time) while it is full.
 // False when the terminal cannot take them.

@@ -25,6 +25,9 @@ constexpr uint8_t kTab = 9;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
 constexpr uint32_t kDelete = 127;
+// Beyond every code ncurses gives a key of its own.
+constexpr int kDeviceAttributesAnswer = KEY_MAX + 1;
+constexpr int kKittyAnswer = KEY_MAX + 2;
 
 TerminalInput TranslateCharacter(uint32_t ch) {
   switch (ch) {
@@ -133,6 +136,25 @@ void DefineCommonKeySequences() {
     if (key_defined(s.sequence) == 0)
       define_key(s.sequence, s.code);
   }
+  // ncurses then waits for the rest of an answer's start as for any key's.
+  define_key("\033[?", kDeviceAttributesAnswer);
+  define_key("\033_G", kKittyAnswer);
+}
+
+uint32_t GraphicsAnswerKeyCode(GraphicsAnswerFilter::Start start) {
+  return start == GraphicsAnswerFilter::Start::Kitty ? kKittyAnswer : kDeviceAttributesAnswer;
+}
+
+TerminalInput ReadTerminalInput(GraphicsAnswerFilter& answers, bool isKeyCode, uint32_t value) {
+  if (!isKeyCode)
+    return answers.Take(value) ? kIgnored : TranslateCharacter(value);
+  // A key code never ends an answer: a resize may come between its bytes.
+  if (value == kDeviceAttributesAnswer || value == kKittyAnswer) {
+    answers.Begin(value == kKittyAnswer ? GraphicsAnswerFilter::Start::Kitty
+                                        : GraphicsAnswerFilter::Start::DeviceAttributes);
+    return kIgnored;
+  }
+  return TranslateKeyCode(value);
 }
 
 TerminalInput TranslateTerminalInput(bool isKeyCode, uint32_t value) {

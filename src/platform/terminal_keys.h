@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics_detection.h"
 #include "platform/platform.h"
 
 namespace prepay {
@@ -21,8 +22,17 @@ struct TerminalInput {
 // (12) repaints. Keys the program has no use for are ignored.
 TerminalInput TranslateTerminalInput(bool isKeyCode, uint32_t value);
 
+// As TranslateTerminalInput, except that input belonging to the terminal's
+// answer to the graphics queries goes to `answers` and is Ignored here, so that
+// an answer arriving at any time is never taken as keys.
+TerminalInput ReadTerminalInput(GraphicsAnswerFilter& answers, bool isKeyCode, uint32_t value);
+
+// The key codes DefineCommonKeySequences gives the starts of the answers.
+uint32_t GraphicsAnswerKeyCode(GraphicsAnswerFilter::Start start);
+
 // Teaches the current ncurses screen the escape sequences common terminals
-// send for the keys above, where its terminfo entry lacks them.
+// send for the keys above, where its terminfo entry lacks them, and the starts
+// of the answers to the graphics queries as keys of their own.
 void DefineCommonKeySequences();
 
 }  // namespace prepay

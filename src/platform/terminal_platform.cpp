@@ -42,7 +42,7 @@ constexpr int kHangUpStatus = 128 + SIGHUP;
 // A lone Escape is a key of its own, not the start of a sequence to wait for.
 constexpr int kEscapeDelayMilliseconds = 25;
 // A terminal that answers does so at once; one that does not costs this much
-// at start-up.
+// when the first graph is shown.
 constexpr std::chrono::milliseconds kGraphicsQueryTimeout{150};
 
 enum class CursorShape { Hidden = 0, Normal = 1, Block = 2 };
@@ -150,10 +150,15 @@ class TerminalPlatform final : public Platform {
     set_escdelay(kEscapeDelayMilliseconds);
     DefineCommonKeySequences();
     // Asked before the first paint, which clears whatever a terminal that
-    // does not understand the queries may have shown of them.
-    overlay_ = CanvasOverlay(ChooseGraphicsProtocol(
-        graphics, std::getenv("TMUX"), std::getenv("TERM"),
-        [] { return QueryGraphicsProtocol(STDIN_FILENO, STDOUT_FILENO, kGraphicsQueryTimeout); }));
+    // does not understand the queries may have shown of them. The answer is
+    // read with the keys while the title is shown; only a graph waits for it.
+    const std::optional<GraphicsProtocol> fixed =
+        FixedGraphicsProtocol(graphics, std::getenv("TMUX"), std::getenv("TERM"));
+    if (fixed) {
+      overlay_ = CanvasOverlay(*fixed);
+    } else if (WriteAllBytes(STDOUT_FILENO, GraphicsQueries())) {
+      graphicsAsked_ = std::chrono::steady_clock::now();
+    }
   }
 
   ~TerminalPlatform() override {
@@ -203,6 +208,8 @@ class TerminalPlatform final : public Platform {
     // Waiting calls this ten times a second; an unchanged screen costs nothing.
     if (!repaintAll_ && shown_ == screen)
       return;
+    if (screen.mode() == DisplayMode::Graphics)
+      AwaitGraphicsAnswers();
     shown_ = screen;
     int height = 0;
     int width = 0;
@@ -256,6 +263,26 @@ class TerminalPlatform final : public Platform {
     return height < kScreenRows || width < kScreenColumns;
   }
 
+  // The first graph decides how graphs are shown: by the terminal's answers
+  // once they are complete, or by what has come when they are overdue.
+  void AwaitGraphicsAnswers() {
+    if (!graphicsAsked_)
+      return;
+    const auto deadline = *graphicsAsked_ + kGraphicsQueryTimeout;
+    // Cleared first: reading input may repaint the screen shown before.
+    graphicsAsked_.reset();
+    for (;;) {
+      ReadWaitingInput();
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (answers_.answers().complete || left.count() <= 0)
+        break;
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      poll(&input, 1, static_cast<int>(left.count()));
+    }
+    overlay_ = CanvasOverlay(answers_.answers().protocol);
+  }
+
   // Moves every input ncurses has into the key queue.
   void ReadWaitingInput() {
     EndIfSignalled();
@@ -273,7 +300,7 @@ class TerminalPlatform final : public Platform {
       if (result == ERR)
         break;
       readSomething = true;
-      const TerminalInput input = TranslateTerminalInput(result == KEY_CODE_YES, value);
+      const TerminalInput input = ReadTerminalInput(answers_, result == KEY_CODE_YES, value);
       switch (input.kind) {
         case TerminalInput::Kind::Interrupt:
           throw SessionEnded{130};
@@ -458,6 +485,9 @@ class TerminalPlatform final : public Platform {
   int tooSmallHeight_ = 0;
   std::optional<CursorShape> cursorShape_;
   CanvasOverlay overlay_{GraphicsProtocol::Braille};
+  // When the graphics queries were sent, until the first graph is shown.
+  std::optional<std::chrono::steady_clock::time_point> graphicsAsked_;
+  GraphicsAnswerFilter answers_;
 };
 
 }  // namespace

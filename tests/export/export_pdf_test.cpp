@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "export/export_command.h"
@@ -173,26 +176,85 @@ std::string Contents(const std::string& pdf) {
   return all;
 }
 
-// The graphs are drawn as lines, not as a picture: a path segment per line
-// of the canvas, dotted ones dashed, and no image in the document.
+std::size_t Occurrences(const std::string& text, const std::regex& pattern) {
+  return static_cast<std::size_t>(std::distance(
+      std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+// The graphs are drawn as lines, not as a picture: lines that continue one
+// another are one path, a line drawn twice is drawn once, dotted ones are
+// dashed, and there is no image in the document.
 TEST_F(ExportPdf, GraphsAreVectorLines) {
   Write({}, {8, SchedulePlans::Optional});
-  std::size_t canvasLines = 0;
+  std::set<std::array<int64_t, 4>> canvasLines;
   for (const PlanGraph graph : {PlanGraph::HomeEquity, PlanGraph::InterestPayments}) {
     const DrawingRecord record = RecordGraph(*model, graph);
-    for (const DrawingStep& step : record.steps())
-      canvasLines +=
-          step.kind == DrawingStep::Kind::Line && (step.x1 != step.x2 || step.y1 != step.y2);
+    for (const DrawingStep& step : record.steps()) {
+      if (step.kind == DrawingStep::Kind::Line && (step.x1 != step.x2 || step.y1 != step.y2))
+        canvasLines.insert({step.x1, step.y1, step.x2, step.y2});
+    }
   }
   const std::string contents = Contents(testing::FileBytes(pdf));
   // PDF separates operands by any white space, line breaks included.
-  const std::regex lineTo(R"(\s[-\d.]+\s+[-\d.]+\s+l(?=\s))");
-  const auto count = static_cast<std::size_t>(std::distance(
-      std::sregex_iterator(contents.begin(), contents.end(), lineTo), std::sregex_iterator()));
-  EXPECT_GE(count, canvasLines);
-  EXPECT_GT(canvasLines, 100u);
+  const std::size_t lineTo = Occurrences(contents, std::regex(R"(\s[-\d.]+\s+[-\d.]+\s+l(?=\s))"));
+  const std::size_t moveTo = Occurrences(contents, std::regex(R"(\s[-\d.]+\s+[-\d.]+\s+m(?=\s))"));
+  EXPECT_GT(canvasLines.size(), 100u);
+  EXPECT_GT(lineTo, canvasLines.size() / 2);
+  EXPECT_LT(moveTo, canvasLines.size() * 3 / 4) << "lines that continue one another are one path";
   EXPECT_TRUE(std::regex_search(contents, std::regex(R"(\] [-\d.]+ d\s)"))) << "no dashed line";
   EXPECT_EQ(testing::FileBytes(pdf).find("/Subtype /Image"), std::string::npos);
+}
+
+// A page rendered at 100 dpi in grey.
+struct GreyPage {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;
+};
+
+GreyPage ReadGreyPng(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  GreyPage page;
+  if (png_image_begin_read_from_file(&image, file.c_str()) == 0)
+    return page;
+  image.format = PNG_FORMAT_GRAY;
+  page.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, page.pixels.data(), 0, nullptr) == 0)
+    return {};
+  page.width = static_cast<int>(image.width);
+  page.height = static_cast<int>(image.height);
+  return page;
+}
+
+// The graph pages look as they did when every line of the canvas was stroked
+// on its own, its ends square like the canvas's pixels: the pictures below
+// were rendered from such a document.
+TEST_F(ExportPdf, TheGraphPagesLookAsEveryLineDrawnOnItsOwn) {
+  Write({}, {8, SchedulePlans::Optional});
+  const std::vector<ExpectedPage> pages = ExpectedPages(*model, {8, SchedulePlans::Optional});
+  int graphs = 0;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i].kind != Expected::Graph)
+      continue;
+    ++graphs;
+    const std::string number = std::to_string(i + 1);
+    const fs::path rendered = pdf.parent_path() / ("graph-page-" + number);
+    CommandOutput("pdftoppm -r 100 -gray -png -singlefile -f " + number + " -l " + number + " '" +
+                  pdf.string() + "' '" + rendered.string() + "'");
+    const GreyPage got = ReadGreyPng(rendered.string() + ".png");
+    const GreyPage expected =
+        ReadGreyPng(fs::path(PREPAY_TEST_DATA) / "pdf" / ("graph-page-" + number + ".png"));
+    ASSERT_GT(expected.width, 0) << number;
+    ASSERT_EQ(got.width, expected.width) << number;
+    ASSERT_EQ(got.height, expected.height) << number;
+    // Room for a rasteriser's rounding, none for a changed line.
+    int differing = 0;
+    for (std::size_t p = 0; p < got.pixels.size(); ++p)
+      differing += std::abs(got.pixels[p] - expected.pixels[p]) > 16;
+    EXPECT_LE(differing, 20) << "page " << number << ", rendered as " << rendered << ".png";
+  }
+  EXPECT_EQ(graphs, 2);
 }
 
 // A label written over a line covers it: the cell is painted white before its

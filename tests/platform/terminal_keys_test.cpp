@@ -6,6 +6,8 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 
+#include "support/terminal_input.h"
+
 namespace prepay {
 namespace {
 
@@ -65,6 +67,51 @@ TEST(TerminalKeys, KeyCodesBecomeCharactersOrScanCodes) {
   for (const auto& c : cases) {
     EXPECT_EQ(TranslateTerminalInput(true, static_cast<uint32_t>(c.code)), c.expected) << c.code;
   }
+}
+
+// Whenever the terminal's answer to the graphics queries arrives, it is read
+// as the answer and not as keys; keys around it stay keys.
+TEST(TerminalKeys, AnswersToTheGraphicsQueriesAreNoKeys) {
+  const std::string kitty = "\033_Gi=31;OK\033\\";
+  const struct {
+    std::string input;
+    std::string keys;
+    GraphicsProtocol protocol;
+    bool complete;
+  } cases[] = {
+      {"\033[?62;4;22c", "", GraphicsProtocol::Sixel, true},
+      {kitty + "\033[?62;22c", "", GraphicsProtocol::Kitty, true},
+      {"\033_Gi=31;ENOTSUPPORTED:no\033\\\033[?1;2c", "", GraphicsProtocol::Braille, true},
+      // Typed keys before, between and after the answers.
+      {"12" + kitty + "3\033[?62;4c\r", "123\r", GraphicsProtocol::Kitty, true},
+      {"Jane\033[?1;2cDoe", "JaneDoe", GraphicsProtocol::Braille, true},
+      // Twice, as when a late answer follows another.
+      {"\033[?62;4c\033[?62;4cx", "x", GraphicsProtocol::Sixel, true},
+      // Not yet all of it: what came is held as the answer.
+      {"\033[?62;4", "", GraphicsProtocol::Braille, false},
+      {kitty, "", GraphicsProtocol::Kitty, false},
+      // Input no answer can hold is keys: Enter ends a broken answer.
+      {"\033[?62\r9", "\r9", GraphicsProtocol::Braille, false},
+      {"\033_Gi=31\r9", "\r9", GraphicsProtocol::Braille, false},
+      // A lone Escape and ordinary keys pass.
+      {"\033x[?", "\033x[?", GraphicsProtocol::Braille, false},
+  };
+  for (const auto& c : cases) {
+    GraphicsAnswerFilter answers;
+    std::string keys;
+    for (const TerminalInput& input : testing::ReadAsTerminalInput(answers, c.input)) {
+      if (input.kind == TerminalInput::Kind::Key)
+        keys += static_cast<char>(input.key.code);
+    }
+    EXPECT_EQ(keys, c.keys) << c.input.substr(1);
+    EXPECT_EQ(answers.answers().protocol, c.protocol) << c.input.substr(1);
+    EXPECT_EQ(answers.answers().complete, c.complete) << c.input.substr(1);
+  }
+  // Input that runs on far past any answer's length is keys again.
+  GraphicsAnswerFilter answers;
+  const std::vector<TerminalInput> inputs =
+      testing::ReadAsTerminalInput(answers, "\033[?" + std::string(600, '1'));
+  EXPECT_EQ(inputs.back(), Char('1'));
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ class PtyTerminal {
   bool Stopped() const;
   void Signal(int number) const;
 
+  // The program itself (not its session leader).
+  pid_t pid() const { return program_; }
   const std::filesystem::path& printerFile() const { return printerFile_; }
   std::string ErrorOutput() const;
 

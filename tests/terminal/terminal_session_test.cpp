@@ -66,6 +66,39 @@ TEST(TerminalSession, TheTitleWaitsIdleWithAKeyTyped) {
   ASSERT_TRUE(terminal.WaitForRow(1, "Mortgage Input Screen")) << Dump(terminal);
 }
 
+// The terminal's answer to the graphics queries may come late, at any screen:
+// it is never read as keys. Two sessions given the same keys, one with the
+// answer sent at the title, inside a field and at the menu, look the same.
+TEST(TerminalSession, ALateGraphicsAnswerIsNeverTakenAsKeys) {
+  const std::string answer = "\033_Gi=31;OK\033\\\033[?62;4;22c";
+  PtyTerminal plain;
+  PtyTerminal answered;
+  for (PtyTerminal* terminal : {&plain, &answered}) {
+    const bool answers = terminal == &answered;
+    ASSERT_TRUE(WaitForText(*terminal, "Optional Payment Plan Calculation")) << Dump(*terminal);
+    if (answers)
+      terminal->Send(answer);
+    terminal->Type("x");
+    ASSERT_TRUE(terminal->WaitForRow(1, "Mortgage Input Screen")) << Dump(*terminal);
+    // Inside the rate's "10".
+    terminal->Type(ReferenceKeys(2) + "1");
+    if (answers)
+      terminal->Send(answer);
+    terminal->Type("0\n" + ReferenceKeysFrom(3));
+    ASSERT_TRUE(WaitForText(*terminal, "Enter Option Number")) << Dump(*terminal);
+    if (answers)
+      terminal->Send(answer);
+    terminal->ReadFor(0.3);
+  }
+  EXPECT_EQ(Dump(answered), Dump(plain));
+  EXPECT_EQ(answered.CursorRow(), plain.CursorRow());
+  EXPECT_EQ(answered.CursorColumn(), plain.CursorColumn());
+  for (PtyTerminal* terminal : {&plain, &answered}) {
+    terminal->Type("99\n");
+    EXPECT_EQ(terminal->WaitForExit(), 0) << Dump(*terminal);
+  }
+}
+
 TEST(TerminalSession, TheTitleIsFramedAndBlinksInReverseVideo) {
   PtyTerminal terminal;
   ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Glyph(22, 78) == U'╝'; })) << Dump(terminal);

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Whole-process benchmarks: what a user waits for and what a session holds.
+
+- Start-up to the title against a minimal ncurses program on the same pty,
+  on a silent terminal (it answers no query) and an answering one (it answers
+  the device attributes request as a terminal without images does). The
+  time runs from the fork until the output holds the title's text.
+- Peak RSS (VmHWM) of an interactive session that enters the reference loan,
+  shows a report and both graphs, read just before it quits.
+- `prepay export` of the reference client to PDF (the printout layout) against
+  `prepay --version`, and the client edition against the printout.
+
+Runs alternate between the programs compared; medians are reported.
+
+usage: processes.py BUILD_DIR [RUNS]
+"""
+import fcntl
+import os
+import pty
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TITLE = b"Optional Payment Plan Calculation"
+DEVICE_ATTRIBUTES_QUERY = b"\033[c"
+DEVICE_ATTRIBUTES_ANSWER = b"\033[?62;22c"
+ENVIRONMENT = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "PATH": "/usr/bin:/bin",
+               "HOME": os.environ.get("HOME", "/tmp")}
+
+
+class Pty:
+    """A program on a fresh 80 x 25 pseudo-terminal."""
+
+    def __init__(self, argv, answering):
+        self.started = time.perf_counter()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execve(argv[0], argv, ENVIRONMENT)
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.answering = answering
+        self.answered = False
+        self.seen = b""
+
+    def wait_for(self, text, seconds=10):
+        """Seconds since the fork when `text` has been written, or None."""
+        deadline = time.perf_counter() + seconds
+        while time.perf_counter() < deadline:
+            ready, _, _ = select.select([self.fd], [], [], 0.5)
+            if not ready:
+                continue
+            try:
+                self.seen += os.read(self.fd, 65536)
+            except OSError:
+                return None
+            if self.answering and not self.answered and DEVICE_ATTRIBUTES_QUERY in self.seen:
+                os.write(self.fd, DEVICE_ATTRIBUTES_ANSWER)
+                self.answered = True
+            if text in self.seen:
+                self.seen = self.seen[self.seen.index(text) + len(text):]
+                return time.perf_counter() - self.started
+        return None
+
+    def type(self, keys):
+        os.write(self.fd, keys)
+
+    def end(self):
+        os.kill(self.pid, signal.SIGTERM)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def median_ms(values):
+    return statistics.median(values) * 1000
+
+
+def start_up(build, printer, runs):
+    programs = {
+        "prepay": [os.path.join(build, "prepay"), "--printer", printer],
+        "minimal ncurses": [os.path.join(build, "prepay_minimal_curses")],
+    }
+    for answering in (False, True):
+        times = {name: [] for name in programs}
+        for _ in range(runs):
+            for name, argv in programs.items():
+                session = Pty(argv, answering)
+                elapsed = session.wait_for(TITLE)
+                session.end()
+                if elapsed is None:
+                    sys.exit(f"{name}: no title within 10 s")
+                times[name].append(elapsed)
+        prepay, floor = median_ms(times["prepay"]), median_ms(times["minimal ncurses"])
+        terminal = "answering" if answering else "silent"
+        print(f"start-up to the title, {terminal} terminal: prepay {prepay:.2f} ms, minimal "
+              f"ncurses {floor:.2f} ms: {prepay / floor:.2f}x (goal at most 1.3x)")
+
+
+def walk(session, steps):
+    """For each step, waits for its text, then types its keys."""
+    for text, keys in steps:
+        if session.wait_for(text) is None:
+            sys.exit(f"the session did not show {text!r}")
+        # Screens that pause drop keys typed before they wait.
+        time.sleep(0.3)
+        session.type(keys)
+
+
+def peak_rss(build, printer):
+    session = Pty([os.path.join(build, "prepay"), "--printer", printer], True)
+    menu = b"Enter Option Number"
+    walk(session, [
+        (TITLE, b"x"),
+        (b"Mortgage Input Screen",
+         b"100000\r360\r10\r0\r\r12\r15\r1995\rJane Doe\r1 Main St\r100\rn\r"),
+        (menu, b"2\rS\r"),
+    ])
+    # The report's pages, a key each, until the menu is back.
+    while session.wait_for(menu, 0.5) is None:
+        session.type(b" ")
+    session.type(b"3\r")
+    walk(session, [(b"Equity", b"\r"), (menu, b"6\r"), (b"Interest", b"\r"), (menu, b"")])
+    with open(f"/proc/{session.pid}/status") as status:
+        fields = dict(line.split(":", 1) for line in status if ":" in line)
+    session.end()
+    peak = int(fields["VmHWM"].split()[0]) / 1024
+    print(f"peak RSS of an interactive session: {peak:.2f} MiB (goal at most 5 MiB)")
+
+
+def run_ms(argv, env=None):
+    started = time.perf_counter()
+    subprocess.run(argv, check=True, stdout=subprocess.DEVNULL, env=env)
+    return time.perf_counter() - started
+
+
+def export_against_version(build, runs):
+    prepay = os.path.join(build, "prepay")
+    client = os.path.join(HERE, "reference-client.toml")
+    with tempfile.TemporaryDirectory(prefix="prepay-bench-") as folder:
+        output = os.path.join(folder, "plan.pdf")
+        env = dict(ENVIRONMENT, SOURCE_DATE_EPOCH="1700000000")
+        exports, editions, versions = [], [], []
+        for _ in range(runs):
+            exports.append(run_ms([prepay, "export", client, "--layout", "printout", output], env))
+            editions.append(run_ms([prepay, "export", client, output], env))
+            versions.append(run_ms([prepay, "--version"], env))
+    export, edition, version = median_ms(exports), median_ms(editions), median_ms(versions)
+    print(f"PDF export of the reference client (printout): {export:.2f} ms, prepay --version "
+          f"{version:.2f} ms: {export / version:.2f}x (goal at most 4x)")
+    print(f"The client edition of the same: {edition:.2f} ms, {edition / export:.2f}x the "
+          f"printout")
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+    with tempfile.NamedTemporaryFile(prefix="prepay-bench-", suffix=".txt") as printer:
+        start_up(build, printer.name, runs)
+        peak_rss(build, printer.name)
+    export_against_version(build, runs)
+
+
+if __name__ == "__main__":
+    main()
