@@ -25,8 +25,9 @@ std::string Grouped(double amount, bool dollar) {
   std::string whole = digits.data();
   const std::string decimals = whole.substr(whole.size() - 3);
   whole.erase(whole.size() - 3);
+  // One character, not a string: GCC 12 at -O3 warns falsely on the string form.
   for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
-    whole.insert(static_cast<std::size_t>(at), ",");
+    whole.insert(static_cast<std::size_t>(at), 1, ',');
   return std::string(cents < 0 ? "-" : "") + (dollar ? "$" : "") + whole + decimals;
 }
 
