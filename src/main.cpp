@@ -48,6 +48,8 @@ struct Options {
   std::optional<std::string> answer;
 };
 
+// The printer is the option, else $PREPAY_PRINTER; left empty for the
+// configuration when neither says.
 prepay::Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
   if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env)

@@ -30,8 +30,8 @@ inline constexpr std::string_view kExportUsage =
     "man prepay tells all.\n";
 
 // `prepay export ...` (the arguments after "export"). Returns the exit
-// status: 0, 1 when an output could not be written, 2 for a usage error or an
-// unreadable client file (then nothing is written).
+// status: 0, 1 when an output could not be written, 2 for a usage error, a bad
+// configuration file or an unreadable client file (then nothing is written).
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Replaces the file at `path` with `bytes` through a temporary file in the same
