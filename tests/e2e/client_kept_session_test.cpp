@@ -1,0 +1,74 @@
+// Whole sessions on a client's file: what an adviser entered survives every
+// ordinary key and every save.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/client_keeping.h"
+#include "files/client_file.h"
+#include "support/client_files.h"
+#include "support/screen_text.h"
+#include "support/session.h"
+
+namespace prepay {
+namespace {
+
+using testing::ClientFolder;
+using testing::FileBytes;
+using testing::Row;
+using testing::Session;
+using testing::WriteFile;
+
+// Every field of the input screen in order, each kept with Enter.
+constexpr int kFields = 12;
+
+void Attach(Session& session, const std::filesystem::path& path) {
+  auto opened = OpenClient(path);
+  ASSERT_TRUE(opened) << opened.error().message;
+  AttachClient(session.run, std::move(*opened));
+}
+
+// Keys from the title to the field `field` (0 = the original balance), each
+// earlier field kept.
+std::string ToField(int field) {
+  return "x" + std::string(static_cast<std::size_t>(field), '\n');
+}
+
+LoanTerms Reopened(const std::filesystem::path& path) {
+  Result<LoadedClient> read = ReadClient(path.string());
+  EXPECT_TRUE(read) << read.error().message;
+  return read ? read->plan->terms : LoanTerms{};
+}
+
+constexpr const char* kLoan =
+    "client = \"Jane Doe\"\noriginal_balance = 200000\nterm_months = 360\n"
+    "interest_rate = 7\npayments_made = 24\nnext_payment = \"2027-01-15\"\n";
+
+// A balance that arithmetic left a hair below its cents is shown in cents, and
+// Enter keeps the very value stored, to the last bit.
+TEST(ClientKeptSession, TheOutstandingBalanceShowsInCentsAndEnterKeepsItsBits) {
+  const auto path = ClientFolder() / "client.toml";
+  WriteFile(path, std::string(kLoan) + "outstanding_balance = 180419.9699999999\n");
+  const double stored = 180419.9699999999;
+  const std::string kBalanceRow = testing::Line({{10, "Outstanding Balance:"}, {49, " 180419.97"}});
+  Session session;
+  Attach(session, path);
+  session.machine.Type(ToField(0));
+  ASSERT_FALSE(session.Play());
+  EXPECT_EQ(Row(session.run.console.screen(), 14), kBalanceRow)
+      << testing::Rows(session.run.console.screen());
+
+  // A changed name makes the session save; menu 10 shows the balance again.
+  session.machine.Type(ToField(8) + "Jane Roe\n\n\n\n10\n");
+  ASSERT_FALSE(session.Play());
+  EXPECT_EQ(Row(session.run.console.screen(), 14), kBalanceRow);
+  session.machine.Type(ToField(kFields) + "99\n");
+  ASSERT_EQ(session.Play(), 0);
+  EXPECT_EQ(session.run.terms.outstandingBalance, stored);
+  session.run.clientFile.reset();
+  EXPECT_NE(FileBytes(path).find("outstanding_balance = 180419.9699999999\n"), std::string::npos);
+  EXPECT_EQ(Reopened(path).outstandingBalance, stored);
+}
+
+}  // namespace
+}  // namespace prepay
