@@ -6,6 +6,7 @@
 
 #include "app/client_keeping.h"
 #include "files/client_file.h"
+#include "platform/headless_platform.h"
 #include "support/client_files.h"
 #include "support/screen_text.h"
 #include "support/session.h"
@@ -68,6 +69,36 @@ TEST(ClientKeptSession, TheOutstandingBalanceShowsInCentsAndEnterKeepsItsBits) {
   session.run.clientFile.reset();
   EXPECT_NE(FileBytes(path).find("outstanding_balance = 180419.9699999999\n"), std::string::npos);
   EXPECT_EQ(Reopened(path).outstandingBalance, stored);
+}
+
+// A new extra amount takes the place of the old one in the level months; the
+// two lump sums keep their amounts through the save and the next visit.
+TEST(ClientKeptSession, ANewExtraAmountKeepsTheLumpSums) {
+  const auto path = ClientFolder() / "client.toml";
+  WriteFile(path, std::string(kLoan) +
+                      "extra_monthly = 150\n[[lump_sum]]\nmonth = \"2027-06\"\namount = 5000\n"
+                      "[[lump_sum]]\nmonth = \"2029-03\"\namount = 0\n");
+  Session session;
+  Attach(session, path);
+  session.machine.Type(ToField(10) + "200\n");
+  ASSERT_FALSE(session.Play());
+  EXPECT_EQ(Row(session.run.console.screen(), 24), "2 lump-sum months kept their amounts");
+
+  // Enter keeps the answer Y; the grid is left as it is.
+  session.machine.Type(ToField(10) + "200\n\n").Extended(scan::End).Type("99\n");
+  ASSERT_EQ(session.Play(), 0);
+  session.run.clientFile.reset();
+  const std::string file = FileBytes(path);
+  EXPECT_NE(file.find("extra_monthly = 200\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("month = \"2027-06\"\namount = 5000\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("month = \"2029-03\"\namount = 0\n"), std::string::npos) << file;
+
+  const LoanTerms reopened = Reopened(path);
+  EXPECT_EQ(reopened.optionalExtraPayment, 200);
+  for (int month = 1; month <= reopened.termMonths; ++month) {
+    const int16_t want = month == 6 ? 5000 : month == 27 ? 0 : 200;
+    ASSERT_EQ(reopened.extraPayments(month), want) << month;
+  }
 }
 
 }  // namespace
