@@ -101,5 +101,31 @@ TEST(ClientKeptSession, ANewExtraAmountKeepsTheLumpSums) {
   }
 }
 
+// The summary's question offers the client's saved rate already typed in:
+// Enter keeps it in the summary and in the file, Backspace edits it, typing
+// replaces it.
+TEST(ClientKeptSession, TheSummaryOffersTheSavedInvestmentRate) {
+  const struct {
+    std::string typed;
+    double rate;
+  } cases[] = {{"", 4.5}, {"\b75", 4.75}, {"6", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto path = ClientFolder() / "client.toml";
+    WriteFile(path, std::string(kLoan) + "investment_rate = 4.5\n");
+    Session session;
+    Attach(session, path);
+    session.machine.Type(ToField(kFields) + "8\nS\n");
+    ASSERT_FALSE(session.Play());
+    EXPECT_EQ(Row(session.run.console.screen(), 18), "? 4.5");
+
+    session.machine.Type(ToField(kFields) + "8\nS\n" + c.typed + "\n   99\n");
+    ASSERT_EQ(session.Play(), 0);
+    EXPECT_EQ(session.run.savings.investmentRate, c.rate);
+    session.run.clientFile.reset();
+    EXPECT_EQ(Reopened(path).investmentRate, c.rate);
+  }
+}
+
 }  // namespace
 }  // namespace prepay
