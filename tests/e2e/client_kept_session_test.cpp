@@ -127,5 +127,23 @@ TEST(ClientKeptSession, TheSummaryOffersTheSavedInvestmentRate) {
   }
 }
 
+// The adviser's notes, lines and all, are written back unchanged at every save.
+TEST(ClientKeptSession, NotesSurviveThreeSaves) {
+  const auto path = ClientFolder() / "client.toml";
+  const std::string notes = "Met 2026-12-01.\nWants to retire at 60; \"no risk\".\n";
+  WriteFile(path, std::string(kLoan) + "notes = \"\"\"\n" + notes + "\"\"\"\n");
+  for (const char* name : {"Jane Roe", "Jane Poe", "Jane Doe"}) {
+    SCOPED_TRACE(name);
+    const std::string before = FileBytes(path);
+    Session session;
+    Attach(session, path);
+    session.machine.Type(ToField(8) + name + "\n\n\n\n8\nS\n5\n   99\n");
+    ASSERT_EQ(session.Play(), 0);
+    session.run.clientFile.reset();
+    EXPECT_NE(FileBytes(path), before) << "saved";
+    EXPECT_EQ(Reopened(path).notes, notes);
+  }
+}
+
 }  // namespace
 }  // namespace prepay
