@@ -57,6 +57,17 @@ TEST_F(ExportCommand, WritesEveryOutputAndStandardOutputAsTheReportsPrintThem) {
   EXPECT_EQ(files, 6u) << "no temporary file is left";
 }
 
+// A file without a rate and no option: one line naming the file and the
+// option to give, not the usage of a command given wrongly.
+TEST_F(ExportCommand, WithoutAnyInvestmentRateOneLineNamesTheFileAndTheOption) {
+  testing::WriteFile(client, testing::ClientFile({}));
+  const Ran ran = Export({client, In("plan.json")});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "prepay: " + client + " holds no investment_rate: give one with " +
+                         "--investment-rate R\n");
+  EXPECT_FALSE(fs::exists(In("plan.json")));
+}
+
 struct Failure {
   const char* name;
   std::vector<std::string> args;  // "@" stands for the folder
@@ -101,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "original_balance = 1000\nterm_months = 12\ninterest_rate = 5\n"
                 "next_payment = \"2000-01-01\"\n",
                 2,
-                "investment rate"},
+                "--investment-rate"},
         Failure{"missingRequired",
                 {"@/earlier.txt"},
                 "term_months = 12\ninterest_rate = 5\nnext_payment = \"2000-01-01\"\n",
