@@ -81,7 +81,7 @@ void ToChosenDestination(Run& run, Report report) {
 
 void Summary(Run& run) {
   ChooseReportDestination(run.channel);
-  const double investmentRate = AskInvestmentRate(run.console);
+  const double investmentRate = AskInvestmentRate(run.console, run.terms.investmentRate);
   RunReport(run, [&] { run.savings = SummaryReport(run.channel, run.plan, investmentRate); });
   run.terms.investmentRate = investmentRate;
   KeepClient(run);

@@ -108,6 +108,27 @@ void ApplyExtraPayment(LoanTerms& terms, double amount) {
   }
 }
 
+int ChangeExtraPayment(LoanTerms& terms, double amount, int16_t tableTermMonths) {
+  const int16_t earlierLevel = LevelExtraDollars(terms.optionalExtraPayment);
+  terms.optionalExtraPayment = amount;
+  if (amount <= 0) {
+    ApplyExtraPayment(terms, amount);
+    return 0;
+  }
+  const int16_t level = StoreInt16(amount);
+  const int lastMonth = std::min<int>(terms.termMonths, MaxScheduleMonths);
+  int kept = 0;
+  for (int month = 1; month <= lastMonth; ++month) {
+    int16_t& entered = terms.extraPayments(month);
+    if (entered == earlierLevel || month > tableTermMonths) {
+      entered = level;
+    } else {
+      ++kept;
+    }
+  }
+  return kept;
+}
+
 int16_t LevelExtraDollars(double amount) {
   return amount > 0 ? StoreInt16(amount) : int16_t{0};
 }

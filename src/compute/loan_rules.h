@@ -77,6 +77,13 @@ void SpreadExtraPayment(LoanTerms& terms, double amount);
 // table is left as it is.
 void ApplyExtraPayment(LoanTerms& terms, double amount);
 
+// A level extra amount typed over an earlier one. Above 0 the months of the
+// term that held the earlier level (and those past the term the table was
+// entered for) take the new amount, while the lump sums keep theirs; 0 and
+// below act as ApplyExtraPayment. Stores the amount; gives how many lump-sum
+// months kept their amounts.
+int ChangeExtraPayment(LoanTerms& terms, double amount, int16_t tableTermMonths);
+
 // The lump sums of a month table as entered, in month order: what the client
 // file saves and the JSON export lists.
 std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,

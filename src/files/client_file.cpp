@@ -90,6 +90,7 @@ constexpr std::string_view kKeys[] = {"client",
                                       "next_payment",
                                       "extra_monthly",
                                       "investment_rate",
+                                      "notes",
                                       "lump_sum"};
 
 class Reader {
@@ -114,6 +115,7 @@ class Reader {
   void ReadExtras();
   void CheckPlanOf() const;
   void ReadInvestmentRate();
+  void ReadNotes();
 
   const toml::table& root_;
   LoanTerms& terms_;
@@ -298,6 +300,12 @@ void Reader::ReadInvestmentRate() {
   terms_.investmentRate = investmentRate;
 }
 
+// Any text, lines included: prepay never shows or prints it, only keeps it.
+void Reader::ReadNotes() {
+  if (const toml::node* notes = Find("notes"))
+    terms_.notes = Text(*notes, "notes");
+}
+
 void Reader::Read() {
   CheckKeys();
   ReadLoan();
@@ -306,6 +314,7 @@ void Reader::Read() {
   ReadExtras();
   CheckPlanOf();
   ReadInvestmentRate();
+  ReadNotes();
 }
 
 // The shortest decimal that reads back as the same double.
@@ -323,14 +332,16 @@ std::string FileNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string FileText(std::string_view text) {
-  std::string out = "\"";
+// A text's characters as a TOML basic string holds them; line breaks and tabs
+// as they are when the string may span lines.
+std::string Escaped(std::string_view text, bool multiLine) {
+  std::string out;
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (code < 32 || code == 127) {
+    } else if ((code < 32 && !(multiLine && (c == '\n' || c == '\t'))) || code == 127) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04X", code);
       out += escape;
@@ -338,7 +349,18 @@ std::string FileText(std::string_view text) {
       out += c;
     }
   }
-  return out + "\"";
+  return out;
+}
+
+std::string FileText(std::string_view text) {
+  return "\"" + Escaped(text, false) + "\"";
+}
+
+// Notes of more than one line are written one note line a file line.
+std::string FileNotes(std::string_view notes) {
+  if (notes.find('\n') == std::string_view::npos)
+    return FileText(notes);
+  return "\"\"\"\n" + Escaped(notes, true) + "\"\"\"";
 }
 
 std::string Digits(int value, int width) {
@@ -409,6 +431,8 @@ std::string ClientFileText(const LoanTerms& terms) {
   line("extra_monthly", FileNumber(terms.optionalExtraPayment));
   if (terms.investmentRate)
     line("investment_rate", FileNumber(*terms.investmentRate));
+  if (!terms.notes.empty())
+    line("notes", FileNotes(terms.notes));
 
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {

@@ -35,6 +35,8 @@ struct LoanTerms {
   ExtraPaymentTable extraPayments;
   // The last rate the client could invest at, once answered or read.
   std::optional<double> investmentRate;
+  // The adviser's own notes from the client file, kept as read (lines allowed).
+  std::string notes;
 
   bool operator==(const LoanTerms&) const = default;
 };
