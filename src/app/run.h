@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "compute/payment_strategies.h"
 #include "compute/savings_analysis.h"
 #include "files/client_file_store.h"
 #include "graphs/graph_keeper.h"
@@ -30,6 +31,8 @@ struct Run {
   SavingsFigures savings;
   // The last investment rate answered (or read from the client file).
   std::optional<double> investmentRate;
+  // The goals last asked for the comparison of payment strategies.
+  StrategyGoals strategyGoals;
   // The client file the run keeps its entries in, if one was named; why the
   // last save failed, shown under the menu until a save succeeds.
   std::unique_ptr<ClientFile> clientFile;

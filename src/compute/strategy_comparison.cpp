@@ -45,4 +45,17 @@ std::vector<StrategyRow> CompareStrategies(const MortgageModel& model, const Str
   });
 }
 
+void TakeStrategy(MortgageModel& model, const StrategyRow& row) {
+  MortgageRecord& record = model.record;
+  record.payoffMonthCut = false;
+  model.extraPayments = row.table;
+  record.optionalExtraPayment = row.levelExtra.value_or(0);
+  const StrategyLoan taken = StrategyLoanOf(model);
+  bool lumpSums = false;
+  for (int month = 1; month <= record.termMonths && !lumpSums; ++month)
+    lumpSums = IsLumpSumMonth(taken, month);
+  record.lumpSumAnswer = lumpSums ? "Y" : "N";
+  ComputeLoan(model, BalanceSource::AsEntered);
+}
+
 }  // namespace prepay

@@ -19,4 +19,8 @@ std::optional<BuiltStrategy> BuildStrategy(const MortgageModel& model,
 std::vector<StrategyRow> CompareStrategies(const MortgageModel& model, const StrategyGoals& goals,
                                            double investmentRate);
 
+// The row's month table becomes the entered one, with its level amount (none
+// for a strategy without one), and the loan is built again.
+void TakeStrategy(MortgageModel& model, const StrategyRow& row);
+
 }  // namespace prepay

@@ -96,6 +96,21 @@ bool WholeDollarsFit(double amount) {
   return FitsInt16(amount);
 }
 
+bool ThirteenthMonthAccepted(double month) {
+  return InRange(month, 1, 12);
+}
+
+std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear) {
+  const std::optional<int16_t> year = AcceptedYear(typedYear);
+  if (!ThirteenthMonthAccepted(month) || !year)
+    return std::nullopt;
+  return std::chrono::year(*year) / std::chrono::month(static_cast<unsigned>(StoreInt16(month)));
+}
+
+bool TargetSavingAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestTargetSaving;
+}
+
 PlanCheck CheckPlan(const MortgageModel& model) {
   auto probe = std::make_unique<MortgageModel>(model);
   if (ComputeLoan(*probe, BalanceSource::AsEntered) == BuildOutcome::ExceedsCapacity)

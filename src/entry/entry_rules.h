@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,16 @@ bool NameTextFits(std::string_view utf8);
 // Every month of the table holds whole dollars in 16 bits: the level amount
 // and each lump sum alike.
 bool WholeDollarsFit(double amount);
+
+// The goals of the comparison of payment strategies.
+// The calendar month of the 13th payment.
+bool ThirteenthMonthAccepted(double month);
+// The month to be mortgage-free by: a calendar month and a year as a payment
+// date's year is taken; nothing when either is refused.
+std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear);
+// Dollars of interest to save: above 0, and no more than any loan can charge.
+inline constexpr double kLargestTargetSaving = 99999999;
+bool TargetSavingAccepted(double dollars);
 
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the model's entered values and
