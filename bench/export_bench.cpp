@@ -10,7 +10,7 @@ namespace prepay {
 namespace {
 
 // The reference loan: 100,000.00 at 10 % over 360 months, 100 extra a month.
-std::unique_ptr<MortgageModel> ReferenceLoan() {
+std::unique_ptr<LoanPlan> ReferenceLoan() {
   return testing::EnterLoan();
 }
 

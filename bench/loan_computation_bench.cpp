@@ -15,15 +15,14 @@ namespace {
 
 // 100,000.00 at 10 % over 360 months with 100 extra a month: 361 traditional and 231
 // optional months.
-std::unique_ptr<MortgageModel> LoanWithExtras() {
+std::unique_ptr<LoanPlan> LoanWithExtras() {
   return testing::EnterLoan();
 }
 
 // Cent-rounded interest steps one whole computation chains: five solver passes over
 // the term, then the traditional and the optional months of the schedule.
-int64_t InterestStepsOf(const MortgageModel& model) {
-  const MortgageRecord& record = model.record;
-  return 5 * record.termMonths + record.scheduleLength + record.optionalPayoffMonth;
+int64_t InterestStepsOf(const LoanPlan& model) {
+  return 5 * model.terms.termMonths + model.scheduleLength + model.optionalPayoffMonth;
 }
 
 void AllocationsPerIteration(benchmark::State& state, int64_t before) {
@@ -34,8 +33,7 @@ void AllocationsPerIteration(benchmark::State& state, int64_t before) {
 void BM_PaymentSolver(benchmark::State& state) {
   auto model = LoanWithExtras();
   for (auto _ : state) {
-    PaymentSolver(model->record);
-    benchmark::DoNotOptimize(model->record.monthlyPayment);
+    benchmark::DoNotOptimize(LevelPayment(model->terms));
   }
 }
 BENCHMARK(BM_PaymentSolver);
@@ -44,7 +42,7 @@ void BM_ScheduleBuilder(benchmark::State& state) {
   auto model = LoanWithExtras();
   const int64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ScheduleBuilder(*model));
+    benchmark::DoNotOptimize(ScheduleBuilder(model->terms, model->monthlyPayment));
     benchmark::ClobberMemory();
   }
   AllocationsPerIteration(state, before);
@@ -63,8 +61,8 @@ void BM_WholeComputation(benchmark::State& state) {
   auto model = LoanWithExtras();
   const int64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    ComputeLoan(*model, BalanceSource::RollForward);
-    benchmark::DoNotOptimize(SavingsAnalysis(*model, 8));
+    const Result<LoanPlan> plan = ComputeLoan(model->terms);
+    benchmark::DoNotOptimize(SavingsAnalysis(plan.value(), 8));
     benchmark::ClobberMemory();
   }
   AllocationsPerIteration(state, before);
@@ -77,10 +75,10 @@ BENCHMARK(BM_WholeComputation);
 void BM_BareInterestSteps(benchmark::State& state) {
   const auto model = LoanWithExtras();
   const int64_t steps = InterestStepsOf(*model);
-  const double payment = model->record.monthlyPayment;
-  const double rate = model->record.interestRate;
+  const double payment = model->monthlyPayment;
+  const double rate = model->terms.interestRate;
   for (auto _ : state) {
-    double balance = model->record.originalBalance;
+    double balance = model->terms.originalBalance;
     for (int64_t step = 0; step < steps; ++step) {
       balance = balance - (payment - MonthlyInterest(balance, rate));
     }

@@ -13,14 +13,12 @@
 #include <variant>
 
 #include "files/client_file.h"
-#include "compute/loan_computation.h"
 
 namespace {
 
 using prepay::ClientFileProblem;
 using prepay::LoadedClient;
-using prepay::MortgageModel;
-using prepay::MortgageRecord;
+using prepay::LoanPlan;
 
 [[noreturn]] void Fail(const std::string& what, std::string_view text) {
   std::fprintf(stderr, "prepay fuzz: %s\n--- file ---\n%.*s\n", what.c_str(),
@@ -52,14 +50,14 @@ void CheckFinite(double value, const char* what, std::string_view text) {
     Fail(std::string(what) + " is not a number", text);
 }
 
-void CheckFigures(const MortgageModel& model, std::string_view text) {
-  const MortgageRecord& r = model.record;
+void CheckFigures(const LoanPlan& model, std::string_view text) {
+  const LoanPlan& r = model;
   for (const double value :
-       {r.originalBalance, r.interestRate, r.outstandingBalance, r.optionalExtraPayment,
-        r.monthlyPayment, r.totalTraditionalInterest, r.totalOptionalInterest,
-        r.traditionalBalanceAt60, r.optionalBalanceAt60, r.traditionalBalanceAt120,
-        r.optionalBalanceAt120, r.traditionalBalanceAtOptionalPayoff, r.totalOptionalExtra,
-        r.averageOptionalPayment}) {
+       {r.terms.originalBalance, r.terms.interestRate, r.terms.outstandingBalance,
+        r.terms.optionalExtraPayment, r.monthlyPayment, r.totalTraditionalInterest,
+        r.totalOptionalInterest, r.traditionalBalanceAt60, r.optionalBalanceAt60,
+        r.traditionalBalanceAt120, r.optionalBalanceAt120, r.traditionalBalanceAtOptionalPayoff,
+        r.totalOptionalExtra, r.averageOptionalPayment}) {
     CheckFinite(value, "a figure of the loan", text);
   }
   if (r.scheduleLength < 1 || r.scheduleLength > prepay::MaxScheduleMonths)
@@ -85,8 +83,8 @@ bool SameRow(const prepay::ScheduleRow& a, const prepay::ScheduleRow& b) {
 
 // The file written from a loan read gives that loan again.
 void CheckRoundTrip(const LoadedClient& loaded, std::string_view text) {
-  const MortgageModel& first = *loaded.model;
-  const std::string written = prepay::ClientFileText(first, loaded.investmentRate);
+  const LoanPlan& first = *loaded.plan;
+  const std::string written = prepay::ClientFileText(first.terms);
   auto again = Read(written);
   if (const auto* problem = std::get_if<ClientFileProblem>(&again)) {
     Fail("the file written is refused on line " + std::to_string(problem->line) + ": " +
@@ -94,22 +92,20 @@ void CheckRoundTrip(const LoadedClient& loaded, std::string_view text) {
          text);
   }
   const LoadedClient& reread = std::get<LoadedClient>(again);
-  const MortgageRecord& a = first.record;
-  const MortgageRecord& b = reread.model->record;
+  const prepay::LoanTerms& a = first.terms;
+  const prepay::LoanTerms& b = reread.plan->terms;
   const bool sameValues =
       a.originalBalance == b.originalBalance && a.termMonths == b.termMonths &&
       a.interestRate == b.interestRate && a.paymentsMade == b.paymentsMade &&
       a.outstandingBalance == b.outstandingBalance && a.entryYear == b.entryYear &&
       a.entryMonth == b.entryMonth && a.entryDay == b.entryDay && a.clientName == b.clientName &&
       a.streetAddress == b.streetAddress && a.optionalExtraPayment == b.optionalExtraPayment &&
-      loaded.investmentRate == reread.investmentRate;
+      a.investmentRate == b.investmentRate;
   if (!sameValues)
     Fail("entered values differ after writing back\n--- written ---\n" + written, text);
-  const prepay::ExtraPaymentTable firstExtras = prepay::EnteredExtraPayments(first);
-  const prepay::ExtraPaymentTable rereadExtras = prepay::EnteredExtraPayments(*reread.model);
   for (int month = 1; month <= prepay::MaxScheduleMonths; ++month) {
-    if (firstExtras(month) != rereadExtras(month) ||
-        !SameRow(first.schedule(month), reread.model->schedule(month))) {
+    if (a.extraPayments(month) != b.extraPayments(month) ||
+        !SameRow(first.schedule(month), reread.plan->schedule(month))) {
       Fail("month " + std::to_string(month) + " differs after writing back\n--- written ---\n" +
                written,
            text);
@@ -130,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   const LoadedClient& loaded = std::get<LoadedClient>(read);
-  CheckFigures(*loaded.model, text);
+  CheckFigures(*loaded.plan, text);
   CheckRoundTrip(loaded, text);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/option_reader.h"
 #include "platform/result.h"
 #include "platform/terminal_platform.h"
+#include "platform/terminal_signals.h"
 
 namespace {
 
@@ -158,27 +159,33 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<prepay::Platform> platform = std::move(*made);
-  prepay::Run run(*platform);
-  if (options.graphFolder)
-    run.graphKeeper = std::make_unique<prepay::GraphSaver>(*options.graphFolder);
-  if (client)
-    prepay::AttachClient(run, std::move(*client));
-  return prepay::RunWithLastResort(
-      [&] {
-        try {
-          return prepay::RunProgram(run);
-        } catch (const prepay::SessionEnded& ended) {
-          prepay::EndRun(run);
-          return ended.exitStatus;
-        }
-      },
-      [&] {
-        try {
-          prepay::EndRun(run);
-        } catch (...) {
-        }
-        // Nothing uses the platform after this: its end restores the terminal.
-        platform.reset();
-      },
-      std::cerr);
+  int status = 0;
+  {
+    prepay::Run run(*platform);
+    if (options.graphFolder)
+      run.graphKeeper = std::make_unique<prepay::GraphSaver>(*options.graphFolder);
+    if (client)
+      prepay::AttachClient(run, std::move(*client));
+    status = prepay::RunWithLastResort(
+        [&] {
+          try {
+            return prepay::RunProgram(run);
+          } catch (const prepay::SessionEnded& ended) {
+            prepay::EndRun(run);
+            return ended.exitStatus;
+          }
+        },
+        [&] {
+          try {
+            prepay::EndRun(run);
+          } catch (...) {
+          }
+          // Nothing uses the platform after this: its end restores the terminal.
+          platform.reset();
+        },
+        std::cerr);
+  }
+  platform.reset();
+  prepay::EndAsTheSignalWould(status);
+  return status;
 }

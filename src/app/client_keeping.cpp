@@ -20,11 +20,11 @@ Result<OpenedClient> OpenClient(const std::filesystem::path& path,
 }
 
 void AttachClient(Run& run, OpenedClient opened) {
-  if (opened.client.model) {
-    run.model = *opened.client.model;
-    run.investmentRate = opened.client.investmentRate;
+  if (opened.client.plan) {
+    run.plan = *opened.client.plan;
+    run.terms = run.plan.terms;
     // A file written by hand keeps its layout until a value changes.
-    opened.file->AssumeSaved(ClientFileText(run.model, run.investmentRate));
+    opened.file->AssumeSaved(ClientFileText(run.terms));
   }
   run.clientFile = std::move(opened.file);
 }
@@ -43,7 +43,7 @@ void KeepClientBeforeExit(Run& run) {
 void KeepClient(Run& run) {
   if (!run.clientFile)
     return;
-  const Status saved = run.clientFile->Save(ClientFileText(run.model, run.investmentRate));
+  const Status saved = run.clientFile->Save(ClientFileText(run.terms));
   run.clientFileProblem = saved ? std::string() : saved.error().message;
 }
 

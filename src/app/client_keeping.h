@@ -10,7 +10,7 @@
 
 namespace prepay {
 
-// A client file taken for a run, with the client it holds (no model when the
+// A client file taken for a run, with the client it holds (no plan when the
 // file does not exist yet).
 struct OpenedClient {
   std::unique_ptr<ClientFile> file;

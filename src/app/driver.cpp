@@ -13,7 +13,7 @@ int RunProgram(Run& run) {
   TitleScreen(run.console);
   run.console.SetColors(7, 0);
   run.console.EnterGraphicsMode();
-  EnterNewData(run.console, run.model);
+  run.plan = EnterNewData(run.console, run.terms, run.plan);
   KeepClient(run);
   while (MainMenu(run) == MenuOutcome::Continue) {
   }

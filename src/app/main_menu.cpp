@@ -78,33 +78,33 @@ void RunReport(Run& run, Report report) {
 template <typename Report>
 void ToChosenDestination(Run& run, Report report) {
   ChooseReportDestination(run.channel);
-  RunReport(run, [&] { report(run.channel, run.model); });
+  RunReport(run, [&] { report(run.channel, run.plan); });
 }
 
 void Summary(Run& run) {
   ChooseReportDestination(run.channel);
   const double investmentRate = AskInvestmentRate(run.console);
-  RunReport(run, [&] { run.savings = SummaryReport(run.channel, run.model, investmentRate); });
-  run.investmentRate = investmentRate;
+  RunReport(run, [&] { run.savings = SummaryReport(run.channel, run.plan, investmentRate); });
+  run.terms.investmentRate = investmentRate;
   KeepClient(run);
 }
 
 void Amortization(Run& run) {
   const AmortizationPlan plan = AskAmortizationPlan(run.console);
   ChooseReportDestination(run.channel);
-  RunReport(run, [&] { AmortizationSchedule(run.channel, run.model, plan); });
+  RunReport(run, [&] { AmortizationSchedule(run.channel, run.plan, plan); });
 }
 
 MenuOutcome Dispatch(Run& run, int16_t choice) {
   switch (choice) {
     case 1:
-      CoverSheet(run.console, run.model.record);
+      CoverSheet(run.console, run.plan);
       break;
     case 2:
       ToChosenDestination(run, ExplanationReport);
       break;
     case 3:
-      HomeEquityGraph(run.console, run.model, run.graphKeeper.get());
+      HomeEquityGraph(run.console, run.plan, run.graphKeeper.get());
       break;
     case 4:
       ToChosenDestination(run, BalancesTable);
@@ -113,7 +113,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       ToChosenDestination(run, EquityTable);
       break;
     case 6:
-      InterestPaymentsGraph(run.console, run.model, run.graphKeeper.get());
+      InterestPaymentsGraph(run.console, run.plan, run.graphKeeper.get());
       break;
     case 7:
       ToChosenDestination(run, MonthByMonthReport);
@@ -125,7 +125,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       Amortization(run);
       break;
     case 10:
-      EnterNewData(run.console, run.model);
+      run.plan = EnterNewData(run.console, run.terms, run.plan);
       KeepClient(run);
       break;
     case 11:

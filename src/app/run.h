@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "compute/payment_strategies.h"
 #include "compute/savings_analysis.h"
 #include "files/client_file_store.h"
 #include "graphs/graph_keeper.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
 #include "platform/platform.h"
 #include "shell/report_channel.h"
 #include "shell/text_console.h"
@@ -24,15 +24,14 @@ struct Run {
   Run& operator=(const Run&) = delete;
 
   Platform& platform;
-  MortgageModel model;
+  // The loan as entered (with the last investment rate answered or read), and
+  // the plan last computed from it, which the reports, graphs and exports read.
+  LoanTerms terms;
+  LoanPlan plan;
   TextConsole console;
   ReportChannel channel;
   // The summary's figures, recomputed each time it runs.
   SavingsFigures savings;
-  // The last investment rate answered (or read from the client file).
-  std::optional<double> investmentRate;
-  // The goals last asked for the comparison of payment strategies.
-  StrategyGoals strategyGoals;
   // The client file the run keeps its entries in, if one was named; why the
   // last save failed, shown under the menu until a save succeeds.
   std::unique_ptr<ClientFile> clientFile;

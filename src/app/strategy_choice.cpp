@@ -5,6 +5,7 @@
 
 #include "app/client_keeping.h"
 #include "app/report_destination.h"
+#include "compute/loan_computation.h"
 #include "compute/strategy_comparison.h"
 #include "entry/message_line.h"
 #include "entry/numeric_text.h"
@@ -57,20 +58,25 @@ const StrategyRow* AskRowToTake(TextConsole& console, const std::vector<Strategy
 
 void ComparePaymentStrategies(Run& run) {
   TextConsole& console = run.console;
-  run.strategyGoals =
-      AskStrategyGoals(console, run.strategyGoals, run.model.record.nextPaymentMonth);
+  LoanTerms& terms = run.terms;
+  terms.strategyGoals = AskStrategyGoals(console, terms.strategyGoals, run.plan.nextPaymentMonth);
   const double investmentRate = AskInvestmentRate(console);
-  run.investmentRate = investmentRate;
+  terms.investmentRate = investmentRate;
   ChooseReportDestination(run.channel);
   const std::vector<StrategyRow> rows =
-      CompareStrategies(run.model, run.strategyGoals, investmentRate);
+      CompareStrategies(run.plan, terms.strategyGoals, investmentRate);
   const int16_t thirteenth =
-      run.strategyGoals.thirteenthMonth.value_or(run.model.record.nextPaymentMonth);
-  StrategyComparisonReport(run.channel, rows, run.strategyGoals, thirteenth, investmentRate);
+      terms.strategyGoals.thirteenthMonth.value_or(run.plan.nextPaymentMonth);
+  StrategyComparisonReport(run.channel, rows, terms.strategyGoals, thirteenth, investmentRate);
   run.channel.EndPrintJob();
   if (run.channel.onScreen()) {
     if (const StrategyRow* taken = AskRowToTake(console, rows)) {
-      TakeStrategy(run.model, *taken);
+      LoanTerms takenTerms = TermsWithStrategy(terms, *taken);
+      // A row that was built builds again: its plan is the one shown.
+      if (Result<LoanPlan> plan = ComputeLoan(takenTerms)) {
+        terms = std::move(takenTerms);
+        run.plan = std::move(*plan);
+      }
       ClearMessageLine(console);
       console.PrintText("   " + std::string(StrategyTitle(taken->strategy)) +
                             " is now the client's plan.  Press a key.",

@@ -4,19 +4,13 @@
 
 namespace prepay {
 
-void BalanceRollForward(MortgageRecord& record) {
-  double balance = record.originalBalance;
-  for (int payment = 0; payment < record.paymentsMade; ++payment) {
-    const double interest = MonthlyInterest(balance, record.interestRate);
-    balance = balance - (record.monthlyPayment - interest);
+double RolledForwardBalance(const LoanTerms& terms, double monthlyPayment) {
+  double balance = terms.originalBalance;
+  for (int payment = 0; payment < terms.paymentsMade; ++payment) {
+    const double interest = MonthlyInterest(balance, terms.interestRate);
+    balance = balance - (monthlyPayment - interest);
   }
-  record.outstandingBalance = balance;
-}
-
-double RolledForwardBalance(const MortgageRecord& record) {
-  MortgageRecord replay = record;
-  BalanceRollForward(replay);
-  return replay.outstandingBalance;
+  return balance;
 }
 
 }  // namespace prepay

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_terms.h"
 
 namespace prepay {
 
-// Replays the paymentsMade level payments from originalBalance with cent-rounded
-// interest and sets outstandingBalance. No rounding beyond the interest, no
-// final-payment rule, no floor at zero; with no payments made the balance is the
-// original one.
-void BalanceRollForward(MortgageRecord& record);
-
-// The balance BalanceRollForward would set, leaving the record as it is.
-double RolledForwardBalance(const MortgageRecord& record);
+// The outstanding balance after the paymentsMade level payments from
+// originalBalance with cent-rounded interest. No rounding beyond the interest,
+// no final-payment rule, no floor at zero; with no payments made the balance is
+// the original one.
+double RolledForwardBalance(const LoanTerms& terms, double monthlyPayment);
 
 }  // namespace prepay

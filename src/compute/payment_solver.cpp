@@ -19,10 +19,10 @@ struct TrialPoint {
 
 // The balance a trial payment leaves after the whole term: no final-payment rule and
 // no floor at zero, so a payment that is too large leaves a negative balance.
-double FinalBalance(const MortgageRecord& record, double payment) {
-  double balance = record.originalBalance;
-  for (int month = 0; month < record.termMonths; ++month) {
-    const double interest = MonthlyInterest(balance, record.interestRate);
+double FinalBalance(const LoanTerms& terms, double payment) {
+  double balance = terms.originalBalance;
+  for (int month = 0; month < terms.termMonths; ++month) {
+    const double interest = MonthlyInterest(balance, terms.interestRate);
     const double principal = payment - interest;
     balance = balance - principal;
   }
@@ -41,22 +41,21 @@ void TakeTrial(double& trial, double candidate) {
 
 }  // namespace
 
-void PaymentSolver(MortgageRecord& record) {
-  record.monthlyPayment = 0;
-  if (record.termMonths < 1 || record.originalBalance == 0 ||
-      !std::isfinite(record.originalBalance) || !std::isfinite(record.interestRate)) {
-    return;
+double LevelPayment(const LoanTerms& terms) {
+  if (terms.termMonths < 1 || terms.originalBalance == 0 || !std::isfinite(terms.originalBalance) ||
+      !std::isfinite(terms.interestRate)) {
+    return 0;
   }
 
-  double trial = kInitialFactor * record.originalBalance;
+  double trial = kInitialFactor * terms.originalBalance;
   double previous = 0;
   TrialPoint point1;
   TrialPoint point2;
   for (int pass = 1; pass <= kSolverPasses; ++pass) {
-    const double finalBalance = FinalBalance(record, trial);
+    const double finalBalance = FinalBalance(terms, trial);
     if (pass == 1) {
       point1 = {trial, finalBalance};
-      TakeTrial(trial, (kStepAndThreshold * finalBalance / record.originalBalance + 1) * trial);
+      TakeTrial(trial, (kStepAndThreshold * finalBalance / terms.originalBalance + 1) * trial);
     } else if (pass == 2) {
       point2 = {trial, finalBalance};
       if (point1.payment == point2.payment)
@@ -89,8 +88,7 @@ void PaymentSolver(MortgageRecord& record) {
   double cents = 100 * trial;
   cents = cents + 0.5;
   const double payment = std::floor(cents) / 100;
-  if (std::isfinite(payment))
-    record.monthlyPayment = payment;
+  return std::isfinite(payment) ? payment : 0;
 }
 
 }  // namespace prepay

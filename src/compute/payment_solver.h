@@ -1,17 +1,17 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_terms.h"
 
 namespace prepay {
 
 // Solves the level monthly payment, a whole number of cents, that brings
 // originalBalance to zero after termMonths months of cent-rounded interest at
-// interestRate, by five simulations of the whole term. Sets monthlyPayment.
+// interestRate, by five simulations of the whole term.
 //
 // The payment is always finite. Loans without a payment to solve get 0: a term
 // below one month, a balance of 0, or a balance or rate that is not a finite
 // number. A trial that would divide by zero (two equal trials, a flat slope)
 // keeps the trial it has, which is then already exact.
-void PaymentSolver(MortgageRecord& record);
+double LevelPayment(const LoanTerms& terms);
 
 }  // namespace prepay

@@ -29,9 +29,8 @@ chrono::year_month CalendarYearMonthOf(const StrategyLoan& loan, int month) {
 template <typename AmountOf>
 ExtraPaymentTable StrategyTable(const StrategyLoan& loan, AmountOf amountOf) {
   ExtraPaymentTable table;
-  for (int month = 1; month <= LastTermMonth(loan); ++month) {
-    table(month) = IsLumpSumMonth(loan, month) ? loan.entered(month) : amountOf(month);
-  }
+  for (int month = 1; month <= LastTermMonth(loan); ++month) table(month) = amountOf(month);
+  for (const LumpSum& lump : loan.lumpSums) table(lump.month) = lump.amount;
   return table;
 }
 
@@ -57,8 +56,16 @@ std::string_view StrategyName(Strategy strategy) {
   return "";
 }
 
-bool IsLumpSumMonth(const StrategyLoan& loan, int month) {
-  return month >= 1 && month <= LastTermMonth(loan) && loan.entered(month) != loan.levelAmount;
+StrategyLoan StrategyLoanOf(const LoanPlan& plan) {
+  const LoanTerms& terms = plan.terms;
+  return {plan.monthlyPayment,
+          terms.termMonths,
+          plan.nextPaymentYear,
+          plan.nextPaymentMonth,
+          plan.nextPaymentDay,
+          terms.extraPayments,
+          LevelExtraDollars(terms.optionalExtraPayment),
+          LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)};
 }
 
 ExtraPaymentTable LevelStrategyTable(const StrategyLoan& loan, int16_t amount) {

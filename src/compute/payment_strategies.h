@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/mortgage_model.h"
+#include "compute/loan_rules.h"
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
+#include "model/strategy_goals.h"
 
 namespace prepay {
 
@@ -17,20 +20,9 @@ enum class Strategy { Current, None, OneTwelfth, Thirteenth, Biweekly, TargetPay
 // "current", "none", "one_twelfth", ...: the names the export uses.
 std::string_view StrategyName(Strategy strategy);
 
-// What the adviser asked of the comparison; a goal left empty is not shown.
-struct StrategyGoals {
-  // The calendar month of the 13th payment; none: the next payment's month.
-  std::optional<int16_t> thirteenthMonth;
-  // Mortgage-free in or before this month.
-  std::optional<std::chrono::year_month> targetPayoff;
-  // At least this much interest saved, in dollars.
-  std::optional<double> targetSaving;
-
-  bool operator==(const StrategyGoals&) const = default;
-};
-
 // The loan the tables are made for: the level payment P, the term, the next
-// payment's date and the month table as entered, with its level amount.
+// payment's date, the month table as entered, its level amount and its lump
+// sums (LumpSums).
 struct StrategyLoan {
   double levelPayment = 0;
   int16_t termMonths = 0;
@@ -39,10 +31,11 @@ struct StrategyLoan {
   int16_t nextDay = 0;
   ExtraPaymentTable entered;
   int16_t levelAmount = 0;
+  std::vector<LumpSum> lumpSums;
 };
 
-// The months of the term whose entered amount differs from the level amount.
-bool IsLumpSumMonth(const StrategyLoan& loan, int month);
+// The loan of a plan as the strategies see it.
+StrategyLoan StrategyLoanOf(const LoanPlan& plan);
 
 // Each strategy's month table: the lump-sum months keep their entered amounts,
 // every other month of the term gets the strategy's whole dollars (stored as

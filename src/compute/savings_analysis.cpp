@@ -10,17 +10,17 @@ namespace {
 
 constexpr double kRateOfReturnTolerance = Single(0.0001f);
 
-bool HasBuiltSchedule(const MortgageRecord& record) {
-  const int16_t length = record.scheduleLength;
-  return length >= 1 && length <= MaxScheduleMonths && record.traditionalPayoffMonth >= 1 &&
-         record.traditionalPayoffMonth <= length && record.optionalPayoffMonth >= 1 &&
-         record.optionalPayoffMonth <= length;
+bool HasBuiltSchedule(const LoanPlan& plan) {
+  const int16_t length = plan.scheduleLength;
+  return length >= 1 && length <= MaxScheduleMonths && plan.traditionalPayoffMonth >= 1 &&
+         plan.traditionalPayoffMonth <= length && plan.optionalPayoffMonth >= 1 &&
+         plan.optionalPayoffMonth <= length;
 }
 
 // The gap between the two payoff dates, in whole years and months 0..11.
-void PayoffGap(const MortgageModel& model, SavingsFigures& figures) {
-  const PaymentDate& traditional = model.paymentDates(model.record.traditionalPayoffMonth);
-  const PaymentDate& optional = model.paymentDates(model.record.optionalPayoffMonth);
+void PayoffGap(const LoanPlan& plan, SavingsFigures& figures) {
+  const PaymentDate& traditional = plan.paymentDates(plan.traditionalPayoffMonth);
+  const PaymentDate& optional = plan.paymentDates(plan.optionalPayoffMonth);
   int years = traditional.Year - optional.Year;
   int months = traditional.Month - optional.Month;
   if (months < 0) {
@@ -33,11 +33,11 @@ void PayoffGap(const MortgageModel& model, SavingsFigures& figures) {
 
 // Traditional payments, with a fraction, whose principal the first year's extras
 // cover, counted from month 12's payment and never past the traditional payoff.
-double PaymentsEliminated(const MortgageModel& model, double firstYearExtra) {
+double PaymentsEliminated(const LoanPlan& plan, double firstYearExtra) {
   double remaining = firstYearExtra;
   double eliminated = 0;
-  for (int month = 12; remaining > 0 && month <= model.record.traditionalPayoffMonth; ++month) {
-    const double principal = model.schedule(month).TraditionalPrincipal;
+  for (int month = 12; remaining > 0 && month <= plan.traditionalPayoffMonth; ++month) {
+    const double principal = plan.schedule(month).TraditionalPrincipal;
     if (principal < remaining) {
       remaining = remaining - principal;
       eliminated = eliminated + 1;
@@ -69,18 +69,18 @@ struct RatePoint {
 // Secant search from the mortgage's own rate for the rate at which the extras grow
 // to totalBenefit. The first step scales the rate by the relative miss; later steps
 // keep the better of the two points.
-std::optional<double> EquivalentRateOfReturn(const MortgageModel& model, double totalBenefit,
+std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalBenefit,
                                              int& passes) {
   passes = 0;
   if (totalBenefit == 0 || !std::isfinite(totalBenefit))
     return std::nullopt;
-  double rate = model.record.interestRate;
+  double rate = plan.terms.interestRate;
   RatePoint point1;
   RatePoint point2;
   for (int pass = 1; pass <= kMaxRateOfReturnPasses; ++pass) {
     passes = pass;
     const double previous = rate;
-    const double difference = FutureValueOfExtras(model, rate) - totalBenefit;
+    const double difference = FutureValueOfExtras(plan, rate) - totalBenefit;
     if (pass == 1) {
       point1 = {rate, difference};
       rate = (1 - difference / totalBenefit) * rate;
@@ -114,43 +114,42 @@ std::optional<double> EquivalentRateOfReturn(const MortgageModel& model, double 
 
 }  // namespace
 
-double FutureValueOfExtras(const MortgageModel& model, double rate) {
+double FutureValueOfExtras(const LoanPlan& plan, double rate) {
   const double factor = rate / 1200 + 1;
-  const int payoff = std::min<int>(model.record.optionalPayoffMonth, MaxScheduleMonths);
+  const int payoff = std::min<int>(plan.optionalPayoffMonth, MaxScheduleMonths);
   double value = 0;
   for (int month = 1; month <= payoff; ++month) {
     value = factor * value;
-    value = value + model.extraPayments(month);
+    value = value + plan.extraPayments(month);
   }
   return value;
 }
 
-SavingsFigures SavingsAnalysis(const MortgageModel& model, double investmentRate) {
+SavingsFigures SavingsAnalysis(const LoanPlan& plan, double investmentRate) {
   SavingsFigures figures;
   figures.investmentRate = investmentRate;
-  const MortgageRecord& record = model.record;
-  if (!HasBuiltSchedule(record))
+  if (!HasBuiltSchedule(plan))
     return figures;
 
-  PayoffGap(model, figures);
-  figures.equityAfter10Years = record.traditionalBalanceAt120 - record.optionalBalanceAt120;
-  figures.equityAfter5Years = record.traditionalBalanceAt60 - record.optionalBalanceAt60;
+  PayoffGap(plan, figures);
+  figures.equityAfter10Years = plan.traditionalBalanceAt120 - plan.optionalBalanceAt120;
+  figures.equityAfter5Years = plan.traditionalBalanceAt60 - plan.optionalBalanceAt60;
 
-  const int firstYearEnd = std::min<int>(12, record.optionalPayoffMonth);
+  const int firstYearEnd = std::min<int>(12, plan.optionalPayoffMonth);
   for (int month = 1; month <= firstYearEnd; ++month) {
-    figures.firstYearExtra += model.extraPayments(month);
+    figures.firstYearExtra += plan.extraPayments(month);
   }
-  figures.paymentsEliminated = PaymentsEliminated(model, figures.firstYearExtra);
-  figures.firstYearInterestSaving = figures.paymentsEliminated * record.monthlyPayment;
+  figures.paymentsEliminated = PaymentsEliminated(plan, figures.firstYearExtra);
+  figures.firstYearInterestSaving = figures.paymentsEliminated * plan.monthlyPayment;
 
   figures.monthsRemainingAtOptionalPayoff =
       static_cast<int16_t>(12 * figures.yearsEarlier + figures.monthsEarlier);
   figures.presentValue =
-      PresentValue(record.monthlyPayment, figures.monthsRemainingAtOptionalPayoff, investmentRate);
-  figures.totalBenefit = figures.presentValue + record.traditionalBalanceAtOptionalPayoff;
+      PresentValue(plan.monthlyPayment, figures.monthsRemainingAtOptionalPayoff, investmentRate);
+  figures.totalBenefit = figures.presentValue + plan.traditionalBalanceAtOptionalPayoff;
   figures.equivalentRateOfReturn =
-      EquivalentRateOfReturn(model, figures.totalBenefit, figures.passes);
-  figures.totalAvailable = figures.monthsRemainingAtOptionalPayoff * record.monthlyPayment;
+      EquivalentRateOfReturn(plan, figures.totalBenefit, figures.passes);
+  figures.totalAvailable = figures.monthsRemainingAtOptionalPayoff * plan.monthlyPayment;
   return figures;
 }
 

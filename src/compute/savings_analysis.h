@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
@@ -30,9 +30,9 @@ struct SavingsFigures {
 
 inline constexpr int kMaxRateOfReturnPasses = 100;
 
-// Computes SavingsFigures from a built schedule and the rate, in percent a year, at
-// which the client could invest. Every figure is finite.
-// - A model without a built schedule gives all zeros and no rate of return.
+// Computes SavingsFigures from a plan and the rate, in percent a year, at which the
+// client could invest; a pure function of the two. Every figure is finite.
+// - A plan without a built schedule (the empty one) gives all zeros and no rate of return.
 // - Investment rate 0 (or one too small to change a monthly factor) gives the
 //   limit of the present value: the remaining months times monthlyPayment.
 // - firstYearExtra counts only the extras actually paid: months 1..12, or up to
@@ -42,10 +42,10 @@ inline constexpr int kMaxRateOfReturnPasses = 100;
 //   eliminate all remaining payments and no more.
 // - An optional plan that ends later than the traditional one (negative extras)
 //   gives a negative payoff gap and present value, by the same rules.
-SavingsFigures SavingsAnalysis(const MortgageModel& model, double investmentRate);
+SavingsFigures SavingsAnalysis(const LoanPlan& plan, double investmentRate);
 
 // The extras of months 1..optionalPayoffMonth compounded monthly at an annual percent
 // rate up to the optional payoff month; the payoff month's own extra earns nothing.
-double FutureValueOfExtras(const MortgageModel& model, double rate);
+double FutureValueOfExtras(const LoanPlan& plan, double rate);
 
 }  // namespace prepay

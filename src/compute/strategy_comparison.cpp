@@ -1,61 +1,43 @@
 #include "compute/strategy_comparison.h"
 
-#include <memory>
-
-#include "compute/loan_computation.h"
 #include "compute/savings_analysis.h"
 #include "compute/schedule_builder.h"
 
 namespace prepay {
 
-StrategyLoan StrategyLoanOf(const MortgageModel& model) {
-  const MortgageRecord& record = model.record;
-  return {record.monthlyPayment,
-          record.termMonths,
-          record.nextPaymentYear,
-          record.nextPaymentMonth,
-          record.nextPaymentDay,
-          EnteredExtraPayments(model),
-          LevelExtraDollars(record.optionalExtraPayment)};
-}
-
-std::optional<BuiltStrategy> BuildStrategy(const MortgageModel& model,
-                                           const ExtraPaymentTable& table, double investmentRate) {
-  auto built = std::make_unique<MortgageModel>(model);
-  built->record.payoffMonthCut = false;
-  built->extraPayments = table;
-  if (ScheduleBuilder(*built) != BuildOutcome::Built)
+std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
+                                           double investmentRate) {
+  LoanTerms terms = plan.terms;
+  terms.extraPayments = table;
+  const Result<LoanPlan> built = ScheduleBuilder(terms, plan.monthlyPayment);
+  if (!built)
     return std::nullopt;
-  const MortgageRecord& record = built->record;
   const SavingsFigures savings = SavingsAnalysis(*built, investmentRate);
-  return BuiltStrategy{record.totalOptionalExtra,
-                       record.optionalPayoffMonth,
-                       built->paymentDates(record.optionalPayoffMonth),
+  return BuiltStrategy{built->totalOptionalExtra,
+                       built->optionalPayoffMonth,
+                       built->paymentDates(built->optionalPayoffMonth),
                        savings.yearsEarlier,
                        savings.monthsEarlier,
-                       record.totalTraditionalInterest - record.totalOptionalInterest,
+                       built->totalTraditionalInterest - built->totalOptionalInterest,
                        savings.presentValue,
                        savings.equivalentRateOfReturn};
 }
 
-std::vector<StrategyRow> CompareStrategies(const MortgageModel& model, const StrategyGoals& goals,
+std::vector<StrategyRow> CompareStrategies(const LoanPlan& plan, const StrategyGoals& goals,
                                            double investmentRate) {
-  return CompareStrategies(StrategyLoanOf(model), goals, [&](const ExtraPaymentTable& table) {
-    return BuildStrategy(model, table, investmentRate);
+  return CompareStrategies(StrategyLoanOf(plan), goals, [&](const ExtraPaymentTable& table) {
+    return BuildStrategy(plan, table, investmentRate);
   });
 }
 
-void TakeStrategy(MortgageModel& model, const StrategyRow& row) {
-  MortgageRecord& record = model.record;
-  record.payoffMonthCut = false;
-  model.extraPayments = row.table;
-  record.optionalExtraPayment = row.levelExtra.value_or(0);
-  const StrategyLoan taken = StrategyLoanOf(model);
-  bool lumpSums = false;
-  for (int month = 1; month <= record.termMonths && !lumpSums; ++month)
-    lumpSums = IsLumpSumMonth(taken, month);
-  record.lumpSumAnswer = lumpSums ? "Y" : "N";
-  ComputeLoan(model, BalanceSource::AsEntered);
+LoanTerms TermsWithStrategy(const LoanTerms& terms, const StrategyRow& row) {
+  LoanTerms taken = terms;
+  taken.extraPayments = row.table;
+  taken.optionalExtraPayment = row.levelExtra.value_or(0);
+  taken.lumpSumAnswer =
+      LumpSums(taken.extraPayments, taken.optionalExtraPayment, taken.termMonths).empty() ? "N"
+                                                                                          : "Y";
+  return taken;
 }
 
 }  // namespace prepay

@@ -8,10 +8,9 @@
 
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
+#include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
-#include "compute/schedule_builder.h"
 #include "entry/cents_display.h"
-#include "entry/entry_rules.h"
 #include "entry/field_editor.h"
 #include "entry/input_screen_help.h"
 #include "entry/lump_sum_grid.h"
@@ -34,13 +33,13 @@ struct Entry {
   double value = 0;  // meaningful only when numeric
 };
 
-// One pass through the input screen, on the console and the model it changes.
+// One pass through the input screen, on the console and the terms it changes.
 class DataEntry {
  public:
-  DataEntry(TextConsole& console, MortgageModel& model)
-      : console_(console), model_(model), record_(model.record) {}
+  DataEntry(TextConsole& console, LoanTerms& terms, const LoanPlan& held)
+      : console_(console), terms_(terms), held_(held), payment_(held.monthlyPayment) {}
 
-  void Enter();
+  LoanPlan Enter();
 
  private:
   Entry Edit(FormField field);
@@ -64,8 +63,10 @@ class DataEntry {
   void EnterBalanceDateNamesAndExtras();
 
   TextConsole& console_;
-  MortgageModel& model_;
-  MortgageRecord& record_;
+  LoanTerms& terms_;
+  const LoanPlan& held_;
+  // The level payment shown: the held plan's, until the rate solves it again.
+  double payment_;
 };
 
 Entry DataEntry::Edit(FormField field) {
@@ -101,7 +102,7 @@ void DataEntry::Rewrite(FormField field, const Value& value) {
 void DataEntry::EnterOriginalBalance() {
   for (;;) {
     const Entry entry = Edit(FormField::OriginalBalance);
-    if (!entry.numeric && record_.originalBalance == 0) {
+    if (!entry.numeric && terms_.originalBalance == 0) {
       Message("Please enter a number indicating the original mortgage balance.");
     }
     if (entry.numeric && !OriginalBalanceAccepted(entry.value)) {
@@ -110,20 +111,20 @@ void DataEntry::EnterOriginalBalance() {
       continue;
     }
     if (entry.numeric) {
-      record_.originalBalance = entry.value;
+      terms_.originalBalance = entry.value;
       break;
     }
-    if (entry.empty && record_.originalBalance > 0)
+    if (entry.empty && terms_.originalBalance > 0)
       break;
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::OriginalBalance, record_.originalBalance);
+  Rewrite(FormField::OriginalBalance, terms_.originalBalance);
 }
 
 void DataEntry::EnterTerm() {
   for (;;) {
     const Entry entry = Edit(FormField::Term);
-    if (!entry.numeric && record_.termMonths == 0) {
+    if (!entry.numeric && terms_.termMonths == 0) {
       Message("Please enter the number of months your mortgage is for (360=30 years).");
     }
     if (entry.numeric && !TermAccepted(entry.value)) {
@@ -131,14 +132,14 @@ void DataEntry::EnterTerm() {
       continue;
     }
     if (entry.numeric) {
-      record_.termMonths = StoreInt16(entry.value);
+      terms_.termMonths = StoreInt16(entry.value);
       break;
     }
-    if (entry.empty && record_.termMonths > 0)
+    if (entry.empty && terms_.termMonths > 0)
       break;
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::Term, record_.termMonths);
+  Rewrite(FormField::Term, terms_.termMonths);
 }
 
 void DataEntry::EnterInterestRate() {
@@ -147,12 +148,12 @@ void DataEntry::EnterInterestRate() {
     if (!entry.numeric && !entry.empty) {
       Message("Enter a number indicating the interest rate of your mortgage (10.5 = 10.5%)");
     }
-    if ((entry.empty && record_.interestRate > 0) || entry.numeric) {
+    if ((entry.empty && terms_.interestRate > 0) || entry.numeric) {
       ClearMessageLine(console_);
       if (!entry.empty)
-        record_.interestRate = entry.value;
+        terms_.interestRate = entry.value;
       // A rate out of range stays stored, so an empty entry is refused again.
-      if (!InterestRateAccepted(record_.interestRate)) {
+      if (!InterestRateAccepted(terms_.interestRate)) {
         Message("Enter a RATE between 4 and 20");
         continue;
       }
@@ -160,9 +161,9 @@ void DataEntry::EnterInterestRate() {
     }
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::InterestRate, record_.interestRate);
-  PaymentSolver(record_);
-  Rewrite(FormField::MonthlyPayment, record_.monthlyPayment);
+  Rewrite(FormField::InterestRate, terms_.interestRate);
+  payment_ = LevelPayment(terms_);
+  Rewrite(FormField::MonthlyPayment, payment_);
 }
 
 std::string PaymentsAboveTermMessage(int16_t termMonths) {
@@ -181,30 +182,29 @@ void DataEntry::EnterPaymentsMade() {
     ClearMessageLine(console_);
     // A count above the term stays stored, so an empty entry is tested again.
     typedCount = entry.numeric;
-    const double count = entry.numeric ? entry.value : record_.paymentsMade;
-    const PaymentsMadeCheck check = CheckPaymentsMade(count, record_.termMonths);
+    const double count = entry.numeric ? entry.value : terms_.paymentsMade;
+    const PaymentsMadeCheck check = CheckPaymentsMade(count, terms_.termMonths);
     if (check == PaymentsMadeCheck::BelowZero) {
       Message("The number of payments cannot be below 0");
       continue;
     }
     if (FitsInt16(count))
-      record_.paymentsMade = StoreInt16(count);
+      terms_.paymentsMade = StoreInt16(count);
     if (check == PaymentsMadeCheck::AboveTerm) {
-      Message(PaymentsAboveTermMessage(record_.termMonths));
+      Message(PaymentsAboveTermMessage(terms_.termMonths));
       continue;
     }
     break;
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::PaymentsMade, record_.paymentsMade);
-  record_.paymentsRemaining = static_cast<int16_t>(record_.termMonths - record_.paymentsMade);
+  Rewrite(FormField::PaymentsMade, terms_.paymentsMade);
   // Enter keeps the payments made, and with them a balance entered on its own
   // (typed, or read from the client's file): it is not silently replaced.
-  if (typedCount || !record_.outstandingBalanceEntered) {
-    BalanceRollForward(record_);
-    record_.outstandingBalanceEntered = false;
+  if (typedCount || !terms_.outstandingBalanceEntered) {
+    terms_.outstandingBalance = RolledForwardBalance(terms_, payment_);
+    terms_.outstandingBalanceEntered = false;
   }
-  Rewrite(FormField::OutstandingBalance, CentsFreeFormat(record_.outstandingBalance));
+  Rewrite(FormField::OutstandingBalance, CentsFreeFormat(terms_.outstandingBalance));
 }
 
 std::string UnpaidBalanceMessage() {
@@ -219,36 +219,36 @@ void DataEntry::EnterOutstandingBalance() {
       Message("Enter a number representing the remaining balance of your mortgage loan.");
       continue;
     }
-    const double balance = entry.numeric ? entry.value : record_.outstandingBalance;
+    const double balance = entry.numeric ? entry.value : terms_.outstandingBalance;
     if (!OutstandingBalanceAccepted(balance)) {
       // A plan needs something still owed.
       Message("Enter a balance greater than 0");
       continue;
     }
-    if (!LevelPaymentPaysOff(model_, balance)) {
+    if (!LevelPaymentPaysOff(terms_, payment_, balance)) {
       Message(UnpaidBalanceMessage());
       continue;
     }
     if (entry.numeric)
-      record_.outstandingBalanceEntered = balance != RolledForwardBalance(record_);
-    record_.outstandingBalance = balance;
+      terms_.outstandingBalanceEntered = balance != RolledForwardBalance(terms_, payment_);
+    terms_.outstandingBalance = balance;
     break;
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::OutstandingBalance, CentsFreeFormat(record_.outstandingBalance));
+  Rewrite(FormField::OutstandingBalance, CentsFreeFormat(terms_.outstandingBalance));
 }
 
 void DataEntry::EnterMonth() {
   for (;;) {
     const Entry entry = Edit(FormField::Month);
-    if (!entry.numeric && record_.entryMonth == 0) {
+    if (!entry.numeric && terms_.entryMonth == 0) {
       Message("Enter a number representing the month of your next payment:  2 = Feburary");
     }
-    if ((entry.empty && record_.entryMonth > 0) || entry.numeric) {
+    if ((entry.empty && terms_.entryMonth > 0) || entry.numeric) {
       ClearMessageLine(console_);
       if (entry.numeric)
-        record_.entryMonth = StoreInt16(entry.value);
-      if (!MonthAccepted(record_.entryMonth)) {
+        terms_.entryMonth = StoreInt16(entry.value);
+      if (!MonthAccepted(terms_.entryMonth)) {
         Message("Enter a Month number from 1 to 12");
         continue;
       }
@@ -256,20 +256,20 @@ void DataEntry::EnterMonth() {
     }
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::Month, record_.entryMonth);
+  Rewrite(FormField::Month, terms_.entryMonth);
 }
 
 void DataEntry::EnterDay() {
   for (;;) {
     const Entry entry = Edit(FormField::Day);
-    if (!entry.numeric && record_.entryDay == 0) {
+    if (!entry.numeric && terms_.entryDay == 0) {
       Message("Enter the day of the month your payment is due.");
     }
-    if ((entry.empty && record_.entryDay > 0) || entry.numeric) {
+    if ((entry.empty && terms_.entryDay > 0) || entry.numeric) {
       ClearMessageLine(console_);
       if (entry.numeric)
-        record_.entryDay = StoreInt16(entry.value);
-      if (!DayAccepted(record_.entryDay)) {
+        terms_.entryDay = StoreInt16(entry.value);
+      if (!DayAccepted(terms_.entryDay)) {
         Message("Enter the due date between 1 and 31");
         continue;
       }
@@ -277,7 +277,7 @@ void DataEntry::EnterDay() {
     }
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::Day, record_.entryDay);
+  Rewrite(FormField::Day, terms_.entryDay);
 }
 
 std::string YearRangeMessage() {
@@ -291,36 +291,34 @@ void DataEntry::EnterYear() {
     if (!entry.numeric && !entry.empty) {
       Message("Enter the year in which you next payment is due.");
     }
-    if (!entry.numeric && !(entry.empty && record_.entryYear > 0))
+    if (!entry.numeric && !(entry.empty && terms_.entryYear > 0))
       continue;
     const std::optional<int16_t> year =
-        AcceptedYear(entry.numeric ? entry.value : record_.entryYear);
+        AcceptedYear(entry.numeric ? entry.value : terms_.entryYear);
     if (!year) {
       Message(YearRangeMessage());
       continue;
     }
-    record_.entryYear = *year;
+    terms_.entryYear = *year;
     break;
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::Year, record_.entryYear);
-  // The lump-sum grid heads its columns with it before the schedules are built.
-  record_.nextPaymentYear = record_.entryYear;
+  Rewrite(FormField::Year, terms_.entryYear);
 }
 
 // Names are kept as UTF-8 and typed and shown in the screen's code page.
 void DataEntry::EnterClientName() {
   const Entry entry = Edit(FormField::ClientName);
   if (!entry.empty)
-    record_.clientName = Cp437ToUtf8(entry.text);
-  Rewrite(FormField::ClientName, Utf8ToCp437(record_.clientName));
+    terms_.clientName = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::ClientName, Utf8ToCp437(terms_.clientName));
 }
 
 void DataEntry::EnterStreetAddress() {
   const Entry entry = Edit(FormField::StreetAddress);
   if (!entry.empty)
-    record_.streetAddress = Cp437ToUtf8(entry.text);
-  Rewrite(FormField::StreetAddress, Utf8ToCp437(record_.streetAddress));
+    terms_.streetAddress = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::StreetAddress, Utf8ToCp437(terms_.streetAddress));
 }
 
 void DataEntry::EnterExtraPayment() {
@@ -337,13 +335,13 @@ void DataEntry::EnterExtraPayment() {
     // Only a typed amount changes the month table: Enter keeps the amount and
     // every lump sum set with it.
     if (entry.numeric) {
-      record_.optionalExtraPayment = entry.value;
-      ApplyExtraPayment(model_, entry.value);
+      terms_.optionalExtraPayment = entry.value;
+      ApplyExtraPayment(terms_, entry.value);
     }
     break;
   }
   ClearMessageLine(console_);
-  Rewrite(FormField::ExtraPayment, record_.optionalExtraPayment);
+  Rewrite(FormField::ExtraPayment, terms_.optionalExtraPayment);
 }
 
 // "y" and "n" stand for Y and N; no other folding, so a word such as yes is refused.
@@ -359,21 +357,21 @@ void DataEntry::EnterLumpSumAnswer() {
   do {
     const std::string answer = FoldedAnswer(Edit(FormField::LumpSumAnswer).text);
     if (!answer.empty()) {
-      record_.lumpSumAnswer = answer;
+      terms_.lumpSumAnswer = answer;
       if (answer != "Y" && answer != "N") {
         Message("Will you be entering lump sum payments? Enter Y or N.");
       }
     }
-  } while (record_.lumpSumAnswer != "Y" && record_.lumpSumAnswer != "N");
-  Rewrite(FormField::LumpSumAnswer, record_.lumpSumAnswer);
+  } while (terms_.lumpSumAnswer != "Y" && terms_.lumpSumAnswer != "N");
+  Rewrite(FormField::LumpSumAnswer, terms_.lumpSumAnswer);
 }
 
 // Field 12, 13 and the grid: the month table of extras.
 void DataEntry::EnterExtras() {
   EnterExtraPayment();
   EnterLumpSumAnswer();
-  if (record_.lumpSumAnswer == "Y")
-    LumpSumGrid(console_, model_);
+  if (terms_.lumpSumAnswer == "Y")
+    LumpSumGrid(console_, terms_);
 }
 
 void DataEntry::EnterBalanceDateNamesAndExtras() {
@@ -386,14 +384,14 @@ void DataEntry::EnterBalanceDateNamesAndExtras() {
   EnterExtras();
 }
 
-void DataEntry::Enter() {
+LoanPlan DataEntry::Enter() {
   const TextConsole::HelpScope help(console_, kInputScreenHelp);
-  RestoreEnteredExtraPayments(model_);
   console_.LeaveGraphicsMode();
-  record_.entryMonth = record_.nextPaymentMonth;
-  record_.entryDay = record_.nextPaymentDay;
-  record_.entryYear = record_.nextPaymentYear;
-  DrawMortgageInputScreen(console_, record_);
+  // The date fields start from the held plan's next payment.
+  terms_.entryMonth = held_.nextPaymentMonth;
+  terms_.entryDay = held_.nextPaymentDay;
+  terms_.entryYear = held_.nextPaymentYear;
+  DrawMortgageInputScreen(console_, terms_, payment_);
 
   // A balance too small for its payment to repay is caught once the payment
   // is solved, and corrected from the balance on.
@@ -401,7 +399,7 @@ void DataEntry::Enter() {
     EnterOriginalBalance();
     EnterTerm();
     EnterInterestRate();
-    if (LevelPaymentRepays(record_))
+    if (LevelPaymentRepays(terms_, payment_))
       break;
     Message("This monthly payment cannot pay off the loan: enter a larger balance");
   }
@@ -410,24 +408,25 @@ void DataEntry::Enter() {
   // The balance was checked against the level payment, so only extra amounts
   // below zero can keep the optional plan owing past the tables or past the
   // traditional payoff: the user goes back to them.
-  for (PlanCheck check; (check = CheckPlan(model_)) != PlanCheck::Accepted;) {
+  for (PlanCheck check; (check = CheckPlan(terms_)) != PlanCheck::Accepted;) {
     console_.LeaveGraphicsMode();
-    DrawMortgageInputScreen(console_, record_);
+    DrawMortgageInputScreen(console_, terms_, payment_);
     Message(check == PlanCheck::ExceedsCapacity
                 ? "These payments do not pay off the loan within " +
                       std::to_string(MaxScheduleMonths) + " months"
                 : std::string("These extra payments would pay the loan off later, not sooner"));
     EnterExtras();
   }
-  ComputeLoan(model_, BalanceSource::AsEntered);
+  Result<LoanPlan> plan = ComputeLoan(terms_);
   console_.screen().SetCursorVisible(false);
   console_.EnterGraphicsMode();
+  return std::move(plan).value();
 }
 
 }  // namespace
 
-void EnterNewData(TextConsole& console, MortgageModel& model) {
-  DataEntry(console, model).Enter();
+LoanPlan EnterNewData(TextConsole& console, LoanTerms& terms, const LoanPlan& held) {
+  return DataEntry(console, terms, held).Enter();
 }
 
 }  // namespace prepay

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
 #include "shell/text_console.h"
 
 namespace prepay {
@@ -9,8 +10,9 @@ namespace prepay {
 // (the payment is solved once the rate is accepted and the balance rolled
 // forward once the payments made are), the extra amount spread over the
 // months of the term, the lump-sum grid when the answer is Y, and finally the
-// schedules. Starts from the values held; an empty entry keeps a value.
-// Leaves the console in graphics mode.
-void EnterNewData(TextConsole& console, MortgageModel& model);
+// schedules. Edits the terms, starting from them and from the payment and
+// next-payment date of the plan held; an empty entry keeps a value. Gives the
+// plan of the terms accepted. Leaves the console in graphics mode.
+LoanPlan EnterNewData(TextConsole& console, LoanTerms& terms, const LoanPlan& held);
 
 }  // namespace prepay

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "compute/loan_rules.h"
 #include "entry/field_editor.h"
 #include "entry/lump_sum_grid_help.h"
 #include "entry/message_line.h"
@@ -28,14 +29,14 @@ int CellColumn(int16_t cell) {
   return 8 * ColumnNumber(cell) + 3;
 }
 
-// One showing of the grid: the console, the model it changes and the page.
+// One showing of the grid: the console, the terms it changes and the page.
 class Grid {
  public:
-  Grid(TextConsole& console, MortgageModel& model)
+  Grid(TextConsole& console, LoanTerms& terms)
       : console_(console),
-        model_(model),
-        termMonths_(model.record.termMonths),
-        monthOffset_(static_cast<int16_t>(1 - model.record.entryMonth)) {}
+        terms_(terms),
+        termMonths_(terms.termMonths),
+        monthOffset_(static_cast<int16_t>(1 - terms.entryMonth)) {}
 
   void Run();
 
@@ -65,7 +66,7 @@ class Grid {
   EditorExit RunCellEditor(int16_t startCell);
 
   TextConsole& console_;
-  MortgageModel& model_;
+  LoanTerms& terms_;
   const int16_t termMonths_;
   const int16_t monthOffset_;
   int16_t pageOffset_ = 0;
@@ -85,7 +86,7 @@ void Grid::DrawFrame() {
   const int16_t firstYear = static_cast<int16_t>(pageOffset_ / 12);
   for (int k = 0; k < 8; ++k) {
     console_.MoveCursor(5, 10 + 8 * k);
-    console_.PrintFree(static_cast<int16_t>(model_.record.nextPaymentYear + firstYear + k), true);
+    console_.PrintFree(static_cast<int16_t>(terms_.entryYear + firstYear + k), true);
   }
   console_.MoveCursor(7, 1);
   for (int month = 1; month <= 12; ++month) console_.PrintText(MonthName(month), true);
@@ -97,7 +98,7 @@ void Grid::DrawCell(int16_t cell) {
   console_.MoveCursor(CellRow(cell), CellColumn(cell));
   std::string text;
   if (IsValid(cell)) {
-    text = Picture("####", model_.extraPayments(ScheduleMonth(cell)));
+    text = Picture("####", terms_.extraPayments(ScheduleMonth(cell)));
     console_.PrintPictured(text);
   } else {
     text = "----";
@@ -140,13 +141,13 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
     }
     if (NumericTextCheck(typed.text)) {
       const double amount = NumericTextValue(typed.text);
-      if (!FitsInt16(amount)) {
+      if (!WholeDollarsFit(amount)) {
         // The table holds 16-bit dollars: refused, and the cell shows what it holds.
         DrawCell(cellIndex);
         ShowMessage(console_, "Enter an amount between -32768 and 32767");
         continue;
       }
-      model_.extraPayments(month) = StoreInt16(amount);
+      terms_.extraPayments(month) = StoreInt16(amount);
       acted = true;
       DrawCell(cellIndex);
       ClearMessageLine(console_);
@@ -171,9 +172,9 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
         cellIndex = 1;
         break;
       case FieldEnd::Insert: {
-        const int16_t amount = model_.extraPayments(month);
+        const int16_t amount = terms_.extraPayments(month);
         for (int later = month + 1; later <= termMonths_; ++later)
-          model_.extraPayments(later) = amount;
+          terms_.extraPayments(later) = amount;
         DrawCells();
         break;
       }
@@ -224,8 +225,8 @@ void Grid::Run() {
 
 }  // namespace
 
-void LumpSumGrid(TextConsole& console, MortgageModel& model) {
-  Grid(console, model).Run();
+void LumpSumGrid(TextConsole& console, LoanTerms& terms) {
+  Grid(console, terms).Run();
 }
 
 }  // namespace prepay

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_terms.h"
 #include "shell/text_console.h"
 
 namespace prepay {
@@ -11,7 +11,7 @@ namespace prepay {
 // stored at once; the navigation keys move between cells and pages, Ins copies
 // a cell's amount into every later month of the term, End leaves the grid.
 // The first column is January of the year of the next payment (entryMonth,
-// nextPaymentYear). Leaves the console in graphics mode.
-void LumpSumGrid(TextConsole& console, MortgageModel& model);
+// entryYear). Leaves the console in graphics mode.
+void LumpSumGrid(TextConsole& console, LoanTerms& terms);
 
 }  // namespace prepay

@@ -35,7 +35,7 @@ constexpr Label kLabels[] = {
 
 }  // namespace
 
-void DrawMortgageInputScreen(TextConsole& console, const MortgageRecord& record) {
+void DrawMortgageInputScreen(TextConsole& console, const LoanTerms& terms, double monthlyPayment) {
   console.ClearScreen();
   for (const Label& label : kLabels) {
     console.MoveCursor(label.row, label.column);
@@ -51,19 +51,19 @@ void DrawMortgageInputScreen(TextConsole& console, const MortgageRecord& record)
       console.PrintText(value, layout.lineBreakWhenShown);
     }
   };
-  show(FormField::OriginalBalance, record.originalBalance);
-  show(FormField::Term, record.termMonths);
-  show(FormField::InterestRate, record.interestRate);
-  show(FormField::MonthlyPayment, record.monthlyPayment);
-  show(FormField::PaymentsMade, record.paymentsMade);
-  show(FormField::OutstandingBalance, record.outstandingBalance);
-  show(FormField::Month, record.entryMonth);
-  show(FormField::Day, record.entryDay);
-  show(FormField::Year, record.entryYear);
-  show(FormField::ClientName, Utf8ToCp437(record.clientName));
-  show(FormField::StreetAddress, Utf8ToCp437(record.streetAddress));
-  show(FormField::ExtraPayment, record.optionalExtraPayment);
-  show(FormField::LumpSumAnswer, record.lumpSumAnswer);
+  show(FormField::OriginalBalance, terms.originalBalance);
+  show(FormField::Term, terms.termMonths);
+  show(FormField::InterestRate, terms.interestRate);
+  show(FormField::MonthlyPayment, monthlyPayment);
+  show(FormField::PaymentsMade, terms.paymentsMade);
+  show(FormField::OutstandingBalance, terms.outstandingBalance);
+  show(FormField::Month, terms.entryMonth);
+  show(FormField::Day, terms.entryDay);
+  show(FormField::Year, terms.entryYear);
+  show(FormField::ClientName, Utf8ToCp437(terms.clientName));
+  show(FormField::StreetAddress, Utf8ToCp437(terms.streetAddress));
+  show(FormField::ExtraPayment, terms.optionalExtraPayment);
+  show(FormField::LumpSumAnswer, terms.lumpSumAnswer);
 }
 
 }  // namespace prepay

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_terms.h"
 #include "shell/text_console.h"
 
 namespace prepay {
 
 // The input screen's form: the cleared screen, every label, and beside each
-// the value held now (the working date fields for the next payment).
-void DrawMortgageInputScreen(TextConsole& console, const MortgageRecord& record);
+// the value held now, and the level payment solved from them.
+void DrawMortgageInputScreen(TextConsole& console, const LoanTerms& terms, double monthlyPayment);
 
 }  // namespace prepay

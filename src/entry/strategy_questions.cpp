@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "entry/entry_rules.h"
+#include "compute/loan_rules.h"
 #include "entry/message_line.h"
 #include "entry/numeric_text.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "model/numeric.h"
 #include "shell/picture_formatter.h"
 

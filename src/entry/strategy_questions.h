@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "compute/payment_strategies.h"
+#include "model/strategy_goals.h"
 #include "shell/text_console.h"
 
 namespace prepay {

@@ -7,19 +7,18 @@
 
 namespace prepay {
 
-std::string ScheduleCsv(const MortgageModel& model) {
+std::string ScheduleCsv(const LoanPlan& loan) {
   std::string csv =
       "payment_number,payment_date,"
       "traditional_payment,traditional_principal,traditional_interest,traditional_balance,"
       "optional_payment,optional_principal,optional_interest,optional_balance,extra_amount\r\n";
-  const MortgageRecord& record = model.record;
-  for (int month = 1; month <= record.scheduleLength; ++month) {
-    const ScheduleRow& row = model.schedule(month);
+  for (int month = 1; month <= loan.scheduleLength; ++month) {
+    const ScheduleRow& row = loan.schedule(month);
     // The extra is paid only while the optional plan runs.
-    const double extra = month <= record.optionalPayoffMonth ? model.extraPayments(month) : 0;
+    const double extra = month <= loan.optionalPayoffMonth ? loan.extraPayments(month) : 0;
     csv += std::to_string(month);
     csv += ',';
-    csv += IsoDate(model.paymentDates(month));
+    csv += IsoDate(loan.paymentDates(month));
     for (const double amount :
          {row.TraditionalPayment, row.TraditionalPrincipal, row.TraditionalInterest,
           row.TraditionalBalance, row.OptionalPayment, row.OptionalPrincipal, row.OptionalInterest,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
@@ -10,6 +10,6 @@ namespace prepay {
 // schedule month: number, ISO date, payment, principal, interest and balance
 // of the traditional plan, then of the optional plan, then the extra amount
 // paid that month. Plain numbers with two decimals.
-std::string ScheduleCsv(const MortgageModel& model);
+std::string ScheduleCsv(const LoanPlan& loan);
 
 }  // namespace prepay

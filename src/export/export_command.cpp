@@ -1,6 +1,7 @@
 #include "export/export_command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "compute/loan_rules.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
@@ -20,6 +22,7 @@
 #include "files/client_file.h"
 #include "files/client_file_store.h"
 #include "platform/option_reader.h"
+#include "platform/regular_file.h"
 #include "platform/result.h"
 
 namespace prepay {
@@ -62,11 +65,11 @@ std::optional<OutputKind> KindOf(const std::string& path) {
   return std::nullopt;
 }
 
-// The same limits as the summary's question.
+// The same limits as the summary's question and the client file.
 double InvestmentRate(const std::string& text) {
   char* end = nullptr;
   const double rate = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(rate > -0.001 && rate < 25.001))
+  if (text.empty() || *end != '\0' || !InvestmentRateAccepted(rate))
     throw UsageError{"--investment-rate wants a number from 0 to 25, not '" + text + "'"};
   return rate;
 }
@@ -152,6 +155,35 @@ PdfOptions DocumentDates(Paper paper) {
   return options;
 }
 
+// An output that is the client file itself (under whatever name) would be
+// replaced by the printout.
+std::optional<std::string> OverwritesTheClient(const ExportRequest& request) {
+  for (const Output& output : request.outputs) {
+    if (output.kind != OutputKind::StandardOutput && SameFile(output.path, request.clientFile))
+      return output.path + " is the client file " + request.clientFile +
+             "; give the output another name";
+  }
+  return std::nullopt;
+}
+
+// A reader of standard output that has gone makes writes fail (EPIPE) instead
+// of ending the export, whose other outputs are still written.
+class PipeSignalIgnored {
+ public:
+  PipeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~PipeSignalIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
 }  // namespace
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -176,8 +208,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return 2;
     }
     client = std::move(*read);
+    if (const auto problem = OverwritesTheClient(request)) {
+      err << "prepay: " << *problem << "\n";
+      return 2;
+    }
     if (!request.investmentRate)
-      request.investmentRate = client.investmentRate;
+      request.investmentRate = client.plan->terms.investmentRate;
     if (!request.investmentRate)
       throw UsageError{"no investment rate: give --investment-rate R or investment_rate in " +
                        request.clientFile};
@@ -186,8 +222,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 2;
   }
 
-  const MortgageModel& model = *client.model;
+  const LoanPlan& model = *client.plan;
   const PlanChoices choices{*request.investmentRate, request.plans};
+  const PipeSignalIgnored pipeSignalIgnored;
   int status = 0;
   for (const Output& output : request.outputs) {
     std::string bytes;
@@ -217,9 +254,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (problem.empty()) {
       if (output.kind == OutputKind::StandardOutput) {
+        errno = 0;
         out << bytes << std::flush;
         if (!out)
-          problem = "standard output failed";
+          problem = errno == EPIPE ? "standard output is closed" : "standard output failed";
       } else {
         if (Status written = WriteFileAtomically(output.path, bytes); !written)
           problem = written.error().message;

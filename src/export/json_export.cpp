@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
 #include "export/plan_figures.h"
 
@@ -11,66 +12,60 @@ namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json Payoff(const MortgageModel& model, int month, double interest) {
+ordered_json Payoff(const LoanPlan& loan, int month, double interest) {
   ordered_json plan;
   plan["payoff_month"] = month;
   plan["payoff_date"] =
-      month >= 1 ? ordered_json(IsoDate(model.paymentDates(month))) : ordered_json();
+      month >= 1 ? ordered_json(IsoDate(loan.paymentDates(month))) : ordered_json();
   plan["total_interest"] = Cents(interest);
   return plan;
 }
 
-// Months whose extra differs from the level amount, by calendar month.
-ordered_json LumpSums(const MortgageModel& model) {
-  const MortgageRecord& record = model.record;
-  const double level = std::nearbyint(record.optionalExtraPayment);
+// The lump sums as entered, by calendar month: the same the client file saves.
+ordered_json LumpSumsJson(const LoanTerms& terms) {
   ordered_json sums = ordered_json::array();
-  // The payoff month holds what the builder needed there, not what was entered.
-  for (int month = 1; month < record.optionalPayoffMonth; ++month) {
-    if (model.extraPayments(month) == level)
-      continue;
-    const PaymentDate& date = model.paymentDates(month);
-    std::string yearMonth = IsoDate(date).substr(0, 7);
-    sums.push_back({{"month", yearMonth}, {"amount", model.extraPayments(month)}});
+  for (const LumpSum& sum :
+       LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
+    const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
+    sums.push_back({{"month", IsoDate(date).substr(0, 7)}, {"amount", sum.amount}});
   }
   return sums;
 }
 
 }  // namespace
 
-std::string PlanJson(const MortgageModel& model, const PlanChoices& choices) {
-  const MortgageRecord& record = model.record;
-  const SavingsFigures savings = SavingsAnalysis(model, choices.investmentRate);
+std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
+  const SavingsFigures savings = SavingsAnalysis(loan, choices.investmentRate);
   ordered_json json;
   json["program"] = "prepay";
   json["version"] = PREPAY_VERSION;
-  json["client"] = record.clientName;
-  json["address"] = record.streetAddress;
-  json["original_balance"] = Cents(record.originalBalance);
-  json["term_months"] = record.termMonths;
-  json["interest_rate"] = record.interestRate;
-  json["payments_made"] = record.paymentsMade;
-  json["outstanding_balance"] = Cents(record.outstandingBalance);
-  json["next_payment"] = IsoDate({record.entryYear, record.entryMonth, record.entryDay});
-  json["extra_monthly"] = record.optionalExtraPayment;
-  json["lump_sums"] = LumpSums(model);
+  json["client"] = loan.terms.clientName;
+  json["address"] = loan.terms.streetAddress;
+  json["original_balance"] = Cents(loan.terms.originalBalance);
+  json["term_months"] = loan.terms.termMonths;
+  json["interest_rate"] = loan.terms.interestRate;
+  json["payments_made"] = loan.terms.paymentsMade;
+  json["outstanding_balance"] = Cents(loan.terms.outstandingBalance);
+  json["next_payment"] =
+      IsoDate({loan.terms.entryYear, loan.terms.entryMonth, loan.terms.entryDay});
+  json["extra_monthly"] = loan.terms.optionalExtraPayment;
+  json["lump_sums"] = LumpSumsJson(loan.terms);
   json["investment_rate"] = choices.investmentRate;
 
-  json["level_payment"] = Cents(record.monthlyPayment);
-  json["payments_remaining"] = record.paymentsRemaining;
-  json["traditional"] =
-      Payoff(model, record.traditionalPayoffMonth, record.totalTraditionalInterest);
-  ordered_json optional = Payoff(model, record.optionalPayoffMonth, record.totalOptionalInterest);
-  optional["total_extra"] = Cents(record.totalOptionalExtra);
-  optional["average_payment"] = Cents(record.averageOptionalPayment);
+  json["level_payment"] = Cents(loan.monthlyPayment);
+  json["payments_remaining"] = loan.paymentsRemaining;
+  json["traditional"] = Payoff(loan, loan.traditionalPayoffMonth, loan.totalTraditionalInterest);
+  ordered_json optional = Payoff(loan, loan.optionalPayoffMonth, loan.totalOptionalInterest);
+  optional["total_extra"] = Cents(loan.totalOptionalExtra);
+  optional["average_payment"] = Cents(loan.averageOptionalPayment);
   json["optional"] = optional;
-  json["interest_saved"] = Cents(record.totalTraditionalInterest - record.totalOptionalInterest);
+  json["interest_saved"] = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
   json["balances"] = {
-      {"traditional_after_5_years", Cents(record.traditionalBalanceAt60)},
-      {"optional_after_5_years", Cents(record.optionalBalanceAt60)},
-      {"traditional_after_10_years", Cents(record.traditionalBalanceAt120)},
-      {"optional_after_10_years", Cents(record.optionalBalanceAt120)},
-      {"traditional_at_optional_payoff", Cents(record.traditionalBalanceAtOptionalPayoff)},
+      {"traditional_after_5_years", Cents(loan.traditionalBalanceAt60)},
+      {"optional_after_5_years", Cents(loan.optionalBalanceAt60)},
+      {"traditional_after_10_years", Cents(loan.traditionalBalanceAt120)},
+      {"optional_after_10_years", Cents(loan.optionalBalanceAt120)},
+      {"traditional_at_optional_payoff", Cents(loan.traditionalBalanceAtOptionalPayoff)},
   };
 
   ordered_json summary;

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "export/plan_printout.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
 // The client's entered values and every figure the reports show, as JSON.
 // Amounts are rounded to the cent; a rate of return that has no answer is null.
-std::string PlanJson(const MortgageModel& model, const PlanChoices& choices);
+std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices);
 
 }  // namespace prepay

@@ -388,16 +388,16 @@ std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
   return pages;
 }
 
-Result<std::string> PlanPdf(const MortgageModel& model, const PlanChoices& choices,
+Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
                             const PdfOptions& options) {
-  const std::vector<PrintedReport> reports = PrintReports(model, choices, PrinterCharset::Utf8);
-  const DrawingRecord homeEquity = RecordGraph(model, PlanGraph::HomeEquity);
-  const DrawingRecord interest = RecordGraph(model, PlanGraph::InterestPayments);
+  const std::vector<PrintedReport> reports = PrintReports(loan, choices, PrinterCharset::Utf8);
+  const DrawingRecord homeEquity = RecordGraph(loan, PlanGraph::HomeEquity);
+  const DrawingRecord interest = RecordGraph(loan, PlanGraph::InterestPayments);
 
   // Menu order: the title page, then the explanation (report 2), the graph of
   // choice 3, the tables of 4 and 5, the graph of 6, then 7, 8 and 9.
   std::vector<Page> pages;
-  pages.emplace_back(TextPage{CoverSheetLines(model), 6});
+  pages.emplace_back(TextPage{CoverSheetLines(loan), 6});
   for (std::size_t i = 0; i < reports.size(); ++i) {
     if (i == 1)
       pages.emplace_back(&homeEquity);
@@ -420,7 +420,7 @@ Result<std::string> PlanPdf(const MortgageModel& model, const PlanChoices& choic
   std::string bytes;
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
       cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, width, height));
-  const std::string client = model.record.clientName;
+  const std::string client = loan.terms.clientName;
   const std::string title = "Personal Optional Payment Plan for " + client;
   const std::string creator = std::string("prepay ") + PREPAY_VERSION;
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "export/plan_printout.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "platform/result.h"
 
 namespace prepay {
@@ -27,7 +27,7 @@ inline constexpr const char* kPdfFontFile = "/usr/share/fonts/truetype/dejavu/De
 // and graph in menu order, each printer page one page, graphs drawn as vector
 // lines from their drawing steps. The error says why when the font is missing
 // or cairo fails.
-Result<std::string> PlanPdf(const MortgageModel& model, const PlanChoices& choices,
+Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
                             const PdfOptions& options);
 
 // The lines of a printout split into printer pages: a page ends after 66

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 

@@ -22,22 +22,22 @@ namespace {
 // table's closing line); spare keys are never read.
 constexpr std::string_view kPauseKeys = "    ";
 
-using Report = std::function<void(ReportChannel&, const MortgageModel&)>;
+using Report = std::function<void(ReportChannel&, const LoanPlan&)>;
 
-std::string Print(const MortgageModel& model, PrinterCharset charset, const Report& report) {
+std::string Print(const LoanPlan& loan, PrinterCharset charset, const Report& report) {
   HeadlessPlatform machine(charset);
   machine.Type(kPauseKeys);
   TextConsole console(machine);
   ReportChannel channel(console, machine.Printer());
   channel.Select(ReportChannel::Device::Printer);
-  report(channel, model);
+  report(channel, loan);
   channel.Close();
   return machine.printed();
 }
 
 }  // namespace
 
-std::vector<PrintedReport> PrintReports(const MortgageModel& model, const PlanChoices& choices,
+std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices& choices,
                                         PrinterCharset charset) {
   std::vector<std::pair<std::string, Report>> reports = {
       {"explanation", ExplanationReport},
@@ -45,12 +45,12 @@ std::vector<PrintedReport> PrintReports(const MortgageModel& model, const PlanCh
       {"equity", EquityTable},
       {"month-by-month", MonthByMonthReport},
       {"summary",
-       [rate = choices.investmentRate](ReportChannel& channel, const MortgageModel& m) {
+       [rate = choices.investmentRate](ReportChannel& channel, const LoanPlan& m) {
          SummaryReport(channel, m, rate);
        }},
   };
   auto schedule = [](AmortizationPlan plan) {
-    return [plan](ReportChannel& channel, const MortgageModel& m) {
+    return [plan](ReportChannel& channel, const LoanPlan& m) {
       AmortizationSchedule(channel, m, plan);
     };
   };
@@ -61,22 +61,21 @@ std::vector<PrintedReport> PrintReports(const MortgageModel& model, const PlanCh
 
   std::vector<PrintedReport> printed;
   for (const auto& [name, report] : reports)
-    printed.push_back({name, Print(model, charset, report)});
+    printed.push_back({name, Print(loan, charset, report)});
   return printed;
 }
 
-std::string PlanPrintout(const MortgageModel& model, const PlanChoices& choices,
-                         PrinterCharset charset) {
+std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset) {
   std::string bytes;
-  for (const PrintedReport& report : PrintReports(model, choices, charset)) bytes += report.bytes;
+  for (const PrintedReport& report : PrintReports(loan, choices, charset)) bytes += report.bytes;
   return bytes;
 }
 
-std::vector<std::string> CoverSheetLines(const MortgageModel& model) {
+std::vector<std::string> CoverSheetLines(const LoanPlan& loan) {
   HeadlessPlatform machine;
   machine.Type(kPauseKeys);
   TextConsole console(machine);
-  CoverSheet(console, model.record);
+  CoverSheet(console, loan);
   std::vector<std::string> lines;
   for (int row = 1; row <= 23; ++row) {
     std::string cp437;
@@ -89,16 +88,16 @@ std::vector<std::string> CoverSheetLines(const MortgageModel& model) {
   return lines;
 }
 
-DrawingRecord RecordGraph(const MortgageModel& model, PlanGraph graph) {
+DrawingRecord RecordGraph(const LoanPlan& loan, PlanGraph graph) {
   HeadlessPlatform machine;
   machine.Type(kPauseKeys);
   TextConsole console(machine);
   DrawingRecord record;
   console.SetDrawingObserver(&record);
   if (graph == PlanGraph::HomeEquity) {
-    HomeEquityGraph(console, model);
+    HomeEquityGraph(console, loan);
   } else {
-    InterestPaymentsGraph(console, model);
+    InterestPaymentsGraph(console, loan);
   }
   return record;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "export/drawing_record.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "platform/printer_device.h"
 
 namespace prepay {
@@ -26,17 +26,16 @@ struct PrintedReport {
 
 // Reports 2, 4, 5, 7, 8 and 9 printed in menu order on a machine of their own:
 // no terminal is touched. Both plans print the traditional schedule first.
-std::vector<PrintedReport> PrintReports(const MortgageModel& model, const PlanChoices& choices,
+std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices& choices,
                                         PrinterCharset charset);
 // All of them, one after the other on the same paper.
-std::string PlanPrintout(const MortgageModel& model, const PlanChoices& choices,
-                         PrinterCharset charset);
+std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset);
 
 // The cover sheet's screen rows 1 to 23 as UTF-8, trailing blanks removed.
-std::vector<std::string> CoverSheetLines(const MortgageModel& model);
+std::vector<std::string> CoverSheetLines(const LoanPlan& loan);
 
 enum class PlanGraph { HomeEquity, InterestPayments };
 // The drawing steps of a graph as it is shown on the screen.
-DrawingRecord RecordGraph(const MortgageModel& model, PlanGraph graph);
+DrawingRecord RecordGraph(const LoanPlan& loan, PlanGraph graph);
 
 }  // namespace prepay

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -14,11 +13,12 @@
 
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
+#include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
 #include "entry/cents_display.h"
-#include "entry/entry_rules.h"
 #include "model/numeric.h"
-#include "reports/summary_report.h"
+#include "platform/regular_file.h"
+#include "platform/short_text.h"
 
 namespace prepay {
 namespace {
@@ -80,23 +80,17 @@ std::optional<std::vector<int>> DateParts(std::string_view text, std::size_t par
 }
 
 // The keys a client file may hold, in the order it is written.
-constexpr std::string_view kKeys[] = {"client",
-                                      "address",
-                                      "original_balance",
-                                      "term_months",
-                                      "interest_rate",
-                                      "payments_made",
-                                      "outstanding_balance",
-                                      "next_payment",
-                                      "extra_monthly",
-                                      "investment_rate",
-                                      "lump_sum"};
+constexpr std::string_view kKeys[] = {
+    "client",        "address",         "original_balance",    "term_months",
+    "interest_rate", "payments_made",   "outstanding_balance", "next_payment",
+    "extra_monthly", "investment_rate", "thirteenth_month",    "target_payoff",
+    "target_saving", "lump_sum"};
 
 class Reader {
  public:
-  Reader(const toml::table& root, MortgageModel& model) : root_(root), model_(model) {}
+  Reader(const toml::table& root, LoanTerms& terms) : root_(root), terms_(terms) {}
 
-  std::optional<double> Read();
+  void Read();
 
  private:
   const toml::node* Find(std::string_view key) const { return root_.get(key); }
@@ -113,9 +107,11 @@ class Reader {
   void ReadNames();
   void ReadExtras();
   void CheckPlanOf() const;
+  void ReadInvestmentRate();
+  void ReadStrategyGoals();
 
   const toml::table& root_;
-  MortgageModel& model_;
+  LoanTerms& terms_;
   // Where an extra amount below zero stands: the plan check names it.
   std::optional<int> firstNegativeExtraLine_;
 };
@@ -125,62 +121,61 @@ void Reader::CheckKeys() const {
     bool known = false;
     for (std::string_view name : kKeys) known = known || key.str() == name;
     if (!known)
-      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
   }
 }
 
 void Reader::ReadLoan() {
-  MortgageRecord& record = model_.record;
+  LoanTerms& terms = terms_;
   const toml::node& balance = Required("original_balance");
-  record.originalBalance = Number(balance, "original_balance");
-  if (!OriginalBalanceAccepted(record.originalBalance))
+  terms.originalBalance = Number(balance, "original_balance");
+  if (!OriginalBalanceAccepted(terms.originalBalance))
     Refuse(LineOf(balance), "original_balance must be above 0");
 
   const toml::node& term = Required("term_months");
   const double months = Number(term, "term_months");
   if (!TermAccepted(months))
     Refuse(LineOf(term), "term_months must be from 1 to " + std::to_string(kLongestTerm));
-  record.termMonths = StoreInt16(months);
+  terms.termMonths = StoreInt16(months);
 
   const toml::node& rate = Required("interest_rate");
-  record.interestRate = Number(rate, "interest_rate");
-  if (!InterestRateAccepted(record.interestRate))
+  terms.interestRate = Number(rate, "interest_rate");
+  if (!InterestRateAccepted(terms.interestRate))
     Refuse(LineOf(rate), "interest_rate must be from 4 to 20");
-  PaymentSolver(record);
-  if (!LevelPaymentRepays(record))
-    Refuse(LineOf(balance), "the monthly payment of " + Cents(record.monthlyPayment) +
-                                " does not pay off original_balance");
+  const double payment = LevelPayment(terms);
+  if (!LevelPaymentRepays(terms, payment))
+    Refuse(LineOf(balance),
+           "the monthly payment of " + Cents(payment) + " does not pay off original_balance");
 
   int madeLine = 1;
   if (const toml::node* made = Find("payments_made")) {
     madeLine = LineOf(*made);
     const double count = Number(*made, "payments_made");
-    if (CheckPaymentsMade(count, record.termMonths) != PaymentsMadeCheck::Accepted) {
+    if (CheckPaymentsMade(count, terms.termMonths) != PaymentsMadeCheck::Accepted) {
       Refuse(madeLine,
-             "payments_made must be from 0 to the term, " + std::to_string(record.termMonths));
+             "payments_made must be from 0 to the term, " + std::to_string(terms.termMonths));
     }
-    record.paymentsMade = StoreInt16(count);
+    terms.paymentsMade = StoreInt16(count);
   }
-  record.paymentsRemaining = static_cast<int16_t>(record.termMonths - record.paymentsMade);
-  BalanceRollForward(record);
+  terms.outstandingBalance = RolledForwardBalance(terms, payment);
 
   int outstandingLine = madeLine;
   if (const toml::node* outstanding = Find("outstanding_balance")) {
     outstandingLine = LineOf(*outstanding);
-    const double rolled = record.outstandingBalance;
-    record.outstandingBalance = Number(*outstanding, "outstanding_balance");
-    record.outstandingBalanceEntered = record.outstandingBalance != rolled;
+    const double rolled = terms.outstandingBalance;
+    terms.outstandingBalance = Number(*outstanding, "outstanding_balance");
+    terms.outstandingBalanceEntered = terms.outstandingBalance != rolled;
   }
-  if (!OutstandingBalanceAccepted(record.outstandingBalance))
+  if (!OutstandingBalanceAccepted(terms.outstandingBalance))
     Refuse(outstandingLine, "outstanding_balance must be above 0");
-  if (!LevelPaymentPaysOff(model_, record.outstandingBalance)) {
+  if (!LevelPaymentPaysOff(terms, payment, terms.outstandingBalance)) {
     Refuse(outstandingLine, "the monthly payment does not pay off the outstanding balance within " +
                                 std::to_string(MaxScheduleMonths) + " months");
   }
 }
 
 void Reader::ReadDate() {
-  MortgageRecord& record = model_.record;
+  LoanTerms& terms = terms_;
   const toml::node& node = Required("next_payment");
   const int line = LineOf(node);
   std::optional<std::vector<int>> parts;
@@ -200,10 +195,9 @@ void Reader::ReadDate() {
   }
   if (!MonthAccepted(month) || !DayAccepted(day))
     Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
-  record.entryYear = *year;
-  record.entryMonth = month;
-  record.entryDay = day;
-  record.nextPaymentYear = *year;
+  terms.entryYear = *year;
+  terms.entryMonth = month;
+  terms.entryDay = day;
 }
 
 void Reader::ReadNames() {
@@ -221,21 +215,21 @@ void Reader::ReadNames() {
                                 std::to_string(kLongestNameText) + " letters");
     }
   };
-  read("client", model_.record.clientName);
-  read("address", model_.record.streetAddress);
+  read("client", terms_.clientName);
+  read("address", terms_.streetAddress);
 }
 
 void Reader::ReadExtras() {
-  MortgageRecord& record = model_.record;
+  LoanTerms& terms = terms_;
   if (const toml::node* extra = Find("extra_monthly")) {
-    record.optionalExtraPayment = Number(*extra, "extra_monthly");
-    if (!WholeDollarsFit(record.optionalExtraPayment))
+    terms.optionalExtraPayment = Number(*extra, "extra_monthly");
+    if (!WholeDollarsFit(terms.optionalExtraPayment))
       Refuse(LineOf(*extra), "extra_monthly must be from -32768 to 32767");
-    if (record.optionalExtraPayment < 0)
+    if (terms.optionalExtraPayment < 0)
       firstNegativeExtraLine_ = LineOf(*extra);
   }
-  ApplyExtraPayment(model_, record.optionalExtraPayment);
-  record.lumpSumAnswer = "N";
+  ApplyExtraPayment(terms, terms.optionalExtraPayment);
+  terms.lumpSumAnswer = "N";
 
   const toml::node* lumps = Find("lump_sum");
   if (!lumps)
@@ -248,7 +242,7 @@ void Reader::ReadExtras() {
     const toml::table& lump = *element.as_table();
     for (const auto& [key, node] : lump) {
       if (key.str() != "month" && key.str() != "amount")
-        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + std::string(key.str()));
+        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
     }
     const toml::node* monthNode = lump.get("month");
     const toml::node* amountNode = lump.get("amount");
@@ -258,8 +252,8 @@ void Reader::ReadExtras() {
     const std::optional<std::vector<int>> parts = DateParts(monthText, 2);
     if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
       Refuse(LineOf(*monthNode), "lump_sum month must be a payment month \"YYYY-MM\"");
-    const int month = ((*parts)[0] - record.entryYear) * 12 + ((*parts)[1] - record.entryMonth) + 1;
-    if (month < 1 || month > record.termMonths)
+    const int month = ((*parts)[0] - terms.entryYear) * 12 + ((*parts)[1] - terms.entryMonth) + 1;
+    if (month < 1 || month > terms.termMonths)
       Refuse(LineOf(*monthNode), "lump_sum month " + monthText + " is outside the term");
     if (const auto earlier = lineOfMonth.find(month); earlier != lineOfMonth.end()) {
       Refuse(LineOf(*monthNode), "lump_sum month " + monthText + " is given twice (also on line " +
@@ -271,14 +265,14 @@ void Reader::ReadExtras() {
       Refuse(LineOf(*amountNode), "lump_sum amount must be from -32768 to 32767");
     if (amount < 0 && !firstNegativeExtraLine_)
       firstNegativeExtraLine_ = LineOf(*amountNode);
-    model_.extraPayments(month) = StoreInt16(amount);
-    record.lumpSumAnswer = "Y";
+    terms.extraPayments(month) = StoreInt16(amount);
+    terms.lumpSumAnswer = "Y";
   }
 }
 
 void Reader::CheckPlanOf() const {
   const int line = firstNegativeExtraLine_.value_or(1);
-  switch (CheckPlan(model_)) {
+  switch (CheckPlan(terms_)) {
     case PlanCheck::Accepted:
       return;
     case PlanCheck::ExceedsCapacity:
@@ -289,21 +283,53 @@ void Reader::CheckPlanOf() const {
   }
 }
 
-std::optional<double> Reader::Read() {
+void Reader::ReadInvestmentRate() {
+  const toml::node* rate = Find("investment_rate");
+  if (!rate)
+    return;
+  const double investmentRate = Number(*rate, "investment_rate");
+  if (!InvestmentRateAccepted(investmentRate))
+    Refuse(LineOf(*rate), "investment_rate must be from 0 to 25");
+  terms_.investmentRate = investmentRate;
+}
+
+void Reader::ReadStrategyGoals() {
+  StrategyGoals& goals = terms_.strategyGoals;
+  if (const toml::node* month = Find("thirteenth_month")) {
+    const double value = Number(*month, "thirteenth_month");
+    if (!ThirteenthMonthAccepted(value))
+      Refuse(LineOf(*month), "thirteenth_month must be from 1 to 12");
+    goals.thirteenthMonth = StoreInt16(value);
+  }
+  if (const toml::node* payoff = Find("target_payoff")) {
+    const std::optional<std::vector<int>> parts = DateParts(Text(*payoff, "target_payoff"), 2);
+    if (parts)
+      goals.targetPayoff = AcceptedTargetPayoff((*parts)[1], (*parts)[0]);
+    if (!goals.targetPayoff) {
+      Refuse(LineOf(*payoff), "target_payoff must be a month \"YYYY-MM\" with a year from " +
+                                  std::to_string(kFirstPaymentYear) + " to " +
+                                  std::to_string(kLastPaymentYear));
+    }
+  }
+  if (const toml::node* saving = Find("target_saving")) {
+    const double value = Number(*saving, "target_saving");
+    if (!TargetSavingAccepted(value)) {
+      Refuse(LineOf(*saving), "target_saving must be above 0 and at most " +
+                                  std::to_string(static_cast<long>(kLargestTargetSaving)));
+    }
+    goals.targetSaving = value;
+  }
+}
+
+void Reader::Read() {
   CheckKeys();
   ReadLoan();
   ReadDate();
   ReadNames();
   ReadExtras();
   CheckPlanOf();
-  ComputeLoan(model_, BalanceSource::AsEntered);
-  const toml::node* rate = Find("investment_rate");
-  if (!rate)
-    return std::nullopt;
-  const double investmentRate = Number(*rate, "investment_rate");
-  if (!InvestmentRateAccepted(investmentRate))
-    Refuse(LineOf(*rate), "investment_rate must be from 0 to 25");
-  return investmentRate;
+  ReadInvestmentRate();
+  ReadStrategyGoals();
 }
 
 // The shortest decimal that reads back as the same double.
@@ -357,13 +383,14 @@ std::variant<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view te
     return ClientFileProblem{static_cast<int>(error.source().begin.line),
                              std::string(error.description())};
   }
-  LoadedClient loaded{std::make_unique<MortgageModel>(), std::nullopt};
+  auto terms = std::make_unique<LoanTerms>();
   try {
-    loaded.investmentRate = Reader(root, *loaded.model).Read();
+    Reader(root, *terms).Read();
   } catch (const Refusal& refusal) {
     return refusal.problem;
   }
-  return loaded;
+  // The plan check above accepted these terms, so the computation builds them.
+  return LoadedClient{std::make_unique<LoanPlan>(ComputeLoan(*terms).value())};
 }
 
 std::string Described(std::string_view name, const ClientFileProblem& problem) {
@@ -371,53 +398,59 @@ std::string Described(std::string_view name, const ClientFileProblem& problem) {
 }
 
 Result<LoadedClient> ReadClient(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  auto file = ReadRegularFile(path);
   if (!file)
-    return Error{"cannot read " + path + ": " + std::generic_category().message(errno)};
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto read = ReadClientFile(text, path);
+    return Error{"cannot read " + path + ": " + file.error().message};
+  if (!*file)
+    return Error{"cannot read " + path + ": " + std::generic_category().message(ENOENT)};
+  auto read = ReadClientFile(**file, path);
   if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
     return Error{Described(path, *problem)};
   return std::move(std::get<LoadedClient>(read));
 }
 
-std::string ClientFileText(const MortgageModel& model, std::optional<double> investmentRate) {
-  const MortgageRecord& record = model.record;
+std::string ClientFileText(const LoanTerms& terms) {
   std::string out = "# prepay client file\n";
   const auto line = [&out](std::string_view key, const std::string& value) {
     out += std::string(key) + " = " + value + "\n";
   };
-  line("client", FileText(record.clientName));
-  line("address", FileText(record.streetAddress));
-  line("original_balance", FileNumber(record.originalBalance));
-  line("term_months", std::to_string(record.termMonths));
-  line("interest_rate", FileNumber(record.interestRate));
-  line("payments_made", std::to_string(record.paymentsMade));
-  if (record.outstandingBalanceEntered) {
-    line("outstanding_balance", FileNumber(record.outstandingBalance));
+  line("client", FileText(terms.clientName));
+  line("address", FileText(terms.streetAddress));
+  line("original_balance", FileNumber(terms.originalBalance));
+  line("term_months", std::to_string(terms.termMonths));
+  line("interest_rate", FileNumber(terms.interestRate));
+  line("payments_made", std::to_string(terms.paymentsMade));
+  if (terms.outstandingBalanceEntered) {
+    line("outstanding_balance", FileNumber(terms.outstandingBalance));
   } else {
     // The reader rolls it forward again to the last binary digit, which a
     // written figure would show as noise.
-    out += "# outstanding_balance" + CentsFreeFormat(record.outstandingBalance) +
+    out += "# outstanding_balance" + CentsFreeFormat(terms.outstandingBalance) +
            "is rolled forward from payments_made\n";
   }
-  line("next_payment", "\"" + Digits(record.nextPaymentYear, 4) + "-" +
-                           Digits(record.nextPaymentMonth, 2) + "-" +
-                           Digits(record.nextPaymentDay, 2) + "\"");
-  line("extra_monthly", FileNumber(record.optionalExtraPayment));
-  if (investmentRate)
-    line("investment_rate", FileNumber(*investmentRate));
+  line("next_payment", "\"" + Digits(terms.entryYear, 4) + "-" + Digits(terms.entryMonth, 2) + "-" +
+                           Digits(terms.entryDay, 2) + "\"");
+  line("extra_monthly", FileNumber(terms.optionalExtraPayment));
+  if (terms.investmentRate)
+    line("investment_rate", FileNumber(*terms.investmentRate));
+  const StrategyGoals& goals = terms.strategyGoals;
+  if (goals.thirteenthMonth)
+    line("thirteenth_month", std::to_string(*goals.thirteenthMonth));
+  if (goals.targetPayoff) {
+    line("target_payoff",
+         "\"" + Digits(static_cast<int>(goals.targetPayoff->year()), 4) + "-" +
+             Digits(static_cast<int>(static_cast<unsigned>(goals.targetPayoff->month())), 2) +
+             "\"");
+  }
+  if (goals.targetSaving)
+    line("target_saving", FileNumber(*goals.targetSaving));
 
-  const ExtraPaymentTable entered = EnteredExtraPayments(model);
-  const int16_t level = LevelExtraDollars(record.optionalExtraPayment);
-  for (int month = 1; month <= record.termMonths; ++month) {
-    if (entered(month) == level)
-      continue;
-    const int fromJanuary = record.nextPaymentMonth - 1 + month - 1;
+  for (const LumpSum& sum :
+       LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
+    const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
     out += "\n[[lump_sum]]\n";
-    line("month", "\"" + Digits(record.nextPaymentYear + fromJanuary / 12, 4) + "-" +
-                      Digits(fromJanuary % 12 + 1, 2) + "\"");
-    line("amount", std::to_string(entered(month)));
+    line("month", "\"" + Digits(date.Year, 4) + "-" + Digits(date.Month, 2) + "\"");
+    line("amount", std::to_string(sum.amount));
   }
   return out;
 }

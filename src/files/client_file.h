@@ -6,16 +6,17 @@
 #include <string_view>
 #include <variant>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
 #include "platform/result.h"
 
 namespace prepay {
 
 // A client's loan as a client file holds it, loaded as if typed: the entered
-// values, the month table the grid shows and the schedules built from them.
+// terms (with the investment rate when the file has one) and the plan built
+// from them; the plan holds the terms it was built from.
 struct LoadedClient {
-  std::unique_ptr<MortgageModel> model;
-  std::optional<double> investmentRate;
+  std::unique_ptr<LoanPlan> plan;
 };
 
 // Why a client file cannot be used, and on which line.
@@ -36,8 +37,8 @@ std::string Described(std::string_view name, const ClientFileProblem& problem);
 // the user, naming the file and the line, when it cannot be read or used.
 Result<LoadedClient> ReadClient(const std::string& path);
 
-// The client file of the entered values, the month table as entered (every
-// month whose amount differs from the level one) and the last investment rate.
-std::string ClientFileText(const MortgageModel& model, std::optional<double> investmentRate);
+// The client file of the terms: the entered values, the month table as entered
+// (its lump sums, LumpSums) and the last investment rate.
+std::string ClientFileText(const LoanTerms& terms);
 
 }  // namespace prepay

@@ -26,11 +26,11 @@ constexpr std::string_view kPaidOffAtOnce =
 
 class HomeEquityDrawing {
  public:
-  HomeEquityDrawing(TextConsole& console, const MortgageModel& model)
-      : model_(model),
+  HomeEquityDrawing(TextConsole& console, const LoanPlan& loan)
+      : loan_(loan),
         canvas_(console.screen(), console.drawingObserver()),
         text_(console),
-        months_(model_.record.scheduleLength) {}
+        months_(loan_.scheduleLength) {}
 
   // Why the graph cannot be drawn; empty when it can. Both scales would divide
   // by zero otherwise: one month has no step between months, and a balance of
@@ -87,7 +87,7 @@ class HomeEquityDrawing {
   }
 
  private:
-  const ScheduleRow& Row(int month) const { return model_.schedule(month); }
+  const ScheduleRow& Row(int month) const { return loan_.schedule(month); }
   double Scale() const { return 180 / Row(1).TraditionalBalance; }
   double X(int b) const { return (b - 1) * xStep_ + kFrameLeft; }
   double TraditionalY(int b) const {
@@ -98,7 +98,7 @@ class HomeEquityDrawing {
   }
 
   void WriteDate(int month) {
-    const PaymentDate& date = model_.paymentDates(month);
+    const PaymentDate& date = loan_.paymentDates(month);
     text_.Pictured(Picture("##/", date.Month));
     text_.Pictured(Picture("####", date.Year));
   }
@@ -108,8 +108,8 @@ class HomeEquityDrawing {
   void PayoffMarker(int b) {
     const double x = X(b);
     const double yT = TraditionalY(b);
-    const PaymentDate& payoff = model_.paymentDates(b);
-    const double outstanding = model_.record.outstandingBalance;
+    const PaymentDate& payoff = loan_.paymentDates(b);
+    const double outstanding = loan_.terms.outstandingBalance;
     const double equity = outstanding - Row(b).TraditionalBalance;
 
     canvas_.DrawLine(x, kFrameTop, x, yT, DottedStyle);
@@ -147,7 +147,7 @@ class HomeEquityDrawing {
     text_.MoveTo(1, 1);
   }
 
-  const MortgageModel& model_;
+  const LoanPlan& loan_;
   GraphicsCanvas canvas_;
   GraphText text_;
   const int months_;
@@ -160,8 +160,8 @@ class HomeEquityDrawing {
 
 }  // namespace
 
-void HomeEquityGraph(TextConsole& console, const MortgageModel& model, GraphKeeper* keeper) {
-  HomeEquityDrawing drawing(console, model);
+void HomeEquityGraph(TextConsole& console, const LoanPlan& loan, GraphKeeper* keeper) {
+  HomeEquityDrawing drawing(console, loan);
   console.ClearScreen();
   console.EnterGraphicsMode();
   drawing.DrawFrame();

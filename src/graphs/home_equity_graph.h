@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphs/graph_keeper.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/text_console.h"
 
 namespace prepay {
@@ -10,7 +10,6 @@ namespace prepay {
 // screen only, with the optional plan's payoff month marked and the
 // traditional plan's equity at that month in words. Waits for a key and
 // returns in text mode.
-void HomeEquityGraph(TextConsole& console, const MortgageModel& model,
-                     GraphKeeper* keeper = nullptr);
+void HomeEquityGraph(TextConsole& console, const LoanPlan& loan, GraphKeeper* keeper = nullptr);
 
 }  // namespace prepay

@@ -27,11 +27,11 @@ constexpr std::string_view kNoInterest =
 
 class InterestPaymentsDrawing {
  public:
-  InterestPaymentsDrawing(TextConsole& console, const MortgageModel& model)
-      : model_(model),
+  InterestPaymentsDrawing(TextConsole& console, const LoanPlan& loan)
+      : loan_(loan),
         canvas_(console.screen(), console.drawingObserver()),
         text_(console),
-        months_(model_.record.scheduleLength) {}
+        months_(loan_.scheduleLength) {}
 
   // The scales are computed only when they have a divisor: one month has no
   // step between months, and a total of 0 (a loan without interest) no height
@@ -95,10 +95,10 @@ class InterestPaymentsDrawing {
   }
 
  private:
-  const ScheduleRow& Row(int month) const { return model_.schedule(month); }
+  const ScheduleRow& Row(int month) const { return loan_.schedule(month); }
 
   void WriteDate(int month) {
-    const PaymentDate& date = model_.paymentDates(month);
+    const PaymentDate& date = loan_.paymentDates(month);
     text_.Pictured(Picture("##/", date.Month));
     text_.Pictured(Picture("####", date.Year));
   }
@@ -106,7 +106,7 @@ class InterestPaymentsDrawing {
   // On rows 23 and 24 the line ends below run onto row 25 rather than scroll
   // the picture away (GraphText).
   void PayoffMarker(int b, double x, double yO, double cumO) {
-    const PaymentDate& payoff = model_.paymentDates(b);
+    const PaymentDate& payoff = loan_.paymentDates(b);
     canvas_.DrawLine(x, kFrameBottom, x, yO, DottedStyle);
     const int row = TextRowNearest(yO);
     const int col = IntFloor(80 * x / 640) - 2;
@@ -139,7 +139,7 @@ class InterestPaymentsDrawing {
     text_.Pictured(Picture("$$###,###", cumT));
   }
 
-  const MortgageModel& model_;
+  const LoanPlan& loan_;
   GraphicsCanvas canvas_;
   GraphText text_;
   const int months_;
@@ -150,8 +150,8 @@ class InterestPaymentsDrawing {
 
 }  // namespace
 
-void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model, GraphKeeper* keeper) {
-  InterestPaymentsDrawing drawing(console, model);
+void InterestPaymentsGraph(TextConsole& console, const LoanPlan& loan, GraphKeeper* keeper) {
+  InterestPaymentsDrawing drawing(console, loan);
   console.EnterGraphicsMode();
   drawing.ComputeScales();
   console.ClearScreen();

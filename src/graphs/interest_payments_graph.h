@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphs/graph_keeper.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/text_console.h"
 
 namespace prepay {
@@ -10,7 +10,7 @@ namespace prepay {
 // the screen only, with the optional plan's payoff month marked and both
 // totals printed. Waits for a key and returns with the graph still shown (the
 // menu's switch to text mode ends it).
-void InterestPaymentsGraph(TextConsole& console, const MortgageModel& model,
+void InterestPaymentsGraph(TextConsole& console, const LoanPlan& loan,
                            GraphKeeper* keeper = nullptr);
 
 }  // namespace prepay

@@ -17,6 +17,7 @@ class MonthTable {
   T& operator()(int month) { return values_[Index(month)]; }
   const T& operator()(int month) const { return values_[Index(month)]; }
   void Fill(const T& value) { values_.fill(value); }
+  bool operator==(const MonthTable&) const = default;
 
  private:
   static std::size_t Index(int month) {

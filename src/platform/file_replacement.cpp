@@ -1,6 +1,8 @@
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,28 @@
 #include <cstring>
 #include <string>
 
+#include "platform/regular_file.h"
+
 namespace prepay {
+namespace {
+
+constexpr std::string_view kTemporary = ".tmp";
+
+// The process a temporary file name was made by, or 0 when it is not one.
+pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.size() - prefix.size() > 9)
+    return 0;
+  pid_t pid = 0;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9')
+      return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+}  // namespace
 
 std::filesystem::path Beside(const std::filesystem::path& path, std::string_view suffix) {
   return path.parent_path() / ("." + path.filename().string() + std::string(suffix));
@@ -26,10 +49,15 @@ int FileSystem::Sync(int fd) {
 int FileSystem::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
+int FileSystem::Lock(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB);
+}
 
 Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes) {
-  const std::string target = path.string();
-  const std::string temporary = Beside(path, ".tmp" + std::to_string(::getpid())).string();
+  const std::filesystem::path real = RealPath(path);
+  const std::string target = real.string();
+  const std::string temporary =
+      Beside(real, std::string(kTemporary) + std::to_string(::getpid())).string();
   const auto failed = [&](int error, int fd) {
     if (fd >= 0)
       ::close(fd);
@@ -48,8 +76,16 @@ Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::st
   }
   if (fd < 0)
     return failed(errno, -1);
-  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
-    return failed(errno, fd);
+  if (replacing) {
+    // Root saving a user's file leaves it the user's; anyone else keeps at
+    // least the group where allowed. The mode comes after, as chown clears
+    // the set-id bits.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      [[maybe_unused]] const int group = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+      return failed(errno, fd);
+  }
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t wrote = files.Write(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0 && errno == EINTR)
@@ -64,14 +100,31 @@ Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::st
     return failed(errno, -1);
   if (files.Rename(temporary, target) != 0)
     return failed(errno, -1);
-  // The rename itself reaches the disk with the folder.
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  if (const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
+  // The rename itself reaches the disk with the folder. A file system that
+  // cannot flush folders at all says so with EINVAL; that is no failure.
+  const int folderFd = ::open(real.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0)
+    return Done{};
+  const int flushed = files.Sync(folderFd);
+  const int error = errno;
+  ::close(folderFd);
+  if (flushed == 0 || error == EINVAL || error == ENOTSUP)
+    return Done{};
+  return Error{std::strerror(error)};
+}
+
+void RemoveAbandonedTemporaries(const std::filesystem::path& path) {
+  const std::filesystem::path real = RealPath(path);
+  const std::string prefix = Beside(real, kTemporary).filename().string();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(real.parent_path(), error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const pid_t owner = TemporaryOwner(entry->path().filename().string(), prefix);
+    if (owner <= 0)
+      continue;
+    if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH))
+      ::unlink(entry->path().c_str());
   }
-  return Done{};
 }
 
 }  // namespace prepay

@@ -19,15 +19,23 @@ class FileSystem {
   virtual ssize_t Write(int fd, const char* data, std::size_t size);
   virtual int Sync(int fd);
   virtual int Rename(const std::string& from, const std::string& to);
+  // An exclusive advisory lock on the open file, without waiting.
+  virtual int Lock(int fd);
 };
 
 // Replaces the file at `path` with `bytes` so that a crash or a full disk at
 // any moment leaves the old file or the new one, whole: a temporary file in
 // the same folder, flushed to disk, renamed over the old one with its
-// permissions, and the folder flushed. On failure the error is the system's
-// reason (strerror); the old file then stays as it was and no temporary file
-// is left.
+// permissions, owner and group, and the folder flushed. A symbolic link is
+// followed: the real file is replaced, in its own folder, and the link stays.
+// On failure the error is the system's reason (strerror); no temporary file
+// is left, and the old file stays as it was unless only the flush of the
+// folder failed.
 Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files ReplaceFile left beside `path` in runs that were
+// killed part way (their process is gone).
+void RemoveAbandonedTemporaries(const std::filesystem::path& path);
 
 // A name in the same folder, hidden, that belongs to the file beside it.
 std::filesystem::path Beside(const std::filesystem::path& path, std::string_view suffix);

@@ -4,7 +4,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,9 @@ struct Job {
   int input = -1;
   int output = -1;
   int errors = -1;
+  // Readable once the command has ended, which its streams do not show when
+  // something it started still holds them; -1 where the kernel has no pidfd.
+  int exitWatch = -1;
   std::string pending;
   bool inputEnded = false;
   bool stoppedReading = false;
@@ -160,6 +164,7 @@ struct Job {
     CloseFd(input);
     CloseFd(output);
     CloseFd(errors);
+    CloseFd(exitWatch);
   }
 
   // SIGTERM to the command and everything it started, then reaped; a command
@@ -196,30 +201,38 @@ Status Spawn(const std::string& command, Job& job) {
     }
     return Error{ErrnoText(error)};
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // The command starts as if from a shell: every signal at its default, none
-  // blocked, whatever prepay itself has set; in a group of its own, so that
-  // stopping it reaches a whole pipeline.
-  sigset_t all;
-  sigfillset(&all);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  const int spawned = posix_spawn(&job.pid, "/bin/sh", &actions, &attributes,
-                                  const_cast<char* const*>(argv), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to the exec. In a group of its
+    // own, so that ending the job reaches a whole pipeline; killed when
+    // prepay dies, however it dies (and at once if it is already gone).
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+      _exit(127);
+    // The command starts as if from a shell: every signal at its default,
+    // none blocked, whatever prepay itself has set.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number) ::sigaction(number, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
+        ::dup2(err[1], STDERR_FILENO) < 0)
+      _exit(127);
+    ::execve("/bin/sh", const_cast<char* const*>(argv), environ);
+    _exit(127);
+  }
+  const int spawned = pid < 0 ? errno : 0;
+  if (pid > 0) {
+    // Either side may run first; the group must exist before it is signalled.
+    ::setpgid(pid, pid);
+    job.pid = pid;
+    job.exitWatch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  }
   CloseFd(in[0]);
   CloseFd(out[1]);
   CloseFd(err[1]);
@@ -283,12 +296,17 @@ class CommandSink : public PrinterSink {
       Job::Drain((*job)->errors, &(*job)->errorTail);
       if (std::string failure = (*job)->Failure(); !failure.empty())
         failures_.push_back(std::move(failure));
+      // What the command left running in the background ends with it. The
+      // group outlives its reaped leader while anyone is in it, so its number
+      // is nobody else's.
+      ::kill(-(*job)->pid, SIGTERM);
       (*job)->Release();
       job = jobs_.erase(job);
     }
   }
 
   bool Busy() const override { return !jobs_.empty(); }
+  int BusyJobs() const override { return static_cast<int>(jobs_.size()); }
 
   void Wait(int milliseconds) override {
     std::vector<pollfd> watched;
@@ -300,7 +318,12 @@ class CommandSink : public PrinterSink {
           watched.push_back({fd, POLLIN, 0});
       }
     }
-    // With every stream closed only the end of the process is left to see.
+    for (const auto& job : jobs_) {
+      if (!job->status && job->exitWatch >= 0)
+        watched.push_back({job->exitWatch, POLLIN, 0});
+    }
+    // With nothing to watch (every stream closed, and no pidfd) only the end
+    // of the process is left to see, by looking again.
     const int timeout = watched.empty() ? std::min(milliseconds, 20) : milliseconds;
     ::poll(watched.data(), watched.size(), timeout);
   }

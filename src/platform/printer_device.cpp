@@ -1,8 +1,11 @@
 #include "platform/printer_device.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -83,8 +86,12 @@ void PrinterDevice::StopCommands() {
   Pump();
   if (!Busy())
     return;
+  const int ended = sink_->BusyJobs();
   sink_->Stop();
-  problems_.push_back({target_, "was ended", "the last report may be incomplete"});
+  problems_.push_back({target_, "was ended",
+                       ended > 1
+                           ? "the last " + std::to_string(ended) + " reports may be incomplete"
+                           : "the last report may be incomplete"});
 }
 
 std::optional<PrinterProblem> PrinterDevice::TakeProblem() {
@@ -117,37 +124,58 @@ Error ErrnoError(int error) {
   return Error{std::strerror(error)};
 }
 
+// Bytes go to the file as they come (a report is small). A job that fails is
+// cut back to where it started, so the spool never keeps half a report.
 class FileSink : public PrinterSink {
  public:
   explicit FileSink(std::string path) : path_(std::move(path)) {}
   ~FileSink() override { (void)Close(); }
 
   Status Open() override {
-    file_ = std::fopen(path_.c_str(), "ab");
-    return file_ ? Status(Done{}) : ErrnoError(errno);
-  }
-  Status Write(std::string_view bytes) override {
-    if (!file_)
-      return Error{"not open"};
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-      return ErrnoError(errno);
+    // Without O_NONBLOCK a FIFO with no reader would hold the screen here.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                 0666);
+    if (fd_ < 0)
+      return errno == ENXIO ? Error{"no program is reading it"} : ErrnoError(errno);
+    // Writes wait as a printer's always did; only the open must not.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    struct stat status {};
+    start_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) ? status.st_size : -1;
+    failed_ = false;
     return Done{};
   }
-  Status Flush() override {
-    if (!file_)
+  Status Write(std::string_view bytes) override {
+    if (fd_ < 0)
       return Error{"not open"};
-    return std::fflush(file_) == 0 ? Status(Done{}) : ErrnoError(errno);
+    while (!bytes.empty()) {
+      const ssize_t wrote = ::write(fd_, bytes.data(), bytes.size());
+      if (wrote < 0 && errno == EINTR)
+        continue;
+      if (wrote <= 0) {
+        failed_ = true;
+        return ErrnoError(wrote < 0 ? errno : ENOSPC);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return Done{};
   }
+  Status Flush() override { return fd_ < 0 ? Status(Error{"not open"}) : Status(Done{}); }
   Status Close() override {
-    if (!file_)
+    if (fd_ < 0)
       return Done{};
-    const int status = std::fclose(std::exchange(file_, nullptr));
+    if (failed_ && start_ >= 0) {
+      [[maybe_unused]] const int cut = ::ftruncate(fd_, start_);
+    }
+    const int status = ::close(std::exchange(fd_, -1));
     return status == 0 ? Status(Done{}) : ErrnoError(errno);
   }
 
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  // The file's size when the job began; -1 for what cannot be cut (a device).
+  off_t start_ = -1;
+  bool failed_ = false;
 };
 
 }  // namespace

@@ -29,11 +29,14 @@ class PrinterSink {
   virtual void Pump() {}
   // Some job has bytes still to deliver or a command still running.
   virtual bool Busy() const { return false; }
+  // How many jobs are busy.
+  virtual int BusyJobs() const { return Busy() ? 1 : 0; }
   // Blocks until a busy job may move on, or the time is up.
   virtual void Wait(int /*milliseconds*/) {}
   // Why each command that ended since the last call failed.
   virtual std::vector<std::string> TakeFailures() { return {}; }
-  // Ends every command still running (SIGTERM, then reaped).
+  // Ends every command still running (SIGTERM to its process group, then
+  // reaped).
   virtual void Stop() {}
 };
 
@@ -78,8 +81,8 @@ class PrinterDevice {
   bool Busy() const { return sink_->Busy(); }
   // Pumps until nothing is busy or the time is up; returns early on progress.
   void WaitWhileBusy(int milliseconds);
-  // Ends the commands still at work; the user is told the last report may
-  // be incomplete.
+  // Ends the commands still at work; the user is told the last report, or
+  // how many of the last reports, may be incomplete.
   void StopCommands();
 
   // The oldest failure not yet taken: each job that failed gives one.
@@ -98,10 +101,13 @@ class PrinterDevice {
   std::deque<PrinterProblem> problems_;
 };
 
-// A sink appending to a file (created if missing; never truncated).
+// A sink appending to a file (created if missing; only a report that failed
+// part way is cut off again). A FIFO with no reader fails to open.
 std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
 // A sink running `/bin/sh -c command` once a job, fed through a pipe that is
 // never waited on; its standard output and error are captured, never shown.
+// Each job's command runs in a process group of its own, which is ended with
+// the job, and dies with prepay, even when prepay is killed.
 std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 // A sink for a printer target as the user gives it: "|command" or a path.
 std::unique_ptr<PrinterSink> MakeSinkForTarget(const std::string& target);

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,6 +37,8 @@ namespace {
 // Long enough that a waiting prepay costs nothing, short enough that the
 // title screen's blink and a signal are seen at once.
 constexpr int kIdleMilliseconds = 100;
+// A terminal gone ends the run as its hang-up signal does.
+constexpr int kHangUpStatus = 128 + SIGHUP;
 // A lone Escape is a key of its own, not the start of a sequence to wait for.
 constexpr int kEscapeDelayMilliseconds = 25;
 // A terminal that answers does so at once; one that does not costs this much
@@ -260,7 +264,12 @@ class TerminalPlatform final : public Platform {
     bool readSomething = false;
     for (;;) {
       wint_t value = 0;
+      errno = 0;
       const int result = wget_wch(stdscr, &value);
+      // A terminal that is gone, or belongs to another job, fails every read
+      // at once: waiting for the next would spin.
+      if (result == ERR && errno == EIO)
+        throw SessionEnded{kHangUpStatus};
       if (result == ERR)
         break;
       readSomething = true;
@@ -286,7 +295,7 @@ class TerminalPlatform final : public Platform {
     }
     EndIfSignalled();
     if (!readSomething && InputLost())
-      throw SessionEnded{1};
+      throw SessionEnded{kHangUpStatus};
   }
 
   // As any full-screen program: the terminal goes back to the shell, the

@@ -18,7 +18,8 @@ bool StandardStreamsAreTerminals();
 // why when it cannot); its destruction restores the terminal exactly as it
 // was. Ctrl-C, SIGINT, SIGTERM and SIGHUP end the session through
 // SessionEnded (status 130, 143, 129) thrown from PollKey or Idle; a terminal
-// that has gone away ends it with status 1. Ctrl-Z and SIGTSTP suspend the
+// that has gone away or cannot be read (EIO) ends it as a hang-up, 129.
+// SIGQUIT ends it too (131); the caller then ends as SIGQUIT does. Ctrl-Z and SIGTSTP suspend the
 // program with the terminal restored, repainting it when continued; Ctrl-L
 // repaints the whole screen.
 // Graphs are shown as an image when `graphics` chooses (or detects) kitty or Sixel, else

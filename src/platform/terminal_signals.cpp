@@ -5,8 +5,9 @@
 namespace prepay {
 namespace {
 
-constexpr int kCaughtSignals[3] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kHandledCount = 3;
+// SIGQUIT too: the terminal is given back before the process ends by it.
+constexpr int kCaughtSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kHandledCount = 4;
 
 // A signal handler can reach nothing but a static; this is the one place the
 // program keeps one.
@@ -73,6 +74,20 @@ void TerminalSignals::StopProcess() {
   std::raise(SIGTSTP);
   sigaction(SIGTSTP, &caught, nullptr);
   stopRequested = 0;
+}
+
+void EndAsTheSignalWould(int exitStatus) {
+  if (exitStatus != 128 + SIGQUIT)
+    return;
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(SIGQUIT, &byDefault, nullptr);
+  sigset_t quit;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGQUIT);
+  sigprocmask(SIG_UNBLOCK, &quit, nullptr);
+  std::raise(SIGQUIT);
 }
 
 int TerminalSignals::PendingExitStatus() const {

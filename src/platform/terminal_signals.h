@@ -5,7 +5,7 @@
 
 namespace prepay {
 
-// While it lives, SIGINT, SIGTERM and SIGHUP are caught instead of killing the
+// While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT are caught instead of killing the
 // program, so that it can end along its normal path (printer flushed, terminal
 // restored); SIGPIPE is ignored, since the printer may be a pipe to a command
 // that has gone; SIGTSTP is caught so that the program stops only once the
@@ -28,9 +28,14 @@ class TerminalSignals {
   void StopProcess();
 
  private:
-  // SIGINT, SIGTERM, SIGHUP, SIGPIPE, then SIGTSTP.
-  std::array<struct sigaction, 5> previous_{};
+  // SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, then SIGTSTP.
+  std::array<struct sigaction, 6> previous_{};
   bool stoppable_ = false;
 };
+
+// Called last, with the terminal restored: a run ended by SIGQUIT (status
+// 131) ends the process by SIGQUIT's default action (a core where allowed),
+// as a program that never caught it would. Any other status returns.
+void EndAsTheSignalWould(int exitStatus);
 
 }  // namespace prepay

@@ -43,14 +43,13 @@ struct Totals {
   }
 };
 
-void WriteReportHeading(ReportChannel& channel, const MortgageRecord& record,
-                        AmortizationPlan plan) {
+void WriteReportHeading(ReportChannel& channel, const LoanPlan& loan, AmortizationPlan plan) {
   channel.Write(PlanName(plan));
   channel.Write(" PAYMENT PLAN   A M O R T I Z A T I O N    S C H E D U L E");
   channel.EndLine();
   channel.EndLine();
-  channel.WritePictured(Picture("Amount:$$###,###.##", record.outstandingBalance));
-  channel.WritePictured(Picture("   Rate:##.###%", record.interestRate));
+  channel.WritePictured(Picture("Amount:$$###,###.##", loan.terms.outstandingBalance));
+  channel.WritePictured(Picture("   Rate:##.###%", loan.terms.interestRate));
   channel.EndLine();
   channel.EndLine();
 }
@@ -110,28 +109,26 @@ AmortizationPlan AskAmortizationPlan(TextConsole& console) {
   }
 }
 
-void AmortizationSchedule(ReportChannel& channel, const MortgageModel& model,
-                          AmortizationPlan plan) {
-  WriteReportHeading(channel, model.record, plan);
+void AmortizationSchedule(ReportChannel& channel, const LoanPlan& loan, AmortizationPlan plan) {
+  WriteReportHeading(channel, loan, plan);
   int16_t lineCounter = kCounterAfterReportHeading;
   Totals year;
   Totals grand;
   WriteColumnHeading(channel);
   lineCounter += kColumnHeadingLines;
   const PlanColumns columns = ColumnsFor(plan);
-  int16_t currentYear = model.paymentDates(1).Year;
+  int16_t currentYear = loan.paymentDates(1).Year;
   const int16_t pageLength = channel.pageLength();
   // The first page's counter runs one ahead of its lines (a heading of four
   // lines counts five); the printer fill goes by lines, so every sheet is whole.
   int16_t counterAhead = 1;
   bool totalOpen = false;
-  for (int month = 1;
-       month <= model.record.scheduleLength && model.schedule(month).*columns.payment > 0;
+  for (int month = 1; month <= loan.scheduleLength && loan.schedule(month).*columns.payment > 0;
        ++month) {
-    const ScheduleRow& row = model.schedule(month);
-    const PaymentDate& date = model.paymentDates(month);
+    const ScheduleRow& row = loan.schedule(month);
+    const PaymentDate& date = loan.paymentDates(month);
     if (date.Year != currentYear) {
-      WriteAnnualTotal(channel, model.paymentDates(month - 1).Year, year);
+      WriteAnnualTotal(channel, loan.paymentDates(month - 1).Year, year);
       totalOpen = true;
       year = Totals{};
       ++lineCounter;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/report_channel.h"
 #include "shell/text_console.h"
 
@@ -15,7 +15,6 @@ AmortizationPlan AskAmortizationPlan(TextConsole& console);
 // The amortization of one plan: one row per month with payment, principal,
 // interest, new balance and due date, an annual-total line at each change of
 // year and a grand total. Written to the report channel.
-void AmortizationSchedule(ReportChannel& channel, const MortgageModel& model,
-                          AmortizationPlan plan);
+void AmortizationSchedule(ReportChannel& channel, const LoanPlan& loan, AmortizationPlan plan);
 
 }  // namespace prepay

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
@@ -17,14 +17,14 @@ std::string YearNumberCell(int month);
 
 // Calls row(i) for the year-end months 12, 24, ... up to scheduleLength.
 template <typename RowWriter>
-void ForEachYearEnd(const MortgageModel& model, RowWriter row) {
-  for (int month = 12; month <= model.record.scheduleLength; month += 12) row(month);
+void ForEachYearEnd(const LoanPlan& loan, RowWriter row) {
+  for (int month = 12; month <= loan.scheduleLength; month += 12) row(month);
 }
 
 // A year row on which the optional plan is paid off: later rows leave its
 // advantage out.
-inline bool OptionalPaidOff(const MortgageModel& model, int month) {
-  return model.schedule(month).OptionalBalance <= 0;
+inline bool OptionalPaidOff(const LoanPlan& loan, int month) {
+  return loan.schedule(month).OptionalBalance <= 0;
 }
 
 }  // namespace prepay

@@ -11,10 +11,10 @@ constexpr int16_t kCounterAfterHeading = 3;
 // The heading takes five lines, two more than the counter starts with.
 constexpr int16_t kHeadingLinesUncounted = 2;
 
-void WriteHeading(ReportChannel& channel, const MortgageModel& model) {
+void WriteHeading(ReportChannel& channel, const LoanPlan& loan) {
   channel.WriteLine("        Mortgage Balances Using Monthly and Optional Payment Plans");
-  channel.WritePictured(Picture("                Average Optional Payment: $$###.##",
-                                model.record.averageOptionalPayment));
+  channel.WritePictured(
+      Picture("                Average Optional Payment: $$###.##", loan.averageOptionalPayment));
   channel.EndLine();
   channel.WriteLine("End of Year     Monthly Balance    Optional Balance     Optional Advantage");
   channel.WriteLine(kAnnualTableRule);
@@ -36,11 +36,11 @@ void WriteYearRow(ReportChannel& channel, const ScheduleRow& row, int month, boo
 
 // Shown on the console whatever the destination, so that the user reads the
 // figure and releases the menu with a key.
-void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
+void WriteClosing(ReportChannel& channel, const LoanPlan& loan) {
   TextConsole& console = channel.console();
   console.LineBreak();
   console.PrintText("Balance remaining when Optionally paid Mortgage paid off is ");
-  console.PrintPictured(Picture("$$###,###.##", record.traditionalBalanceAtOptionalPayoff), true);
+  console.PrintPictured(Picture("$$###,###.##", loan.traditionalBalanceAtOptionalPayoff), true);
   console.LineBreak();
   channel.EndPrintJob();
   const TextConsole::HelpScope help(console, kReportPauseHelp);
@@ -49,23 +49,23 @@ void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
 
 }  // namespace
 
-void BalancesTable(ReportChannel& channel, const MortgageModel& model) {
+void BalancesTable(ReportChannel& channel, const LoanPlan& loan) {
   const int16_t pageLength = channel.pageLength();
-  WriteHeading(channel, model);
+  WriteHeading(channel, loan);
   int16_t lineCounter = kCounterAfterHeading;
   bool advantageShown = true;
-  ForEachYearEnd(model, [&](int month) {
-    WriteYearRow(channel, model.schedule(month), month, advantageShown);
-    if (OptionalPaidOff(model, month))
+  ForEachYearEnd(loan, [&](int month) {
+    WriteYearRow(channel, loan.schedule(month), month, advantageShown);
+    if (OptionalPaidOff(loan, month))
       advantageShown = false;
     ++lineCounter;
     if (lineCounter >= pageLength - 4) {
       channel.PageBreak(lineCounter + kHeadingLinesUncounted);
-      WriteHeading(channel, model);
+      WriteHeading(channel, loan);
       lineCounter = kCounterAfterHeading;
     }
   });
-  WriteClosing(channel, model.record);
+  WriteClosing(channel, loan);
 }
 
 }  // namespace prepay

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/report_channel.h"
 
 namespace prepay {
@@ -9,6 +9,6 @@ namespace prepay {
 // each year end and the optional plan's advantage, written to the report channel
 // after the destination has been chosen. Its closing line goes to the console and
 // it waits for a key on both destinations; no form feed.
-void BalancesTable(ReportChannel& channel, const MortgageModel& model);
+void BalancesTable(ReportChannel& channel, const LoanPlan& loan);
 
 }  // namespace prepay

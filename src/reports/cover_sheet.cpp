@@ -34,7 +34,7 @@ void WriteCentred(TextConsole& console, std::string_view text) {
 
 }  // namespace
 
-void CoverSheet(TextConsole& console, const MortgageRecord& record) {
+void CoverSheet(TextConsole& console, const LoanPlan& loan) {
   console.ClearScreen();
   console.LineBreak();
   console.LineBreak();
@@ -43,11 +43,11 @@ void CoverSheet(TextConsole& console, const MortgageRecord& record) {
   console.LineBreak();
   console.PrintText("                         Prepared Specifically For:", true);
   console.LineBreak();
-  WriteCentred(console, Utf8ToCp437(record.clientName));
+  WriteCentred(console, Utf8ToCp437(loan.terms.clientName));
   console.LineBreak();
   console.PrintText("                                For Home At:", true);
   console.LineBreak();
-  WriteCentred(console, Utf8ToCp437(record.streetAddress));
+  WriteCentred(console, Utf8ToCp437(loan.terms.streetAddress));
   for (int row = 13; row <= 16; ++row) console.LineBreak();
   for (std::string_view line : kParagraph) console.PrintText(line, true);
   const TextConsole::HelpScope help(console, kReportPauseHelp);

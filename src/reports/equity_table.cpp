@@ -9,21 +9,19 @@ namespace {
 constexpr int16_t kCounterAfterHeading = 5;
 
 // The screen is cleared at every heading, whatever the destination.
-void WriteHeading(ReportChannel& channel, const MortgageModel& model) {
+void WriteHeading(ReportChannel& channel, const LoanPlan& loan) {
   channel.console().ClearScreen();
   channel.WriteLine("        Year-End Equity Using Monthly and Optional Payment Plans");
-  channel.WritePictured(
-      Picture("Average Optional Payment: $$###.##", model.record.averageOptionalPayment));
+  channel.WritePictured(Picture("Average Optional Payment: $$###.##", loan.averageOptionalPayment));
   channel.EndLine();
   channel.WriteLine("End of Year     Monthly Equity     Optional Equity      Optional Advantage");
   channel.WriteLine(kAnnualTableRule);
   channel.EndLine();
 }
 
-void WriteYearRow(ReportChannel& channel, const MortgageModel& model, int month,
-                  bool advantageShown) {
-  const double startBalance = model.record.outstandingBalance;
-  const ScheduleRow& row = model.schedule(month);
+void WriteYearRow(ReportChannel& channel, const LoanPlan& loan, int month, bool advantageShown) {
+  const double startBalance = loan.terms.outstandingBalance;
+  const ScheduleRow& row = loan.schedule(month);
   channel.WritePictured(YearNumberCell(month));
   channel.WritePictured(Picture("      ###,###.##   ", startBalance - row.TraditionalBalance));
   if (advantageShown) {
@@ -34,11 +32,11 @@ void WriteYearRow(ReportChannel& channel, const MortgageModel& model, int month,
   channel.EndLine();
 }
 
-void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
+void WriteClosing(ReportChannel& channel, const LoanPlan& loan) {
   channel.console().LineBreak();
   channel.Write("Monthly equity when Optionally Paid Mortgage paid off is ");
   channel.WritePictured(Picture(
-      "$$###,###.##", record.outstandingBalance - record.traditionalBalanceAtOptionalPayoff));
+      "$$###,###.##", loan.terms.outstandingBalance - loan.traditionalBalanceAtOptionalPayoff));
   channel.EndLine();
   channel.EndLine();
   channel.EndReport();
@@ -46,23 +44,23 @@ void WriteClosing(ReportChannel& channel, const MortgageRecord& record) {
 
 }  // namespace
 
-void EquityTable(ReportChannel& channel, const MortgageModel& model) {
+void EquityTable(ReportChannel& channel, const LoanPlan& loan) {
   const int16_t pageLength = channel.pageLength();
-  WriteHeading(channel, model);
+  WriteHeading(channel, loan);
   int16_t lineCounter = kCounterAfterHeading;
   bool advantageShown = true;
-  ForEachYearEnd(model, [&](int month) {
-    WriteYearRow(channel, model, month, advantageShown);
-    if (OptionalPaidOff(model, month))
+  ForEachYearEnd(loan, [&](int month) {
+    WriteYearRow(channel, loan, month, advantageShown);
+    if (OptionalPaidOff(loan, month))
       advantageShown = false;
     ++lineCounter;
     if (lineCounter == pageLength - 3) {
       channel.PageBreak(lineCounter);
-      WriteHeading(channel, model);
+      WriteHeading(channel, loan);
       lineCounter = kCounterAfterHeading;
     }
   });
-  WriteClosing(channel, model.record);
+  WriteClosing(channel, loan);
 }
 
 }  // namespace prepay

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/report_channel.h"
 
 namespace prepay {
@@ -9,6 +9,6 @@ namespace prepay {
 // built since the next payment, at each year end, and the optional plan's
 // advantage. Clears the screen at every heading; ends with a key on the screen
 // and a form feed on the printer.
-void EquityTable(ReportChannel& channel, const MortgageModel& model);
+void EquityTable(ReportChannel& channel, const LoanPlan& loan);
 
 }  // namespace prepay

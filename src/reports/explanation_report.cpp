@@ -129,25 +129,24 @@ struct Figures {
 
 // A month past the end of the schedule reads as an empty row, so a short loan
 // never shows figures left over from an earlier one.
-ScheduleRow RowOf(const MortgageModel& model, int month) {
-  if (month > model.record.scheduleLength)
+ScheduleRow RowOf(const LoanPlan& loan, int month) {
+  if (month > loan.scheduleLength)
     return {};
-  return model.schedule(month);
+  return loan.schedule(month);
 }
 
-Figures FiguresOf(const MortgageModel& model) {
-  const MortgageRecord& record = model.record;
+Figures FiguresOf(const LoanPlan& loan) {
   Figures figures;
-  figures.balance = record.outstandingBalance;
-  figures.payment = record.monthlyPayment;
-  figures.month = MonthName(record.nextPaymentMonth);
-  figures.year = record.nextPaymentYear;
-  figures.principal1 = RowOf(model, 1).TraditionalPrincipal;
-  figures.interest1 = RowOf(model, 1).TraditionalInterest;
-  figures.principal2 = RowOf(model, 2).TraditionalPrincipal;
-  figures.interest2 = RowOf(model, 2).TraditionalInterest;
+  figures.balance = loan.terms.outstandingBalance;
+  figures.payment = loan.monthlyPayment;
+  figures.month = MonthName(loan.nextPaymentMonth);
+  figures.year = loan.nextPaymentYear;
+  figures.principal1 = RowOf(loan, 1).TraditionalPrincipal;
+  figures.interest1 = RowOf(loan, 1).TraditionalInterest;
+  figures.principal2 = RowOf(loan, 2).TraditionalPrincipal;
+  figures.interest2 = RowOf(loan, 2).TraditionalInterest;
   figures.sixMonthExtra =
-      RowOf(model, 3).TraditionalPrincipal + RowOf(model, 15).TraditionalPrincipal;
+      RowOf(loan, 3).TraditionalPrincipal + RowOf(loan, 15).TraditionalPrincipal;
   return figures;
 }
 
@@ -255,8 +254,8 @@ void WriteSixExtraPayments(ReportChannel& channel, const Figures& f) {
 
 }  // namespace
 
-void ExplanationReport(ReportChannel& channel, const MortgageModel& model) {
-  const Figures figures = FiguresOf(model);
+void ExplanationReport(ReportChannel& channel, const LoanPlan& loan) {
+  const Figures figures = FiguresOf(loan);
   if (channel.onScreen())
     channel.console().ClearScreen();
 

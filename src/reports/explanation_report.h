@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/report_channel.h"
 
 namespace prepay {
@@ -9,6 +9,6 @@ namespace prepay {
 // shortens the loan, the first filled with the client's own figures. Written to
 // the report channel; on the screen it pauses at fixed points, on the printer
 // each page ends with a form feed.
-void ExplanationReport(ReportChannel& channel, const MortgageModel& model);
+void ExplanationReport(ReportChannel& channel, const LoanPlan& loan);
 
 }  // namespace prepay

@@ -48,16 +48,16 @@ void WriteMonthRow(ReportChannel& channel, const PaymentDate& date, const Schedu
 
 }  // namespace
 
-void MonthByMonthReport(ReportChannel& channel, const MortgageModel& model) {
+void MonthByMonthReport(ReportChannel& channel, const LoanPlan& loan) {
   InterestSoFar interest;
   WriteHeading(channel);
   const int16_t pageLength = channel.pageLength();
   int16_t lineCounter = kCounterAfterHeading;
-  for (int month = 1; month <= model.record.scheduleLength; ++month) {
-    const ScheduleRow& row = model.schedule(month);
+  for (int month = 1; month <= loan.scheduleLength; ++month) {
+    const ScheduleRow& row = loan.schedule(month);
     interest.traditional += row.TraditionalInterest;
     interest.optional += row.OptionalInterest;
-    WriteMonthRow(channel, model.paymentDates(month), row, interest);
+    WriteMonthRow(channel, loan.paymentDates(month), row, interest);
     ++lineCounter;
     if (lineCounter >= pageLength - 3) {
       // The screen too gets the blank lines, after its key.

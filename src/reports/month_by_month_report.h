@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/report_channel.h"
 
 namespace prepay {
@@ -8,6 +8,6 @@ namespace prepay {
 // Month-by-month comparison (menu option 7): every month's date, and for each
 // plan the payment, the balance after it and the interest paid so far. Pages of
 // 18 rows on the screen and 59 on the printer.
-void MonthByMonthReport(ReportChannel& channel, const MortgageModel& model);
+void MonthByMonthReport(ReportChannel& channel, const LoanPlan& loan);
 
 }  // namespace prepay

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/picture_formatter.h"
 
 namespace prepay {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
 #include "model/numeric.h"
 #include "shell/picture_formatter.h"
@@ -31,71 +32,66 @@ constexpr std::string_view kRateQuestion[] = {
     "",
 };
 
-// Both bounds are excluded; they are the single-precision values of the prompt.
-constexpr double kLowestRate = Single(-0.001f);
-constexpr double kHighestRate = Single(25.001f);
-
 // A run of the double horizontal line.
 std::string Rule(std::size_t length) {
   return std::string(length, '\xCD');
 }
 
 // A payoff month's date; a month outside the schedule has none.
-PaymentDate DateOf(const MortgageModel& model, int16_t month) {
-  if (month < 1 || month > model.record.scheduleLength)
+PaymentDate DateOf(const LoanPlan& loan, int16_t month) {
+  if (month < 1 || month > loan.scheduleLength)
     return {};
-  return model.paymentDates(month);
+  return loan.paymentDates(month);
 }
 
 // Lines 1 to 7.
-void WriteLoanData(ReportChannel& channel, const MortgageRecord& record) {
+void WriteLoanData(ReportChannel& channel, const LoanPlan& loan) {
   channel.WriteLine("             Monthly and Optional Mortgage Payment Summary");
   channel.WriteLine("   " + Rule(64));
   channel.Write("    Original Balance:");
-  channel.WritePictured(Picture("$$###,###.##", record.originalBalance));
-  channel.WritePictured(Picture("     Payments Remaining:   ####", record.paymentsRemaining));
+  channel.WritePictured(Picture("$$###,###.##", loan.terms.originalBalance));
+  channel.WritePictured(Picture("     Payments Remaining:   ####", loan.paymentsRemaining));
   channel.EndLine();
   channel.Write("    Payments Made:");
-  channel.WritePictured(Picture("        ####", record.paymentsMade));
-  channel.WritePictured(Picture("        Principal+Interest:$$#,###.##", record.monthlyPayment));
+  channel.WritePictured(Picture("        ####", loan.terms.paymentsMade));
+  channel.WritePictured(Picture("        Principal+Interest:$$#,###.##", loan.monthlyPayment));
   channel.EndLine();
   channel.Write("    Interest Rate:");
-  channel.WritePictured(Picture("        ##.###%", record.interestRate));
+  channel.WritePictured(Picture("        ##.###%", loan.terms.interestRate));
   channel.EndLine();
   channel.Write("    Balance Prior to Payment on ");
-  channel.Write(MonthName(record.nextPaymentMonth));
+  channel.Write(MonthName(loan.nextPaymentMonth));
   channel.Write(" ");
-  channel.Write(FreeFormat(record.nextPaymentDay));
+  channel.Write(FreeFormat(loan.nextPaymentDay));
   channel.Write(", ");
-  channel.Write(FreeFormat(record.nextPaymentYear));
-  channel.WritePictured(Picture(":$$###,###.##", record.outstandingBalance));
+  channel.Write(FreeFormat(loan.nextPaymentYear));
+  channel.WritePictured(Picture(":$$###,###.##", loan.terms.outstandingBalance));
   channel.EndLine();
   channel.WriteLine("   " + Rule(64));
 }
 
 // Lines 8 to 13: the two plans side by side.
-void WritePlanComparison(ReportChannel& channel, const MortgageModel& model) {
-  const MortgageRecord& record = model.record;
+void WritePlanComparison(ReportChannel& channel, const LoanPlan& loan) {
   channel.WriteLine("                              MONTHLY PAYMENTS       Optional PAYMENTS");
   channel.WriteLine(std::string(30, ' ') + Rule(16) + std::string(7, ' ') + Rule(17));
   channel.Write("   Total Principal   ");
   channel.WritePictured(PictureStatement("           $$###,###.##")
-                            .Put(record.outstandingBalance)
-                            .Put(record.outstandingBalance)
+                            .Put(loan.terms.outstandingBalance)
+                            .Put(loan.terms.outstandingBalance)
                             .text());
   channel.EndLine();
   channel.Write("   Total Interest    ");
   channel.WritePictured(PictureStatement("           $$###,###.##")
-                            .Put(record.totalTraditionalInterest)
-                            .Put(record.totalOptionalInterest)
+                            .Put(loan.totalTraditionalInterest)
+                            .Put(loan.totalOptionalInterest)
                             .text());
   channel.EndLine();
   channel.Write("   Balance owed in 10 years   ");
-  channel.WritePictured(Picture("  $$###,###.##           ", record.traditionalBalanceAt120));
-  channel.WritePictured(Picture("$$###,###.##", record.optionalBalanceAt120));
+  channel.WritePictured(Picture("  $$###,###.##           ", loan.traditionalBalanceAt120));
+  channel.WritePictured(Picture("$$###,###.##", loan.optionalBalanceAt120));
   channel.EndLine();
-  const PaymentDate traditionalEnd = DateOf(model, record.traditionalPayoffMonth);
-  const PaymentDate optionalEnd = DateOf(model, record.optionalPayoffMonth);
+  const PaymentDate traditionalEnd = DateOf(loan, loan.traditionalPayoffMonth);
+  const PaymentDate optionalEnd = DateOf(loan, loan.optionalPayoffMonth);
   channel.Write("   Last Payment               ");
   channel.WritePictured(Picture("\\       \\", MonthName(traditionalEnd.Month)));
   channel.WritePictured(Picture(" ####", traditionalEnd.Year));
@@ -131,8 +127,7 @@ void WriteEarlierPayoff(ReportChannel& channel, const SavingsFigures& savings) {
 }
 
 // Lines 24 to 33: what is still owed on the traditional plan, and the equity.
-void WriteEquity(ReportChannel& channel, const MortgageRecord& record,
-                 const SavingsFigures& savings) {
+void WriteEquity(ReportChannel& channel, const LoanPlan& loan, const SavingsFigures& savings) {
   channel.WriteLine("   At the time you pay off your home using the Optional method, you would");
   channel.Write("   still have ");
   channel.Write(FreeFormat(savings.monthsRemainingAtOptionalPayoff));
@@ -140,11 +135,11 @@ void WriteEquity(ReportChannel& channel, const MortgageRecord& record,
   channel.EndLine();
   channel.WritePictured(
       Picture("   you would still owe $$###,###.## with the traditional payment method.",
-              record.traditionalBalanceAtOptionalPayoff));
+              loan.traditionalBalanceAtOptionalPayoff));
   channel.EndLine();
   channel.EndLine();
   channel.WriteLine("   You will increase equity in your home faster with the Optional");
-  if (record.optionalPayoffMonth >= 120) {
+  if (loan.optionalPayoffMonth >= 120) {
     channel.WritePictured(Picture("   method.  After 10 years, your equity is$$###,###.##",
                                   savings.equityAfter10Years));
   } else {
@@ -160,14 +155,14 @@ void WriteEquity(ReportChannel& channel, const MortgageRecord& record,
 }
 
 // Lines 34 to 45: the freed payments and their present value.
-void WriteFreedPayments(ReportChannel& channel, const MortgageRecord& record,
+void WriteFreedPayments(ReportChannel& channel, const LoanPlan& loan,
                         const SavingsFigures& savings) {
   channel.EndLine();
   channel.WriteLine("   After you have paid off your home, you will have extra money to spend.");
   channel.WriteLine("   You will have the entire amount you currently spend for prinicpal and");
   channel.WritePictured(
       Picture("   interest payments ($$#,###.##) available to you each month.  Because",
-              record.monthlyPayment));
+              loan.monthlyPayment));
   channel.EndLine();
   channel.Write("   of your");
   channel.Write(" Optional Payments, this amount will be available every");
@@ -183,7 +178,7 @@ void WriteFreedPayments(ReportChannel& channel, const MortgageRecord& record,
   channel.WritePictured(Picture("   lump sum of$$###,###.## if invested ", savings.presentValue));
   channel.WritePictured(Picture("at a rate of ##.###% would be ", savings.investmentRate));
   channel.EndLine();
-  channel.WritePictured(Picture("   just enough to provide $$#,###.##", record.monthlyPayment));
+  channel.WritePictured(Picture("   just enough to provide $$#,###.##", loan.monthlyPayment));
   channel.WritePictured(
       Picture(" a month for ### months.  In economics", savings.monthsRemainingAtOptionalPayoff));
   channel.EndLine();
@@ -193,15 +188,15 @@ void WriteFreedPayments(ReportChannel& channel, const MortgageRecord& record,
 }
 
 // Lines 47 to 51: the whole benefit against the extras that bought it.
-void WriteRateOfReturn(ReportChannel& channel, const MortgageRecord& record,
+void WriteRateOfReturn(ReportChannel& channel, const LoanPlan& loan,
                        const SavingsFigures& savings) {
-  channel.WritePictured(Picture("   Your added home equity of$$###,###.##",
-                                record.traditionalBalanceAtOptionalPayoff));
+  channel.WritePictured(
+      Picture("   Your added home equity of$$###,###.##", loan.traditionalBalanceAtOptionalPayoff));
   channel.Write(" and the equivalent lump sum");
   channel.EndLine();
   channel.WritePictured(Picture("   of$$###,###.##", savings.presentValue));
   channel.WritePictured(Picture(" are the result of adding about$$###.## each month to",
-                                record.averageOptionalPayment));
+                                loan.averageOptionalPayment));
   channel.EndLine();
   channel.Write("   your mortgage payment.");
   channel.WritePictured(Picture("  This total amount,$$###,###.##", savings.totalBenefit));
@@ -219,16 +214,12 @@ void WriteRateOfReturn(ReportChannel& channel, const MortgageRecord& record,
   }
   channel.Write(" on your Optional Principal Payments");
   channel.EndLine();
-  channel.WritePictured(Picture("   which total only$$###,###.##", record.totalOptionalExtra));
+  channel.WritePictured(Picture("   which total only$$###,###.##", loan.totalOptionalExtra));
   channel.Write(".");
   channel.EndLine();
 }
 
 }  // namespace
-
-bool InvestmentRateAccepted(double rate) {
-  return rate > kLowestRate && rate < kHighestRate;
-}
 
 double AskInvestmentRate(TextConsole& console) {
   for (;;) {
@@ -240,8 +231,7 @@ double AskInvestmentRate(TextConsole& console) {
   }
 }
 
-SavingsFigures SummaryReport(ReportChannel& channel, const MortgageModel& model,
-                             double investmentRate) {
+SavingsFigures SummaryReport(ReportChannel& channel, const LoanPlan& loan, double investmentRate) {
   TextConsole& console = channel.console();
   console.LineBreak();
   if (channel.onScreen()) {
@@ -249,17 +239,16 @@ SavingsFigures SummaryReport(ReportChannel& channel, const MortgageModel& model,
   } else {
     console.PrintText("Now PRINTing Summary Information", true);
   }
-  const SavingsFigures savings = SavingsAnalysis(model, investmentRate);
+  const SavingsFigures savings = SavingsAnalysis(loan, investmentRate);
 
-  const MortgageRecord& record = model.record;
-  WriteLoanData(channel, record);
-  WritePlanComparison(channel, model);
+  WriteLoanData(channel, loan);
+  WritePlanComparison(channel, loan);
   WriteEarlierPayoff(channel, savings);
   channel.Pause();
-  WriteEquity(channel, record, savings);
+  WriteEquity(channel, loan, savings);
   channel.Pause();
-  WriteFreedPayments(channel, record, savings);
-  WriteRateOfReturn(channel, record, savings);
+  WriteFreedPayments(channel, loan, savings);
+  WriteRateOfReturn(channel, loan, savings);
   channel.EndReport();
   return savings;
 }

@@ -1,23 +1,19 @@
 #pragma once
 
 #include "compute/savings_analysis.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "shell/report_channel.h"
 #include "shell/text_console.h"
 
 namespace prepay {
 
-// Whether the rate lies strictly between -0.001 and 25.001.
-bool InvestmentRateAccepted(double rate);
-
 // Asks on the console for the rate at which the client could safely invest,
-// until it lies strictly between -0.001 and 25.001.
+// until the rules accept it (strictly between -0.001 and 25.001).
 double AskInvestmentRate(TextConsole& console);
 
 // Menu choice 8, after the rate: runs the savings analysis and writes the
 // one-page summary to the report channel. On the screen it pauses three times;
 // on the printer it ends with a form feed. Gives the figures it showed.
-SavingsFigures SummaryReport(ReportChannel& channel, const MortgageModel& model,
-                             double investmentRate);
+SavingsFigures SummaryReport(ReportChannel& channel, const LoanPlan& loan, double investmentRate);
 
 }  // namespace prepay

@@ -3,26 +3,16 @@
 #include <array>
 #include <optional>
 
+#include "platform/short_text.h"
+
 namespace prepay {
 namespace {
 
-// The screen holds code page 437 codes, which have no ellipsis character.
-constexpr std::string_view kElision = "...";
 // A shortened target keeps this much, so it can still be recognised.
 constexpr std::size_t kShortestTarget = 12;
 // A command that ends within this time leaves no line on the screen.
 constexpr int kQuietWaitMilliseconds = 200;
 constexpr std::string_view kKeyHint = " (press a key)";
-
-std::string ShortenMiddle(const std::string& text, std::size_t width) {
-  if (text.size() <= width)
-    return text;
-  if (width <= kElision.size())
-    return text.substr(0, width);
-  const std::size_t kept = width - kElision.size();
-  const std::size_t head = (kept + 1) / 2;
-  return text.substr(0, head) + std::string(kElision) + text.substr(text.size() - (kept - head));
-}
 
 double SecondsSince(double start, double now) {
   return now >= start ? now - start : now + 86400.0 - start;

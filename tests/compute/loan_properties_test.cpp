@@ -68,9 +68,9 @@ double AnnuityPayment(const LoanTerms& terms) {
 }
 
 // The model's invariants for every row of both plans.
-::testing::AssertionResult ScheduleHolds(const MortgageModel& model) {
-  const MortgageRecord& r = model.record;
-  const double rate = r.interestRate;
+::testing::AssertionResult ScheduleHolds(const LoanPlan& model) {
+  const LoanPlan& r = model;
+  const double rate = r.terms.interestRate;
   if (r.traditionalPayoffMonth != r.scheduleLength) {
     return ::testing::AssertionFailure() << "traditional payoff " << r.traditionalPayoffMonth;
   }
@@ -80,8 +80,8 @@ double AnnuityPayment(const LoanTerms& terms) {
   if (model.extraPayments(r.optionalPayoffMonth) < 0) {
     return ::testing::AssertionFailure() << "negative payoff extra";
   }
-  double traditional = r.outstandingBalance;
-  double optional = r.outstandingBalance;
+  double traditional = r.terms.outstandingBalance;
+  double optional = r.terms.outstandingBalance;
   double traditionalInterest = 0;
   double optionalInterest = 0;
   for (int month = 1; month <= r.scheduleLength; ++month) {
@@ -166,11 +166,11 @@ TEST(LoanProperties, OrdinaryLoansBuildSoundSchedules) {
   for (int n = 0; n < LoanCount; ++n) {
     const OrdinaryLoans::Loan loan = loans.Next();
     SCOPED_TRACE(loan.Describe());
-    auto model = EnterLoan(loan.terms);
-    const MortgageRecord& r = model->record;
+    prepay::LoanTerms terms = testing::EnteredTerms(loan.terms);
+    auto model = testing::PlanOf(terms);
 
-    ASSERT_TRUE(std::isfinite(r.monthlyPayment));
-    const double cents = 100 * std::fabs(r.monthlyPayment - AnnuityPayment(loan.terms));
+    ASSERT_TRUE(std::isfinite(model->monthlyPayment));
+    const double cents = 100 * std::fabs(model->monthlyPayment - AnnuityPayment(loan.terms));
     double& worst = loan.terms.term <= 360 ? worstCentsUpTo360 : worstCentsAbove360;
     worst = std::max(worst, cents);
     if (loan.terms.term <= 360) {
@@ -178,15 +178,15 @@ TEST(LoanProperties, OrdinaryLoansBuildSoundSchedules) {
     }
 
     if (loan.lumpSumMonth > 0) {
-      model->extraPayments(loan.lumpSumMonth) = loan.lumpSum;
-      ASSERT_TRUE(SchedulePaysOffWithinCapacity(*model));
-      ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
+      terms.extraPayments(loan.lumpSumMonth) = loan.lumpSum;
+      ASSERT_TRUE(SchedulePaysOffWithinCapacity(terms, model->monthlyPayment));
+      model = testing::PlanOf(terms);
     }
-    ASSERT_GE(r.scheduleLength, 1);
+    ASSERT_GE(model->scheduleLength, 1);
     ASSERT_TRUE(ScheduleHolds(*model));
     if (loan.terms.paymentsMade == 0) {
-      shortestOffset = std::min(shortestOffset, r.scheduleLength - loan.terms.term);
-      longestOffset = std::max(longestOffset, r.scheduleLength - loan.terms.term);
+      shortestOffset = std::min(shortestOffset, model->scheduleLength - loan.terms.term);
+      longestOffset = std::max(longestOffset, model->scheduleLength - loan.terms.term);
     }
 
     const SavingsFigures f = SavingsAnalysis(*model, loan.investmentRate);

@@ -9,13 +9,11 @@ namespace prepay {
 namespace {
 
 double Solve(double balance, double rate, int16_t term) {
-  MortgageRecord record;
-  record.originalBalance = balance;
-  record.interestRate = rate;
-  record.termMonths = term;
-  record.monthlyPayment = 12345.67;  // a previous loan's payment must not survive
-  PaymentSolver(record);
-  return record.monthlyPayment;
+  LoanTerms terms;
+  terms.originalBalance = balance;
+  terms.interestRate = rate;
+  terms.termMonths = term;
+  return LevelPayment(terms);
 }
 
 TEST(PaymentSolver, LoansWithoutAPaymentToSolveGetZero) {

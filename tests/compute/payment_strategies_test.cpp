@@ -50,32 +50,30 @@ std::vector<StrategyCase> Cases() {
           {"next payment on the 31st", onThe31st, {{2, 1000}}}};
 }
 
-std::unique_ptr<MortgageModel> Entered(const StrategyCase& c) {
-  std::unique_ptr<MortgageModel> model = testing::EnterLoan(c.terms);
-  for (const auto& [month, amount] : c.lumpSums) model->extraPayments(month) = amount;
-  if (!c.lumpSums.empty())
-    ComputeLoan(*model, BalanceSource::AsEntered);
-  return model;
+std::unique_ptr<LoanPlan> Entered(const StrategyCase& c) {
+  LoanTerms terms = testing::EnteredTerms(c.terms);
+  for (const auto& [month, amount] : c.lumpSums) terms.extraPayments(month) = amount;
+  return testing::PlanOf(terms);
 }
 
 // The definitions written out plainly, apart from the code under test.
 struct Plainly {
-  const MortgageModel& model;
+  const LoanPlan& model;
 
-  double P() const { return model.record.monthlyPayment; }
-  int Term() const { return model.record.termMonths; }
+  double P() const { return model.monthlyPayment; }
+  int Term() const { return model.terms.termMonths; }
   int16_t Level() const {
-    return model.record.optionalExtraPayment > 0
-               ? static_cast<int16_t>(std::nearbyint(model.record.optionalExtraPayment))
+    return model.terms.optionalExtraPayment > 0
+               ? static_cast<int16_t>(std::nearbyint(model.terms.optionalExtraPayment))
                : int16_t{0};
   }
-  int16_t Entered(int month) const { return EnteredExtraPayments(model)(month); }
+  int16_t Entered(int month) const { return model.terms.extraPayments(month); }
   bool LumpSum(int month) const { return Entered(month) != Level(); }
 
   // Calendar year and month of schedule month m.
   std::pair<int, int> CalendarOf(int month) const {
-    const int fromJanuary = model.record.nextPaymentMonth - 1 + month - 1;
-    return {model.record.nextPaymentYear + fromJanuary / 12, fromJanuary % 12 + 1};
+    const int fromJanuary = model.nextPaymentMonth - 1 + month - 1;
+    return {model.nextPaymentYear + fromJanuary / 12, fromJanuary % 12 + 1};
   }
 
   template <typename AmountOf>
@@ -103,9 +101,9 @@ struct Plainly {
   std::vector<int16_t> Biweekly() const {
     const double half = std::ceil(P() * 100 / 2 - 1e-7) / 100;
     std::map<std::pair<int, int>, int> debits;
-    int year = model.record.nextPaymentYear;
-    int month = model.record.nextPaymentMonth;
-    int day = std::min<int>(model.record.nextPaymentDay, DaysIn(year, month));
+    int year = model.nextPaymentYear;
+    int month = model.nextPaymentMonth;
+    int day = std::min<int>(model.nextPaymentDay, DaysIn(year, month));
     const std::pair<int, int> last = CalendarOf(Term());
     int sinceDebit = 0;
     while (std::make_pair(year, month) <= last) {
@@ -136,10 +134,10 @@ struct Plainly {
     double interest = 0;
   };
   Payoff Build(const std::vector<int16_t>& table) const {
-    double balance = model.record.outstandingBalance;
+    double balance = model.terms.outstandingBalance;
     Payoff payoff;
     for (int month = 1; month <= MaxScheduleMonths; ++month) {
-      const double interest = std::floor(balance * model.record.interestRate / 12 + 0.5) / 100;
+      const double interest = std::floor(balance * model.terms.interestRate / 12 + 0.5) / 100;
       payoff.interest += interest;
       const double pay = P() + table[month];
       if (balance + interest > pay) {
@@ -173,14 +171,14 @@ const StrategyRow& RowOf(const std::vector<StrategyRow>& rows, Strategy strategy
 TEST(PaymentStrategies, EachTableBuildsAsItsDefinitionSays) {
   for (const StrategyCase& c : Cases()) {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<MortgageModel> model = Entered(c);
+    const std::unique_ptr<LoanPlan> model = Entered(c);
     const Plainly plainly{*model};
     const int chosen = c.name == "reference" ? 12 : 7;
     const std::vector<StrategyRow> rows =
         CompareStrategies(*model, {static_cast<int16_t>(chosen), std::nullopt, std::nullopt}, 8);
     ASSERT_EQ(rows.size(), 5u);
     const std::pair<Strategy, std::vector<int16_t>> expected[] = {
-        {Strategy::Current, AsVector(EnteredExtraPayments(*model))},
+        {Strategy::Current, AsVector(model->terms.extraPayments)},
         {Strategy::None, std::vector<int16_t>(MaxScheduleMonths + 1, 0)},
         {Strategy::OneTwelfth, plainly.OneTwelfth()},
         {Strategy::Thirteenth, plainly.Thirteenth(chosen)},
@@ -204,7 +202,7 @@ TEST(PaymentStrategies, EachTableBuildsAsItsDefinitionSays) {
 TEST(PaymentStrategies, BiweeklyDebitsEveryFourteenDaysFromTheNextPayment) {
   // 877.57 / 2 = 438.785, rounded up: 438.79. December 15, 1995 and 29, then
   // January 12 and 26, February 9 and 23, March 8, 22 ...
-  StrategyLoan loan{877.57, 360, 1995, 12, 15, {}, 0};
+  StrategyLoan loan{877.57, 360, 1995, 12, 15, {}, 0, {}};
   EXPECT_EQ(BiweeklyDebit(877.57), 438.79);
   const auto debits = BiweeklyDebits(loan, 4);
   using chrono::day;
@@ -217,7 +215,7 @@ TEST(PaymentStrategies, BiweeklyDebitsEveryFourteenDaysFromTheNextPayment) {
   EXPECT_EQ(table(1), 439);  // December 1, 15, 29: 3 x 438.79 - 877.57 = 438.80
   EXPECT_EQ(table(2), 0);    // January 12, 26
   // A due day past the month's end: the first debit on the month's last day.
-  const StrategyLoan february{1000, 12, 2027, 2, 31, {}, 0};
+  const StrategyLoan february{1000, 12, 2027, 2, 31, {}, 0, {}};
   EXPECT_EQ(BiweeklyDebits(february, 1).front(),
             chrono::year_month_day(chrono::year(2027), chrono::February, chrono::day(28)));
 }
@@ -225,10 +223,10 @@ TEST(PaymentStrategies, BiweeklyDebitsEveryFourteenDaysFromTheNextPayment) {
 TEST(PaymentStrategies, CurrentRowIsTheSummary) {
   for (const StrategyCase& c : Cases()) {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<MortgageModel> model = Entered(c);
+    const std::unique_ptr<LoanPlan> model = Entered(c);
     const SavingsFigures summary = SavingsAnalysis(*model, 8);
     const StrategyRow& row = RowOf(CompareStrategies(*model, {}, 8), Strategy::Current);
-    const MortgageRecord& record = model->record;
+    const LoanPlan& record = *model;
     EXPECT_EQ(row.built.totalExtra, record.totalOptionalExtra);
     EXPECT_EQ(row.built.payoffMonth, record.optionalPayoffMonth);
     EXPECT_EQ(row.built.interestSaved,
@@ -244,9 +242,9 @@ TEST(PaymentStrategies, CurrentRowIsTheSummary) {
 TEST(PaymentStrategies, GoalsFindTheSmallestAmountThatMeetsThem) {
   for (const StrategyCase& c : Cases()) {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<MortgageModel> model = Entered(c);
+    const std::unique_ptr<LoanPlan> model = Entered(c);
     const Plainly plainly{*model};
-    const PaymentDate& traditionalEnd = model->paymentDates(model->record.traditionalPayoffMonth);
+    const PaymentDate& traditionalEnd = model->paymentDates(model->traditionalPayoffMonth);
     // Ten years before the traditional plan ends, and half its interest.
     const chrono::year_month payoffBy(chrono::year(traditionalEnd.Year - 10),
                                       chrono::month(static_cast<unsigned>(traditionalEnd.Month)));
@@ -284,7 +282,7 @@ TEST(PaymentStrategies, GoalsFindTheSmallestAmountThatMeetsThem) {
 }
 
 TEST(PaymentStrategies, AGoalAlreadyMetNeedsNoExtra) {
-  const std::unique_ptr<MortgageModel> model = testing::EnterLoan();
+  const std::unique_ptr<LoanPlan> model = testing::EnterLoan();
   const std::vector<StrategyRow> rows =
       CompareStrategies(*model, {std::nullopt, chrono::year(2030) / chrono::January, 0.0}, 8);
   EXPECT_EQ(RowOf(rows, Strategy::TargetPayoff).levelExtra, std::optional<int16_t>(0));
@@ -292,7 +290,7 @@ TEST(PaymentStrategies, AGoalAlreadyMetNeedsNoExtra) {
 }
 
 TEST(PaymentStrategies, AGoalNoAmountMeetsIsNotReachable) {
-  const std::unique_ptr<MortgageModel> model = testing::EnterLoan();
+  const std::unique_ptr<LoanPlan> model = testing::EnterLoan();
   // Before the first payment, and more interest than the loan ever charges.
   const std::vector<StrategyRow> rows =
       CompareStrategies(*model, {std::nullopt, chrono::year(1995) / chrono::November, 300000.0}, 8);
@@ -304,7 +302,7 @@ TEST(PaymentStrategies, AGoalNoAmountMeetsIsNotReachable) {
 }
 
 TEST(PaymentStrategies, TheComparisonBuildsAtMostFortyTables) {
-  const std::unique_ptr<MortgageModel> model = testing::EnterLoan();
+  const std::unique_ptr<LoanPlan> model = testing::EnterLoan();
   int builds = 0;
   CompareStrategies(StrategyLoanOf(*model),
                     {std::nullopt, chrono::year(2010) / chrono::June, 50000.0},

@@ -57,12 +57,11 @@ TEST(ReferenceCases, SolvedPayments) {
                {605076.73, 16.5, 298, 8464.42},
                {751251.43, 15.75, 322, 10010.48}};
   for (const auto& c : cases) {
-    MortgageRecord record;
-    record.originalBalance = c.balance;
-    record.interestRate = c.rate;
-    record.termMonths = c.term;
-    PaymentSolver(record);
-    EXPECT_EQ(record.monthlyPayment, c.payment)
+    LoanTerms terms;
+    terms.originalBalance = c.balance;
+    terms.interestRate = c.rate;
+    terms.termMonths = c.term;
+    EXPECT_EQ(LevelPayment(terms), c.payment)
         << c.balance << " at " << c.rate << " over " << c.term;
   }
 }
@@ -73,20 +72,18 @@ TEST(ReferenceCases, RolledForwardBalances) {
     double balance;
   } cases[] = {{0, 100000.00}, {1, 99955.76}, {12, 99444.13}, {360, 3.86}, {-3, 100000.00}};
   for (const auto& c : cases) {
-    MortgageRecord record;
-    record.originalBalance = 100000.00;
-    record.interestRate = 10;
-    record.monthlyPayment = 877.57;
-    record.paymentsMade = c.paymentsMade;
-    BalanceRollForward(record);
-    EXPECT_TRUE(SameCents(record.outstandingBalance, c.balance))
-        << c.paymentsMade << ": " << record.outstandingBalance;
+    LoanTerms terms;
+    terms.originalBalance = 100000.00;
+    terms.interestRate = 10;
+    terms.paymentsMade = c.paymentsMade;
+    const double balance = RolledForwardBalance(terms, 877.57);
+    EXPECT_TRUE(SameCents(balance, c.balance)) << c.paymentsMade << ": " << balance;
   }
 }
 
 TEST(ReferenceCases, ScheduleOfTheReferenceLoan) {
   const auto model = EnterLoan();
-  const MortgageRecord& r = model->record;
+  const LoanPlan& r = *model;
   const ScheduleTable& s = model->schedule;
   ExpectFigures({
       {"monthlyPayment", r.monthlyPayment, 877.57},

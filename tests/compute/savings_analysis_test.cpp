@@ -35,11 +35,12 @@ TEST(SavingsAnalysis, NoExtrasGiveNoRateOfReturn) {
 }
 
 TEST(SavingsAnalysis, AnExtraThatDoesNotShortenTheLoanGivesNoRateOfReturn) {
-  auto model =
-      EnterLoan({.balance = 10000.00, .rate = 4, .term = 12, .extra = 0});  // final payment 851.49
-  model->extraPayments(1) = 1;
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
-  ASSERT_EQ(model->record.optionalPayoffMonth, model->record.traditionalPayoffMonth);
+  prepay::LoanTerms terms = testing::EnteredTerms(
+      {.balance = 10000.00, .rate = 4, .term = 12, .extra = 0});  // final payment 851.49
+  terms.extraPayments(1) = 1;
+  const auto model = testing::PlanOf(terms);
+  ASSERT_GT(model->scheduleLength, 0);
+  ASSERT_EQ(model->optionalPayoffMonth, model->traditionalPayoffMonth);
 
   const SavingsFigures f = SavingsAnalysis(*model, 8);
   EXPECT_EQ(f.monthsRemainingAtOptionalPayoff, 0);
@@ -49,9 +50,10 @@ TEST(SavingsAnalysis, AnExtraThatDoesNotShortenTheLoanGivesNoRateOfReturn) {
 }
 
 TEST(SavingsAnalysis, AFirstYearWithoutExtrasEliminatesNoPayments) {
-  auto model = EnterLoan({.extra = 0});
-  for (int month = 13; month <= 360; ++month) model->extraPayments(month) = 100;
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
+  prepay::LoanTerms terms = testing::EnteredTerms({.extra = 0});
+  for (int month = 13; month <= 360; ++month) terms.extraPayments(month) = 100;
+  const auto model = testing::PlanOf(terms);
+  ASSERT_GT(model->scheduleLength, 0);
   const SavingsFigures f = SavingsAnalysis(*model, 8);
   EXPECT_EQ(f.firstYearExtra, 0);
   EXPECT_EQ(f.paymentsEliminated, 0);
@@ -89,7 +91,7 @@ TEST(SavingsAnalysis, ThePaymentsEliminatedStopAtTheTraditionalPayoff) {
 
 TEST(SavingsAnalysis, AnOptionalPlanEndingLaterGivesANegativeGap) {
   const auto model = EnterLoan({.balance = 10000.00, .rate = 4, .term = 12, .extra = -100});
-  const MortgageRecord& r = model->record;
+  const LoanPlan& r = *model;
   const SavingsFigures f = SavingsAnalysis(*model, 8);
   EXPECT_EQ(f.monthsRemainingAtOptionalPayoff, r.traditionalPayoffMonth - r.optionalPayoffMonth);
   EXPECT_LT(f.presentValue, 0);
@@ -98,9 +100,10 @@ TEST(SavingsAnalysis, AnOptionalPlanEndingLaterGivesANegativeGap) {
 }
 
 TEST(SavingsAnalysis, AModelWithoutASchedulegivesZeros) {
-  auto model = EnterLoan();
-  model->record.outstandingBalance = 1e9;
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::ExceedsCapacity);
+  prepay::LoanTerms terms = testing::EnteredTerms();
+  terms.outstandingBalance = 1e9;
+  ASSERT_FALSE(ComputeLoan(terms).ok());
+  const auto model = testing::PlanOf(terms);
   const SavingsFigures f = SavingsAnalysis(*model, 8);
   EXPECT_EQ(f.investmentRate, 8);
   EXPECT_EQ(f.yearsEarlier, 0);

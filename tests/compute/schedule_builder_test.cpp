@@ -10,12 +10,13 @@
 namespace prepay {
 namespace {
 
+using testing::BuiltWith;
+using testing::EnteredTerms;
 using testing::EnterLoan;
-using testing::LoanTerms;
 using testing::SameCents;
 using testing::TypedBalance;
 
-bool RowIsZero(const MortgageModel& model, int month) {
+bool RowIsZero(const LoanPlan& model, int month) {
   const ScheduleRow& row = model.schedule(month);
   const PaymentDate& date = model.paymentDates(month);
   return row.TraditionalBalance == 0 && row.OptionalBalance == 0 && row.TraditionalInterest == 0 &&
@@ -25,12 +26,13 @@ bool RowIsZero(const MortgageModel& model, int month) {
 }
 
 TEST(ScheduleBuilder, ABalanceBelowOnePaymentIsPaidOffInMonthOneWithoutGoingNegative) {
-  auto model = EnterLoan();  // a longer earlier loan in the same model
-  model->record.outstandingBalance = 500.00;
-  model->extraPayments.Fill(0);
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
+  prepay::LoanTerms terms = EnteredTerms();
+  terms.outstandingBalance = 500.00;
+  terms.extraPayments.Fill(0);
+  const auto model = BuiltWith(terms, 877.57);
+  ASSERT_EQ(model->scheduleLength, 1);
 
-  const MortgageRecord& r = model->record;
+  const LoanPlan& r = *model;
   const ScheduleRow& row = model->schedule(1);
   EXPECT_EQ(r.scheduleLength, 1);
   EXPECT_EQ(r.traditionalPayoffMonth, 1);
@@ -50,11 +52,12 @@ TEST(ScheduleBuilder, ABalanceBelowOnePaymentIsPaidOffInMonthOneWithoutGoingNega
 }
 
 TEST(ScheduleBuilder, ALumpSumInMonthOneEndsTheOptionalPlanThere) {
-  auto model = TypedBalance(1000.00, 87.92);
-  model->extraPayments(1) = 5000;
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
+  prepay::LoanTerms terms = TypedBalance(1000.00);
+  terms.extraPayments(1) = 5000;
+  const auto model = BuiltWith(terms, 87.92);
+  ASSERT_GT(model->scheduleLength, 0);
 
-  const MortgageRecord& r = model->record;
+  const LoanPlan& r = *model;
   EXPECT_EQ(r.optionalPayoffMonth, 1);
   EXPECT_TRUE(SameCents(model->schedule(1).OptionalPayment, 1008.33));
   EXPECT_EQ(model->schedule(1).OptionalBalance, 0);
@@ -66,11 +69,13 @@ TEST(ScheduleBuilder, ALumpSumInMonthOneEndsTheOptionalPlanThere) {
 }
 
 TEST(ScheduleBuilder, ALumpSumLargerThanTheBalanceIsCutToTheWholeDollarsNeeded) {
-  auto model = EnterLoan({.balance = 10000.00, .rate = 4, .term = 12, .extra = 0});
-  model->extraPayments(3) = 20000;
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
+  prepay::LoanTerms terms = EnteredTerms({.balance = 10000.00, .rate = 4, .term = 12, .extra = 0});
+  terms.extraPayments(3) = 20000;
+  const auto model = testing::PlanOf(terms);
+  ASSERT_GT(model->scheduleLength, 0);
+  EXPECT_EQ(terms.extraPayments(3), 20000) << "the terms keep the amount entered";
 
-  const MortgageRecord& r = model->record;
+  const LoanPlan& r = *model;
   EXPECT_EQ(r.optionalPayoffMonth, 3);
   EXPECT_TRUE(SameCents(model->schedule(3).OptionalPayment, 8388.81));  // 8,360.94 + 27.87
   EXPECT_EQ(model->extraPayments(3), 7537);                             // 7,537.31 above the 851.50
@@ -78,80 +83,65 @@ TEST(ScheduleBuilder, ALumpSumLargerThanTheBalanceIsCutToTheWholeDollarsNeeded) 
   EXPECT_NEAR(r.averageOptionalPayment, 7537.0 / 3, 1e-9);
 }
 
-TEST(ScheduleBuilder, APaymentThatOnlyCoversTheInterestExceedsCapacityAndClearsTheSchedule) {
-  auto model = EnterLoan();
-  model->record.outstandingBalance = 105308.40;  // interest 877.57, the whole payment
-  model->extraPayments(5) = 30000;               // the optional plan alone would end in month 5
-  const MortgageRecord before = model->record;
+TEST(ScheduleBuilder, APaymentThatOnlyCoversTheInterestExceedsCapacityAndBuildsNoPlan) {
+  prepay::LoanTerms terms = EnteredTerms();
+  terms.outstandingBalance = 105308.40;  // interest 877.57, the whole payment
+  terms.extraPayments(5) = 30000;        // the optional plan alone would end in month 5
 
-  EXPECT_FALSE(SchedulePaysOffWithinCapacity(*model));
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::ExceedsCapacity);
-
-  const MortgageRecord& r = model->record;
-  EXPECT_EQ(r.scheduleLength, 0);
-  EXPECT_EQ(r.traditionalPayoffMonth, 0);
-  EXPECT_EQ(r.optionalPayoffMonth, 0);
-  EXPECT_EQ(r.totalTraditionalInterest, 0);
-  EXPECT_EQ(r.traditionalBalanceAt60, 0);
-  EXPECT_EQ(r.averageOptionalPayment, 0);
-  for (int month : {1, 2, 3, 15, 361, int{MaxScheduleMonths}})
-    EXPECT_TRUE(RowIsZero(*model, month));
-  EXPECT_EQ(model->extraPayments(5), 30000);
-  EXPECT_EQ(model->extraPayments(231), 0);  // the earlier build's adjustment stays
-  EXPECT_EQ(r.outstandingBalance, before.outstandingBalance);
-  EXPECT_EQ(r.monthlyPayment, before.monthlyPayment);
-  EXPECT_EQ(r.nextPaymentYear, before.nextPaymentYear);
+  EXPECT_FALSE(SchedulePaysOffWithinCapacity(terms, 877.57));
+  const auto built = std::make_unique<Result<LoanPlan>>(ScheduleBuilder(terms, 877.57));
+  ASSERT_FALSE(built->ok());
+  EXPECT_EQ(built->error().message, "the payments do not pay off the loan within 600 months");
+  EXPECT_FALSE(ComputeLoan(terms).ok());
+  EXPECT_EQ(terms.extraPayments(5), 30000);
 }
 
 TEST(ScheduleBuilder, CapacityIsSixHundredMonths) {
   const struct {
     const char* what;
-    LoanTerms terms;
-    BuildOutcome outcome;
+    testing::LoanTerms terms;
+    bool built;
     int16_t length;
   } cases[] = {
-      {"480 months", {.term = 480, .extra = 0}, BuildOutcome::Built, 480},
-      {"599 months, payment rounded down", {.term = 599, .extra = 0}, BuildOutcome::Built, 600},
-      {"600 months, payment rounded up", {.term = 600, .extra = 0}, BuildOutcome::Built, 600},
+      {"480 months", {.term = 480, .extra = 0}, true, 480},
+      {"599 months, payment rounded down", {.term = 599, .extra = 0}, true, 600},
+      {"600 months, payment rounded up", {.term = 600, .extra = 0}, true, 600},
       {"600 months, payment rounded down",
        {.balance = 100001.00, .term = 600, .extra = 0},
-       BuildOutcome::ExceedsCapacity,
+       false,
        0},
-      {"601 months", {.term = 601, .extra = 0}, BuildOutcome::ExceedsCapacity, 0},
+      {"601 months", {.term = 601, .extra = 0}, false, 0},
   };
   for (const auto& c : cases) {
-    auto model = EnterLoan(c.terms);
-    EXPECT_EQ(SchedulePaysOffWithinCapacity(*model), c.outcome == BuildOutcome::Built) << c.what;
-    EXPECT_EQ(ScheduleBuilder(*model), c.outcome) << c.what;
-    EXPECT_EQ(model->record.scheduleLength, c.length) << c.what;
+    const prepay::LoanTerms terms = EnteredTerms(c.terms);
+    const double payment = LevelPayment(terms);
+    EXPECT_EQ(SchedulePaysOffWithinCapacity(terms, payment), c.built) << c.what;
+    EXPECT_EQ(ScheduleBuilder(terms, payment).ok(), c.built) << c.what;
+    EXPECT_EQ(BuiltWith(terms, payment)->scheduleLength, c.length) << c.what;
   }
 }
 
-TEST(ScheduleBuilder, TheCapacityQuestionLeavesTheModelUntouched) {
-  auto model = EnterLoan({.extra = 100});
-  auto copy = std::make_unique<MortgageModel>(*model);
-  model->record.outstandingBalance = 90000.00;
-  copy->record.outstandingBalance = 90000.00;
-  EXPECT_TRUE(SchedulePaysOffWithinCapacity(*model));
-  EXPECT_EQ(std::memcmp(&model->schedule, &copy->schedule, sizeof(ScheduleTable)), 0);
-  EXPECT_EQ(std::memcmp(&model->extraPayments, &copy->extraPayments, sizeof(ExtraPaymentTable)), 0);
-  EXPECT_EQ(model->record.scheduleLength, copy->record.scheduleLength);
-  EXPECT_EQ(model->record.optionalPayoffMonth, copy->record.optionalPayoffMonth);
+TEST(ScheduleBuilder, TheCapacityQuestionLeavesTheTermsUntouched) {
+  prepay::LoanTerms terms = EnteredTerms({.extra = 100});
+  terms.outstandingBalance = 90000.00;
+  const prepay::LoanTerms copy = terms;
+  EXPECT_TRUE(SchedulePaysOffWithinCapacity(terms, 877.57));
+  EXPECT_EQ(std::memcmp(&terms.extraPayments, &copy.extraPayments, sizeof(ExtraPaymentTable)), 0);
+  EXPECT_EQ(terms.outstandingBalance, copy.outstandingBalance);
 }
 
 TEST(ScheduleBuilder, AFigureThatIsNotANumberIsNotBuilt) {
-  auto model = TypedBalance(std::numeric_limits<double>::quiet_NaN(), 877.57);
-  EXPECT_FALSE(SchedulePaysOffWithinCapacity(*model));
-  EXPECT_EQ(ScheduleBuilder(*model), BuildOutcome::ExceedsCapacity);
+  const prepay::LoanTerms terms = TypedBalance(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_FALSE(SchedulePaysOffWithinCapacity(terms, 877.57));
+  EXPECT_FALSE(ScheduleBuilder(terms, 877.57).ok());
 }
 
 TEST(ScheduleBuilder, AShorterLoanLeavesNothingOfTheEarlierOneBehind) {
-  auto model = EnterLoan();
-  MortgageRecord& r = model->record;
-  r.outstandingBalance = 10000.00;
-  r.interestRate = 4;
-  r.monthlyPayment = 851.50;
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
+  prepay::LoanTerms terms = EnteredTerms();
+  terms.outstandingBalance = 10000.00;
+  terms.interestRate = 4;
+  const auto model = BuiltWith(terms, 851.50);
+  const LoanPlan& r = *model;
 
   EXPECT_EQ(r.scheduleLength, 12);
   for (int month : {13, 15, 60, 120, 231, 361, int{MaxScheduleMonths}}) {
@@ -164,9 +154,10 @@ TEST(ScheduleBuilder, AShorterLoanLeavesNothingOfTheEarlierOneBehind) {
 }
 
 TEST(ScheduleBuilder, MonthsAfterTheOptionalPayoffShowNoPrincipal) {
-  auto model = EnterLoan({.extra = 0});  // no extras: optional principal in every month
-  for (int month = 1; month <= 360; ++month) model->extraPayments(month) = 100;
-  ASSERT_EQ(ScheduleBuilder(*model), BuildOutcome::Built);
+  prepay::LoanTerms terms = EnteredTerms({.extra = 0});
+  for (int month = 1; month <= 360; ++month) terms.extraPayments(month) = 100;
+  const auto model = testing::PlanOf(terms);
+  ASSERT_GT(model->scheduleLength, 0);
   for (int month = 232; month <= 361; ++month) {
     const ScheduleRow& row = model->schedule(month);
     EXPECT_EQ(row.OptionalPrincipal, 0) << month;
@@ -178,7 +169,7 @@ TEST(ScheduleBuilder, MonthsAfterTheOptionalPayoffShowNoPrincipal) {
 
 TEST(ScheduleBuilder, NoExtrasMakeBothPlansTheSame) {
   const auto model = EnterLoan({.extra = 0});
-  const MortgageRecord& r = model->record;
+  const LoanPlan& r = *model;
   EXPECT_EQ(r.traditionalPayoffMonth, 361);
   EXPECT_EQ(r.optionalPayoffMonth, 361);
   EXPECT_EQ(r.traditionalBalanceAtOptionalPayoff, 0);
@@ -194,7 +185,7 @@ TEST(ScheduleBuilder, NoExtrasMakeBothPlansTheSame) {
 
 TEST(ScheduleBuilder, NegativeExtrasRunTheScheduleOnUntilTheOptionalPlanEnds) {
   auto model = EnterLoan({.balance = 10000.00, .rate = 4, .term = 12, .extra = -100});
-  const MortgageRecord& r = model->record;
+  const LoanPlan& r = *model;
   ASSERT_EQ(r.traditionalPayoffMonth, 12);
   ASSERT_GT(r.optionalPayoffMonth, 12);
   EXPECT_EQ(r.scheduleLength, r.optionalPayoffMonth);
@@ -212,7 +203,7 @@ TEST(ScheduleBuilder, NegativeExtrasRunTheScheduleOnUntilTheOptionalPlanEnds) {
 TEST(ScheduleBuilder, ADueDayOf31StaysInEveryMonth) {
   const auto model = EnterLoan({.term = 24, .month = 1, .day = 31, .year = 2001, .extra = 0});
   EXPECT_EQ(model->paymentDates(2).Month, 2);
-  for (int month = 1; month <= model->record.scheduleLength; ++month) {
+  for (int month = 1; month <= model->scheduleLength; ++month) {
     EXPECT_EQ(model->paymentDates(month).Day, 31) << month;
   }
 }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,11 +96,11 @@ TEST(ClientFileSession, ALoadedClientPrintsWhatTypingTheSameValuesPrints) {
     loaded.machine.Type(kPrintEveryReport);
     ASSERT_EQ(loaded.Play(), 0);
 
-    const MortgageModel& want = typed.run.model;
-    const MortgageModel& got = loaded.run.model;
-    EXPECT_EQ(got.record.clientName, want.record.clientName);
-    EXPECT_EQ(got.record.scheduleLength, want.record.scheduleLength);
-    for (int month = 1; month <= want.record.scheduleLength; ++month) {
+    const LoanPlan& want = typed.run.plan;
+    const LoanPlan& got = loaded.run.plan;
+    EXPECT_EQ(got.terms.clientName, want.terms.clientName);
+    EXPECT_EQ(got.scheduleLength, want.scheduleLength);
+    for (int month = 1; month <= want.scheduleLength; ++month) {
       EXPECT_EQ(got.schedule(month).OptionalBalance, want.schedule(month).OptionalBalance);
       EXPECT_EQ(got.schedule(month).TraditionalBalance, want.schedule(month).TraditionalBalance);
       EXPECT_EQ(got.extraPayments(month), want.extraPayments(month)) << month;
@@ -170,6 +171,21 @@ TEST(ClientFileSession, AFailedSaveIsShownOnTheMessageLineAndTheRunGoesOn) {
   ASSERT_FALSE(session.Play().has_value());
   EXPECT_EQ(testing::Row(screen, 24), "");
   EXPECT_NE(FileBytes(path).find("investment_rate = 8\n"), std::string::npos);
+}
+
+// A file without write permission is opened to be read: the first save that
+// would change it says so on row 24, and the file is never replaced.
+TEST(ClientFileSession, AReadOnlyFileIsToldAtTheFirstSaveAndKept) {
+  const auto path = ClientFolder() / "client.toml";
+  WriteFile(path, Clients()[1].file);
+  ::chmod(path.c_str(), 0444);
+  Session session;
+  Attach(session, path);
+  session.machine.Type("x" + std::string(12, '\n')).Extended(scan::End).Type("8\nS\n6.5\n   ");
+  ASSERT_FALSE(session.Play().has_value());
+  EXPECT_EQ(testing::Row(session.run.console.screen(), 24),
+            "Client file client.toml not saved: the file is read-only");
+  EXPECT_EQ(FileBytes(path), Clients()[1].file);
 }
 
 // Changes made after a failed save are not lost at 99: the save is tried once

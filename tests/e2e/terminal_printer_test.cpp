@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "support/reference_keys.h"
@@ -122,6 +124,28 @@ TEST(TerminalPrinter, ACommandThatNeverReadsFreezesNothing) {
   EXPECT_EQ(terminal.Ends(milliseconds(1000)), 130);
   // The terminal is given back: the alternate screen is left.
   EXPECT_NE(terminal.output().find("\x1b[?1049l", terminal.seen()), std::string::npos);
+}
+
+// A printer file that is a FIFO nobody reads is told on row 24 like any target
+// that cannot be opened; the screen never freezes in the open.
+TEST(TerminalPrinter, AFifoWithNoReaderIsToldLikeAnyFailure) {
+  using std::chrono::milliseconds;
+  const std::filesystem::path fifo =
+      std::filesystem::temp_directory_path() / ("prepay-fifo-" + std::to_string(getpid()));
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Terminal terminal(fifo.c_str());
+  ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.Shows("Press ENTER", milliseconds(5000)));
+  terminal.Type("x" + testing::ReferenceKeys(12));
+  ASSERT_TRUE(terminal.Shows("Enter Option Number", milliseconds(10000)));
+  terminal.Type("5\nP\n");
+  EXPECT_TRUE(terminal.Shows("cannot be opened: no program is reading it", milliseconds(3000)));
+  terminal.Type(" ");
+  EXPECT_TRUE(terminal.Shows("Enter Option Number", milliseconds(3000)));
+  terminal.Type("\x03");
+  EXPECT_EQ(terminal.Ends(milliseconds(1000)), 130);
+  std::filesystem::remove(fifo);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "compute/loan_computation.h"
+#include "compute/payment_solver.h"
 #include "platform/headless_platform.h"
 #include "shell/picture_formatter.h"
 #include "shell/text_console.h"
@@ -24,7 +26,7 @@ class EnterNewDataTest : public ::testing::Test {
   // which leaves the screen as the user saw it.
   bool Play() {
     try {
-      EnterNewData(console, *model);
+      *plan = EnterNewData(console, *terms, *plan);
       return true;
     } catch (const SessionEnded&) {
       return false;
@@ -38,8 +40,11 @@ class EnterNewDataTest : public ::testing::Test {
 
   HeadlessPlatform machine;
   TextConsole console{machine};
-  std::unique_ptr<MortgageModel> model = std::make_unique<MortgageModel>();
-  MortgageRecord& record = model->record;
+  std::unique_ptr<LoanTerms> terms = std::make_unique<LoanTerms>();
+  // The plan the last finished entry gave; the empty one before.
+  std::unique_ptr<LoanPlan> plan = std::make_unique<LoanPlan>();
+  LoanTerms& record = *terms;
+  LoanPlan& built = *plan;
 };
 
 TEST_F(EnterNewDataTest, TheFirstRunShowsTheFormWithTheStartValues) {
@@ -73,19 +78,19 @@ TEST_F(EnterNewDataTest, TheReferenceLoanIsEnteredAndBuilt) {
   EXPECT_EQ(record.originalBalance, 100000);
   EXPECT_EQ(record.termMonths, 360);
   EXPECT_EQ(record.interestRate, 10);
-  EXPECT_DOUBLE_EQ(record.monthlyPayment, 877.57);
+  EXPECT_DOUBLE_EQ(built.monthlyPayment, 877.57);
   EXPECT_EQ(record.paymentsMade, 0);
-  EXPECT_EQ(record.paymentsRemaining, 360);
+  EXPECT_EQ(built.paymentsRemaining, 360);
   EXPECT_EQ(record.outstandingBalance, 100000);
-  EXPECT_EQ(record.nextPaymentMonth, 12);
-  EXPECT_EQ(record.nextPaymentDay, 15);
-  EXPECT_EQ(record.nextPaymentYear, 1995);
+  EXPECT_EQ(built.nextPaymentMonth, 12);
+  EXPECT_EQ(built.nextPaymentDay, 15);
+  EXPECT_EQ(built.nextPaymentYear, 1995);
   EXPECT_EQ(record.clientName, "Jane Doe");
   EXPECT_EQ(record.streetAddress, "1 Main St");
   EXPECT_EQ(record.optionalExtraPayment, 100);
   EXPECT_EQ(record.lumpSumAnswer, "N");
-  EXPECT_EQ(record.scheduleLength, 361);
-  EXPECT_EQ(record.optionalPayoffMonth, 231);
+  EXPECT_EQ(built.scheduleLength, 361);
+  EXPECT_EQ(built.optionalPayoffMonth, 231);
   EXPECT_EQ(console.screen().mode(), DisplayMode::Graphics);
 }
 
@@ -135,7 +140,8 @@ TEST_F(EnterNewDataTest, ARateOutsideFourToTwentyIsRefusedAndStaysRefused) {
   ASSERT_FALSE(Play());
   EXPECT_EQ(ScreenRow(24), "Enter a RATE between 4 and 20");
   EXPECT_EQ(EditedField(), std::make_pair(8, 50));
-  EXPECT_EQ(record.monthlyPayment, 0);
+  EXPECT_EQ(ScreenRow(10), Line({{10, "Monthly Payment:"}, {49, FreeFormat(0.0)}}))
+      << "no payment is solved from a refused rate";
 
   machine.Type(ReferenceKeys(2) + "1O\n");
   ASSERT_FALSE(Play());
@@ -152,9 +158,8 @@ TEST_F(EnterNewDataTest, TheRateLimitsAreAcceptedAndThePaymentShownAtOnce) {
     machine.Type(ReferenceKeys(2) + c.rate + "\n");
     ASSERT_FALSE(Play());
     EXPECT_EQ(EditedField(), std::make_pair(12, 50)) << c.rate;
-    EXPECT_DOUBLE_EQ(record.monthlyPayment, c.payment) << c.rate;
-    EXPECT_EQ(ScreenRow(10),
-              Line({{10, "Monthly Payment:"}, {49, FreeFormat(record.monthlyPayment)}}))
+    EXPECT_DOUBLE_EQ(LevelPayment(record), c.payment) << c.rate;
+    EXPECT_EQ(ScreenRow(10), Line({{10, "Monthly Payment:"}, {49, FreeFormat(c.payment)}}))
         << c.rate;
     EXPECT_EQ(ScreenRow(24), "") << c.rate;
   }
@@ -164,7 +169,8 @@ TEST_F(EnterNewDataTest, PaymentsMadeMayEqualTheTermButNotExceedIt) {
   machine.Type(ReferenceKeys(3) + "360\n");
   ASSERT_FALSE(Play());
   EXPECT_EQ(EditedField(), std::make_pair(14, 50));
-  EXPECT_EQ(record.paymentsRemaining, 0);
+  EXPECT_EQ(record.paymentsMade, 360);
+  EXPECT_EQ(PaymentsRemaining(record), 0);
   // The payment was rounded down: 3.86 is still owed after the last one.
   EXPECT_EQ(ScreenRow(14), Line({{10, "Outstanding Balance:"}, {49, " 3.86"}}));
 
@@ -226,7 +232,6 @@ TEST_F(EnterNewDataTest, TwoDigitYearsAreMadeFourDigits) {
     machine.Type(ReferenceKeys(7) + c.typed + "\n");
     ASSERT_FALSE(Play());
     EXPECT_EQ(record.entryYear, c.year) << c.typed;
-    EXPECT_EQ(record.nextPaymentYear, c.year) << c.typed;
     EXPECT_EQ(EditedField(), std::make_pair(18, 30)) << c.typed;
     EXPECT_EQ(ScreenRow(16).substr(57), FreeFormat(c.year).substr(0, FreeFormat(c.year).size() - 1))
         << c.typed;
@@ -279,8 +284,8 @@ TEST_F(EnterNewDataTest, TheDateFieldsStayBetweenTheirLabels) {
 TEST_F(EnterNewDataTest, AnExtraAmountAboveZeroFillsEveryMonthOfTheTermInWholeDollars) {
   machine.Type(ReferenceKeys(10) + "100.5\n");
   ASSERT_FALSE(Play());
-  for (int month = 1; month <= 360; ++month) ASSERT_EQ(model->extraPayments(month), 100) << month;
-  EXPECT_EQ(model->extraPayments(361), 0);
+  for (int month = 1; month <= 360; ++month) ASSERT_EQ(record.extraPayments(month), 100) << month;
+  EXPECT_EQ(record.extraPayments(361), 0);
   EXPECT_EQ(ScreenRow(22), Line({{10, "Optional Additional Payment:"}, {48, " 100.5"}}));
 }
 
@@ -292,13 +297,13 @@ TEST_F(EnterNewDataTest, WhatTheExtraAmountDoesToTheMonthTable) {
     int16_t month1, month20, month400;
   } cases[] = {{"50", 50, 50, 7}, {"0", 0, 0, 0}, {"-5", 7, 5000, 7}, {"", 7, 5000, 7}};
   for (const auto& c : cases) {
-    for (int month = 1; month <= 400; ++month) model->extraPayments(month) = 7;
-    model->extraPayments(20) = 5000;
+    for (int month = 1; month <= 400; ++month) record.extraPayments(month) = 7;
+    record.extraPayments(20) = 5000;
     machine.Type(ReferenceKeys(10) + c.typed + "\n");
     ASSERT_FALSE(Play());
-    EXPECT_EQ(model->extraPayments(1), c.month1) << c.typed;
-    EXPECT_EQ(model->extraPayments(20), c.month20) << c.typed;
-    EXPECT_EQ(model->extraPayments(400), c.month400) << c.typed;
+    EXPECT_EQ(record.extraPayments(1), c.month1) << c.typed;
+    EXPECT_EQ(record.extraPayments(20), c.month20) << c.typed;
+    EXPECT_EQ(record.extraPayments(400), c.month400) << c.typed;
   }
 }
 
@@ -325,7 +330,7 @@ TEST_F(EnterNewDataTest, ASecondEntryShowsTheValuesHeldAndEnterKeepsEachOfThem) 
   ASSERT_FALSE(Play());
   EXPECT_EQ(ScreenRow(4), Line({{10, "Original Mortgage Balance:"}, {49, " 100000"}}));
   EXPECT_EQ(ScreenRow(10),
-            Line({{10, "Monthly Payment:"}, {49, FreeFormat(record.monthlyPayment)}}));
+            Line({{10, "Monthly Payment:"}, {49, FreeFormat(built.monthlyPayment)}}));
   EXPECT_EQ(ScreenRow(16), Line({{10, "Date of Next Payment:"},
                                  {35, "Month:"},
                                  {41, " 12"},
@@ -341,16 +346,16 @@ TEST_F(EnterNewDataTest, ASecondEntryShowsTheValuesHeldAndEnterKeepsEachOfThem) 
   EXPECT_EQ(record.originalBalance, 100000);
   EXPECT_EQ(record.termMonths, 360);
   EXPECT_EQ(record.interestRate, 10);
-  EXPECT_DOUBLE_EQ(record.monthlyPayment, 877.57);
+  EXPECT_DOUBLE_EQ(built.monthlyPayment, 877.57);
   EXPECT_EQ(record.outstandingBalance, 100000);
-  EXPECT_EQ(record.nextPaymentMonth, 12);
-  EXPECT_EQ(record.nextPaymentDay, 15);
-  EXPECT_EQ(record.nextPaymentYear, 1995);
+  EXPECT_EQ(built.nextPaymentMonth, 12);
+  EXPECT_EQ(built.nextPaymentDay, 15);
+  EXPECT_EQ(built.nextPaymentYear, 1995);
   EXPECT_EQ(record.clientName, "Jane Doe");
   EXPECT_EQ(record.streetAddress, "1 Main St");
   EXPECT_EQ(record.optionalExtraPayment, 100);
   EXPECT_EQ(record.lumpSumAnswer, "N");
-  EXPECT_EQ(record.scheduleLength, 361);
+  EXPECT_EQ(built.scheduleLength, 361);
 }
 
 // Input the later steps cannot use is refused where it is typed, nothing of it
@@ -361,138 +366,139 @@ TEST_F(EnterNewDataTest, UnusableEntriesAreRefusedOnTheSpot) {
     std::string typed;
     std::string message;
     std::pair<int, int> field;
-    double (*held)(const MortgageRecord&);
+    double (*held)(const LoanTerms&);
     double heldBefore;
   } cases[] = {
       {0,
        "0",
        "Enter a balance greater than 0",
        {4, 50},
-       [](const MortgageRecord& r) { return r.originalBalance; },
+       [](const LoanTerms& r) { return r.originalBalance; },
        0},
       {0,
        "-5",
        "Enter a balance greater than 0",
        {4, 50},
-       [](const MortgageRecord& r) { return r.originalBalance; },
+       [](const LoanTerms& r) { return r.originalBalance; },
        0},
       {1,
        "0",
        "Enter a term from 1 to 480 months",
        {6, 50},
-       [](const MortgageRecord& r) -> double { return r.termMonths; },
+       [](const LoanTerms& r) -> double { return r.termMonths; },
        360},
       {1,
        "0.5",
        "Enter a term from 1 to 480 months",
        {6, 50},
-       [](const MortgageRecord& r) -> double { return r.termMonths; },
+       [](const LoanTerms& r) -> double { return r.termMonths; },
        360},
       {1,
        "481",
        "Enter a term from 1 to 480 months",
        {6, 50},
-       [](const MortgageRecord& r) -> double { return r.termMonths; },
+       [](const LoanTerms& r) -> double { return r.termMonths; },
        360},
       {1,
        "40000",
        "Enter a term from 1 to 480 months",
        {6, 50},
-       [](const MortgageRecord& r) -> double { return r.termMonths; },
+       [](const LoanTerms& r) -> double { return r.termMonths; },
        360},
       {1,
        "-2",
        "Enter a term from 1 to 480 months",
        {6, 50},
-       [](const MortgageRecord& r) -> double { return r.termMonths; },
+       [](const LoanTerms& r) -> double { return r.termMonths; },
        360},
       {3,
        "-1",
        "The number of payments cannot be below 0",
        {12, 50},
-       [](const MortgageRecord& r) -> double { return r.paymentsMade; },
+       [](const LoanTerms& r) -> double { return r.paymentsMade; },
        0},
       {3,
        "-40000",
        "The number of payments cannot be below 0",
        {12, 50},
-       [](const MortgageRecord& r) -> double { return r.paymentsMade; },
+       [](const LoanTerms& r) -> double { return r.paymentsMade; },
        0},
       {3,
        "40000",
        "The number of payments should be less than 360",
        {12, 50},
-       [](const MortgageRecord& r) -> double { return r.paymentsMade; },
+       [](const LoanTerms& r) -> double { return r.paymentsMade; },
        0},
       {4,
        "1000000",
        "The monthly payment does not pay off this balance within 600 months",
        {14, 50},
-       [](const MortgageRecord& r) { return r.outstandingBalance; },
+       [](const LoanTerms& r) { return r.outstandingBalance; },
        100000},
       {4,
        "0",
        "Enter a balance greater than 0",
        {14, 50},
-       [](const MortgageRecord& r) { return r.outstandingBalance; },
+       [](const LoanTerms& r) { return r.outstandingBalance; },
        100000},
       {4,
        "-5000",
        "Enter a balance greater than 0",
        {14, 50},
-       [](const MortgageRecord& r) { return r.outstandingBalance; },
+       [](const LoanTerms& r) { return r.outstandingBalance; },
        100000},
       // The longest schedule from a later year would print five-digit years.
       {7,
        "9950",
        "Enter a year between 1 and 9949",
        {16, 59},
-       [](const MortgageRecord& r) -> double { return r.entryYear; },
+       [](const LoanTerms& r) -> double { return r.entryYear; },
        0},
       {7,
        "40000",
        "Enter a year between 1 and 9949",
        {16, 59},
-       [](const MortgageRecord& r) -> double { return r.entryYear; },
+       [](const LoanTerms& r) -> double { return r.entryYear; },
        0},
       {7,
        "10000",
        "Enter a year between 1 and 9949",
        {16, 59},
-       [](const MortgageRecord& r) -> double { return r.entryYear; },
+       [](const LoanTerms& r) -> double { return r.entryYear; },
        0},
       {7,
        "-3000",
        "Enter a year between 1 and 9949",
        {16, 59},
-       [](const MortgageRecord& r) -> double { return r.entryYear; },
+       [](const LoanTerms& r) -> double { return r.entryYear; },
        0},
       {10,
        "32768",
        "Enter an extra amount between -32768 and 32767",
        {22, 49},
-       [](const MortgageRecord& r) { return r.optionalExtraPayment; },
+       [](const LoanTerms& r) { return r.optionalExtraPayment; },
        0},
       {10,
        "32767.5",
        "Enter an extra amount between -32768 and 32767",
        {22, 49},
-       [](const MortgageRecord& r) { return r.optionalExtraPayment; },
+       [](const LoanTerms& r) { return r.optionalExtraPayment; },
        0},
       {10,
        "-32769",
        "Enter an extra amount between -32768 and 32767",
        {22, 49},
-       [](const MortgageRecord& r) { return r.optionalExtraPayment; },
+       [](const LoanTerms& r) { return r.optionalExtraPayment; },
        0},
   };
   for (const auto& c : cases) {
     HeadlessPlatform machine;
     TextConsole console{machine};
-    auto model = std::make_unique<MortgageModel>();
+    auto terms = std::make_unique<LoanTerms>();
+    const auto held = std::make_unique<LoanPlan>();
     machine.Type(ReferenceKeys(c.fieldsBefore) + c.typed + "\n");
     try {
-      EnterNewData(console, *model);
+      EnterNewData(console, *terms, *held);
       ADD_FAILURE() << c.typed << ": the sequence went on to the end";
     } catch (const SessionEnded&) {
     }
@@ -500,7 +506,7 @@ TEST_F(EnterNewDataTest, UnusableEntriesAreRefusedOnTheSpot) {
     EXPECT_EQ(std::make_pair(console.screen().cursorRow(), console.screen().cursorColumn()),
               c.field)
         << c.typed;
-    EXPECT_EQ(c.held(model->record), c.heldBefore) << c.typed;
+    EXPECT_EQ(c.held(*terms), c.heldBefore) << c.typed;
   }
 }
 
@@ -520,7 +526,7 @@ TEST_F(EnterNewDataTest, ALoanItsPaymentCannotRepayGoesBackToTheBalance) {
     machine.Type(tiny + ReferenceKeys(12));
     ASSERT_TRUE(Play());
     EXPECT_EQ(record.originalBalance, 100000);
-    EXPECT_DOUBLE_EQ(record.monthlyPayment, 877.57);
+    EXPECT_DOUBLE_EQ(built.monthlyPayment, 877.57);
     EXPECT_EQ(record.outstandingBalance, 100000);
   }
 }
@@ -546,15 +552,15 @@ TEST_F(EnterNewDataTest, ARefusedEntryIsFollowedByTheNextAttempt) {
   ASSERT_TRUE(Play());
   EXPECT_EQ(record.originalBalance, 100000);
   EXPECT_EQ(record.termMonths, 360);
-  EXPECT_EQ(record.scheduleLength, 361);
+  EXPECT_EQ(built.scheduleLength, 361);
 }
 
 TEST_F(EnterNewDataTest, TheLongestTermIsTaken) {
   machine.Type(ReferenceKeys(1) + "480\n" + ReferenceKeysFrom(2));
   ASSERT_TRUE(Play());
   EXPECT_EQ(record.termMonths, 480);
-  EXPECT_EQ(model->extraPayments(480), 100);
-  EXPECT_GE(record.scheduleLength, 480);
+  EXPECT_EQ(record.extraPayments(480), 100);
+  EXPECT_GE(built.scheduleLength, 480);
 }
 
 TEST_F(EnterNewDataTest, AMonthOrDayTooLongForItsFieldIsCutAtTheLabel) {
@@ -584,16 +590,16 @@ TEST_F(EnterNewDataTest, ExtrasThatNeverPayTheLoanOffSendTheEntryBack) {
   EXPECT_EQ(ScreenRow(1),
             Line({{8, "Mortgage Input Screen--Enter New Values or Change Existing Values"}}));
   EXPECT_EQ(EditedField(), std::make_pair(22, 49));
-  EXPECT_EQ(record.scheduleLength, 0);
+  EXPECT_EQ(built.scheduleLength, 0);
 
   machine.Type(toTheGrid).Extended(scan::Insert).Extended(scan::End);
   machine.Type(
       "100\n"
       "n\n");
   ASSERT_TRUE(Play());
-  EXPECT_EQ(record.scheduleLength, 361);
-  EXPECT_EQ(record.optionalPayoffMonth, 231);
-  EXPECT_EQ(model->extraPayments(1), 100);
+  EXPECT_EQ(built.scheduleLength, 361);
+  EXPECT_EQ(built.optionalPayoffMonth, 231);
+  EXPECT_EQ(record.extraPayments(1), 100);
 }
 
 // A lump sum below zero that outweighs the rest would have the reports tell of
@@ -612,7 +618,7 @@ TEST_F(EnterNewDataTest, ExtrasThatPayTheLoanOffLaterSendTheEntryBackToTheExtraA
           "0")
       .Extended(scan::End);
   ASSERT_TRUE(Play());
-  EXPECT_EQ(record.optionalPayoffMonth, record.traditionalPayoffMonth);
+  EXPECT_EQ(built.optionalPayoffMonth, built.traditionalPayoffMonth);
 }
 
 // Editing again starts from the amounts as entered, not from the payoff month
@@ -621,14 +627,14 @@ TEST_F(EnterNewDataTest, ExtrasThatPayTheLoanOffLaterSendTheEntryBackToTheExtraA
 TEST_F(EnterNewDataTest, EnterThroughEveryFieldRebuildsTheSamePlanWithItsLumpSums) {
   machine.Type(ReferenceKeys(10) + "100\n" + "y\n" + "\n5000").Extended(scan::End);
   ASSERT_TRUE(Play());
-  const MortgageRecord first = record;
-  const ScheduleRow lastRow = model->schedule(first.optionalPayoffMonth);
+  const auto first = std::make_unique<LoanPlan>(built);
+  const ScheduleRow lastRow = built.schedule(first->optionalPayoffMonth);
   machine.Type(std::string(12, '\n')).Extended(scan::End);
   ASSERT_TRUE(Play());
-  EXPECT_EQ(model->extraPayments(2), 5000);
-  EXPECT_EQ(record.optionalPayoffMonth, first.optionalPayoffMonth);
-  EXPECT_EQ(record.totalOptionalInterest, first.totalOptionalInterest);
-  EXPECT_EQ(model->schedule(first.optionalPayoffMonth).OptionalPayment, lastRow.OptionalPayment);
+  EXPECT_EQ(record.extraPayments(2), 5000);
+  EXPECT_EQ(built.optionalPayoffMonth, first->optionalPayoffMonth);
+  EXPECT_EQ(built.totalOptionalInterest, first->totalOptionalInterest);
+  EXPECT_EQ(built.schedule(first->optionalPayoffMonth).OptionalPayment, lastRow.OptionalPayment);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/loan_terms.h"
 #include "platform/headless_platform.h"
 #include "shell/text_console.h"
 #include "support/reference_keys.h"
@@ -19,14 +20,14 @@ class LumpSumGridTest : public ::testing::Test {
  protected:
   // A loan of `term` months whose next payment falls in `month` of `year`.
   void Loan(int16_t term, int16_t month, int16_t year = 1995) {
-    model->record.termMonths = term;
-    model->record.entryMonth = month;
-    model->record.nextPaymentYear = year;
+    terms->termMonths = term;
+    terms->entryMonth = month;
+    terms->entryYear = year;
   }
   // Runs the grid on the keys typed; false when they ran out first.
   bool Play() {
     try {
-      LumpSumGrid(console, *model);
+      LumpSumGrid(console, *terms);
       return true;
     } catch (const SessionEnded&) {
       return false;
@@ -37,7 +38,7 @@ class LumpSumGridTest : public ::testing::Test {
   std::pair<int, int> EditedCell() const {
     return {console.screen().cursorRow(), console.screen().cursorColumn()};
   }
-  int16_t& Extra(int month) { return model->extraPayments(month); }
+  int16_t& Extra(int month) { return terms->extraPayments(month); }
   // The year headings of the page shown, from the first.
   static std::string Headings(int firstYear) {
     std::string row(10, ' ');
@@ -47,7 +48,7 @@ class LumpSumGridTest : public ::testing::Test {
 
   HeadlessPlatform machine;
   TextConsole console{machine};
-  std::unique_ptr<MortgageModel> model = std::make_unique<MortgageModel>();
+  std::unique_ptr<LoanTerms> terms = std::make_unique<LoanTerms>();
 };
 
 TEST_F(LumpSumGridTest, TheFrameAndAMarchStart) {

@@ -38,9 +38,9 @@ TEST(ExportCsv, OneRowPerScheduleMonthWithTheScheduleFigures) {
     std::vector<std::string> rows = Split(ScheduleCsv(*model), "\r\n");
     ASSERT_EQ(rows.back(), "");
     rows.pop_back();
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(model->record.scheduleLength) + 1);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(model->scheduleLength) + 1);
     EXPECT_EQ(Split(rows[0], ",").size(), 11u);
-    for (int month = 1; month <= model->record.scheduleLength; ++month) {
+    for (int month = 1; month <= model->scheduleLength; ++month) {
       const std::vector<std::string> f = Split(rows[static_cast<std::size_t>(month)], ",");
       ASSERT_EQ(f.size(), 11u) << rows[static_cast<std::size_t>(month)];
       const ScheduleRow& row = model->schedule(month);
@@ -67,10 +67,10 @@ TEST(ExportJson, FiguresAreTheSummaryReportsOwn) {
     const nlohmann::json json = nlohmann::json::parse(PlanJson(run.model, {6.5}));
     const nlohmann::json& summary = json["summary"];
     EXPECT_EQ(json["client"], loan.client);
-    EXPECT_EQ(json["level_payment"], Cents(run.model.record.monthlyPayment));
-    EXPECT_EQ(json["traditional"]["payoff_month"], run.model.record.traditionalPayoffMonth);
-    EXPECT_EQ(json["optional"]["payoff_month"], run.model.record.optionalPayoffMonth);
-    EXPECT_EQ(json["optional"]["average_payment"], Cents(run.model.record.averageOptionalPayment));
+    EXPECT_EQ(json["level_payment"], Cents(run.model.monthlyPayment));
+    EXPECT_EQ(json["traditional"]["payoff_month"], run.model.traditionalPayoffMonth);
+    EXPECT_EQ(json["optional"]["payoff_month"], run.model.optionalPayoffMonth);
+    EXPECT_EQ(json["optional"]["average_payment"], Cents(run.model.averageOptionalPayment));
     EXPECT_EQ(summary["years_earlier"], shown.yearsEarlier);
     EXPECT_EQ(summary["months_earlier"], shown.monthsEarlier);
     EXPECT_EQ(summary["payments_eliminated"], Cents(shown.paymentsEliminated));

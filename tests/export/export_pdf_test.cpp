@@ -53,7 +53,7 @@ std::vector<std::string> PageWords(const fs::path& pdf, int page) {
 }
 
 // Every word the graph's text cells show when it is finished.
-std::vector<std::string> LabelWords(const MortgageModel& model, PlanGraph graph) {
+std::vector<std::string> LabelWords(const LoanPlan& model, PlanGraph graph) {
   std::vector<std::string> cells(kScreenRows, std::string(kScreenColumns, ' '));
   const DrawingRecord record = RecordGraph(model, graph);
   for (const DrawingStep& step : record.steps()) {
@@ -75,7 +75,7 @@ struct ExpectedPage {
 };
 
 // The pages the document should have, in menu order, from the printed reports.
-std::vector<ExpectedPage> ExpectedPages(const MortgageModel& model, const PlanChoices& choices) {
+std::vector<ExpectedPage> ExpectedPages(const LoanPlan& model, const PlanChoices& choices) {
   std::vector<ExpectedPage> pages = {{Expected::Text, CoverSheetLines(model)}};
   const std::vector<PrintedReport> reports = PrintReports(model, choices, PrinterCharset::Utf8);
   for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -95,7 +95,7 @@ class ExportPdf : public ::testing::Test {
     testing::WriteFile(pdf, PlanPdf(*model, choices, {Paper::Letter, 1700000000, true}).value());
   }
   fs::path pdf = testing::ExportFolder() / "plan.pdf";
-  std::unique_ptr<MortgageModel> model;
+  std::unique_ptr<LoanPlan> model;
 };
 
 TEST(PrinterPagesTest, APageEndsAfter66LinesOrAtAFormFeed) {

@@ -19,11 +19,11 @@ struct Case {
   std::optional<double> investmentRate;
 };
 
-std::unique_ptr<MortgageModel> Entered(const Case& c) {
-  auto model = testing::EnterLoan(c.terms);
-  for (const auto& [month, amount] : c.lumpSums) model->extraPayments(month) = amount;
-  ComputeLoan(*model, BalanceSource::AsEntered);
-  return model;
+std::unique_ptr<LoanPlan> Entered(const Case& c) {
+  prepay::LoanTerms terms = testing::EnteredTerms(c.terms);
+  for (const auto& [month, amount] : c.lumpSums) terms.extraPayments(month) = amount;
+  terms.investmentRate = c.investmentRate;
+  return testing::PlanOf(terms);
 }
 
 LoadedClient Read(const std::string& text) {
@@ -67,29 +67,27 @@ TEST(ClientFile, WhatIsWrittenReadsBackAsTheSameLoan) {
   };
   for (const Case& c : cases) {
     const auto model = Entered(c);
-    const std::string text = ClientFileText(*model, c.investmentRate);
+    const std::string text = ClientFileText(model->terms);
     const LoadedClient loaded = Read(text);
-    const MortgageRecord& want = model->record;
-    const MortgageRecord& got = loaded.model->record;
-    EXPECT_EQ(got.originalBalance, want.originalBalance);
-    EXPECT_EQ(got.termMonths, want.termMonths);
-    EXPECT_EQ(got.interestRate, want.interestRate);
-    EXPECT_EQ(got.paymentsMade, want.paymentsMade);
-    EXPECT_EQ(got.outstandingBalance, want.outstandingBalance);
+    const LoanPlan& want = *model;
+    const LoanPlan& got = *loaded.plan;
+    EXPECT_EQ(got.terms.originalBalance, want.terms.originalBalance);
+    EXPECT_EQ(got.terms.termMonths, want.terms.termMonths);
+    EXPECT_EQ(got.terms.interestRate, want.terms.interestRate);
+    EXPECT_EQ(got.terms.paymentsMade, want.terms.paymentsMade);
+    EXPECT_EQ(got.terms.outstandingBalance, want.terms.outstandingBalance);
     EXPECT_EQ(got.nextPaymentYear, want.nextPaymentYear);
     EXPECT_EQ(got.nextPaymentMonth, want.nextPaymentMonth);
     EXPECT_EQ(got.nextPaymentDay, want.nextPaymentDay);
-    EXPECT_EQ(got.clientName, want.clientName);
-    EXPECT_EQ(got.streetAddress, want.streetAddress);
-    EXPECT_EQ(got.optionalExtraPayment, want.optionalExtraPayment);
+    EXPECT_EQ(got.terms.clientName, want.terms.clientName);
+    EXPECT_EQ(got.terms.streetAddress, want.terms.streetAddress);
+    EXPECT_EQ(got.terms.optionalExtraPayment, want.terms.optionalExtraPayment);
     EXPECT_EQ(got.monthlyPayment, want.monthlyPayment);
     EXPECT_EQ(got.optionalPayoffMonth, want.optionalPayoffMonth);
-    EXPECT_EQ(loaded.investmentRate, c.investmentRate);
-    const ExtraPaymentTable wantExtras = EnteredExtraPayments(*model);
-    const ExtraPaymentTable gotExtras = EnteredExtraPayments(*loaded.model);
-    for (int month = 1; month <= want.termMonths; ++month)
-      EXPECT_EQ(gotExtras(month), wantExtras(month)) << month;
-    EXPECT_EQ(ClientFileText(*loaded.model, loaded.investmentRate), text);
+    EXPECT_EQ(got.terms.investmentRate, c.investmentRate);
+    for (int month = 1; month <= want.terms.termMonths; ++month)
+      EXPECT_EQ(got.terms.extraPayments(month), want.terms.extraPayments(month)) << month;
+    EXPECT_EQ(ClientFileText(got.terms), text);
   }
 }
 
@@ -106,7 +104,7 @@ TEST(ClientFile, TheLayoutIsTheOneScriptsWrite) {
                                .address = "4 Oak Road"},
                               {{17, 5000}},
                               8});
-  EXPECT_EQ(ClientFileText(*model, 8),
+  EXPECT_EQ(ClientFileText(model->terms),
             "# prepay client file\n"
             "client = \"Lee Sample\"\n"
             "address = \"4 Oak Road\"\n"
@@ -131,13 +129,29 @@ TEST(ClientFile, ValuesNotGivenAreThoseOfTheInputScreen) {
       "original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
       "next_payment = 1995-12-15\n");
   const auto typed = testing::EnterLoan({.extra = 0, .client = "", .address = ""});
-  const MortgageRecord& got = loaded.model->record;
-  EXPECT_EQ(got.outstandingBalance, typed->record.outstandingBalance);
-  EXPECT_EQ(got.optionalExtraPayment, 0);
-  EXPECT_EQ(got.lumpSumAnswer, "N");
-  EXPECT_EQ(got.clientName, "");
-  EXPECT_EQ(got.scheduleLength, typed->record.scheduleLength);
-  EXPECT_FALSE(loaded.investmentRate);
+  const LoanPlan& got = *loaded.plan;
+  EXPECT_EQ(got.terms.outstandingBalance, typed->terms.outstandingBalance);
+  EXPECT_EQ(got.terms.optionalExtraPayment, 0);
+  EXPECT_EQ(got.terms.lumpSumAnswer, "N");
+  EXPECT_EQ(got.terms.clientName, "");
+  EXPECT_EQ(got.scheduleLength, typed->scheduleLength);
+  EXPECT_FALSE(got.terms.investmentRate);
+}
+
+// A bad key is quoted only as far as a message line can hold, in the main
+// table and in a lump sum alike.
+TEST(ClientFile, AnUnknownKeyIsQuotedAtMostAShortPiece) {
+  const std::string key(1 << 20, 'k');
+  const std::string loan =
+      "original_balance = 1000\nterm_months = 12\ninterest_rate = 5\n"
+      "next_payment = \"2000-01-01\"\n";
+  for (const std::string& text :
+       {loan + key + " = 1\n", loan + "[[lump_sum]]\nmonth = \"2000-02\"\n" + key + " = 1\n"}) {
+    auto read = ReadClientFile(text, "client.toml");
+    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
+    EXPECT_EQ(std::get<ClientFileProblem>(read).what,
+              "unknown key " + std::string(40, 'k') + "...");
+  }
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST(HomeEquityGraphTest, WithoutExtrasTheMarkerStandsOnTheRightEdge) {
 // the frame, the lines and their labels. The traditional equity stays below
 // the "Monthly" threshold in these months.
 TEST(HomeEquityGraphTest, AnOptionalPlanThatNeverEndsGetsNoMarker) {
-  MortgageModel model = *testing::EnterLoan({.extra = 100});
-  model.record.scheduleLength = static_cast<int16_t>(model.record.optionalPayoffMonth - 1);
+  LoanPlan model = *testing::EnterLoan({.extra = 100});
+  model.scheduleLength = static_cast<int16_t>(model.optionalPayoffMonth - 1);
   const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, model);
   EXPECT_EQ(Rows(shown.screen),
             std::string(18, '\n') + Line({{25, "Optional"}}) + std::string(7, '\n'));
@@ -82,7 +82,7 @@ TEST(HomeEquityGraphTest, AnOptionalPlanThatNeverEndsGetsNoMarker) {
 // "Monthly" placed in column 77 does not fit and moves to the next row first,
 // like any item; the picture does not move.
 TEST(HomeEquityGraphTest, AMonthlyLabelTooFarRightStartsTheNextRow) {
-  MortgageModel model = testing::HandMadeSchedule(11);
+  LoanPlan model = testing::HandMadeSchedule(11);
   for (int b = 1; b <= 10; ++b) model.schedule(b) = {1000, 1000};
   model.schedule(11) = {0, 0};
   const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, model);
@@ -107,7 +107,7 @@ TEST(HomeEquityGraphTest, NothingToScaleShowsTheFrameAndWhy) {
       {"no schedule", 0, 0, "No schedule has been built: there is nothing to graph."},
   };
   for (const auto& c : cases) {
-    MortgageModel model = testing::HandMadeSchedule(c.months);
+    LoanPlan model = testing::HandMadeSchedule(c.months);
     model.schedule(1) = {c.firstBalance, c.firstBalance};
     const testing::ShownGraph shown = ShowGraph(HomeEquityGraph, model);
     EXPECT_EQ(Rows(shown.screen),

@@ -83,8 +83,8 @@ TEST(InterestPaymentsGraphTest, WithoutExtrasTheMarkerStandsOnTheRightEdge) {
 }
 
 TEST(InterestPaymentsGraphTest, AnOptionalPlanThatNeverEndsGetsNoMarker) {
-  MortgageModel model = *testing::EnterLoan({.extra = 100});
-  model.record.scheduleLength = static_cast<int16_t>(model.record.optionalPayoffMonth - 1);
+  LoanPlan model = *testing::EnterLoan({.extra = 100});
+  model.scheduleLength = static_cast<int16_t>(model.optionalPayoffMonth - 1);
   const testing::ShownGraph shown = ShowGraph(InterestPaymentsGraph, model);
   for (int row : {1, 2, 3}) EXPECT_LE(Row(shown.screen, row).size(), 70u) << row;
   EXPECT_EQ(Row(shown.screen, 4),
@@ -114,7 +114,7 @@ TEST(InterestPaymentsGraphTest, AxisLabelStepGrowsWithTheTotal) {
       {200000, 50000, " $250,000", {{6, " $200,000"}, {15, " $100,000"}, {24, "       $0"}}},
   };
   for (const auto& c : cases) {
-    MortgageModel model = testing::HandMadeSchedule(2);
+    LoanPlan model = testing::HandMadeSchedule(2);
     model.schedule(1).TraditionalInterest = c.first;
     model.schedule(2).TraditionalInterest = c.second;
     model.schedule(1).OptionalBalance = model.schedule(2).OptionalBalance = 500;
@@ -140,7 +140,7 @@ TEST(InterestPaymentsGraphTest, AMarkerLowDownKeepsThePictureInPlace) {
        Line({{4, "12/1995"}, {37, "1/1996"}, {68, "2/1996"}})},
   };
   for (const auto& c : cases) {
-    MortgageModel model = testing::HandMadeSchedule(3);
+    LoanPlan model = testing::HandMadeSchedule(3);
     for (int b = 1; b <= 3; ++b) model.schedule(b).TraditionalInterest = 100;
     model.schedule(1).OptionalInterest = model.schedule(2).OptionalInterest =
         c.optionalInterestPerMonth;
@@ -171,7 +171,7 @@ TEST(InterestPaymentsGraphTest, NothingToScaleShowsTheFrameAndWhy) {
       {"no schedule", 0, 0, "No schedule has been built: there is nothing to graph.", ""},
   };
   for (const auto& c : cases) {
-    MortgageModel model = testing::HandMadeSchedule(c.months);
+    LoanPlan model = testing::HandMadeSchedule(c.months);
     model.schedule(1).TraditionalInterest = c.interest;
     const testing::ShownGraph shown = ShowGraph(InterestPaymentsGraph, model);
     EXPECT_EQ(Rows(shown.screen), std::string(3, '\n') + c.totalLine + std::string(8, '\n') +

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -140,6 +142,73 @@ TEST(PrinterCommand, ABusyCommandNeverHoldsTheProgram) {
   EXPECT_EQ(ProblemText(printer),
             "Printer |sleep 100 was ended: the last report may be incomplete");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// Several commands still at work when they are ended are counted, not told
+// as one report.
+TEST(PrinterCommand, SeveralEndedJobsAreCounted) {
+  PrinterDevice printer("|sleep 100", MakeSinkForTarget("|sleep 100"), PrinterCharset::Utf8);
+  for (int report = 0; report < 3; ++report) {
+    printer.Write("report");
+    printer.FormFeed();
+    printer.EndJob();
+  }
+  printer.StopCommands();
+  EXPECT_EQ(ProblemText(printer),
+            "Printer |sleep 100 was ended: the last 3 reports may be incomplete");
+}
+
+// The process a command wrote into `file`, once it has.
+pid_t PidWrittenTo(const fs::path& file) {
+  for (int tries = 0; tries < 500; ++tries) {
+    pid_t pid = 0;
+    if (std::ifstream(file) >> pid && pid > 0)
+      return pid;
+    ::poll(nullptr, 0, 10);
+  }
+  return 0;
+}
+
+// Gone or a zombie: whoever adopted it has yet to reap it.
+bool EndsSoon(pid_t pid) {
+  for (int tries = 0; tries < 500; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    if (!(stat >> number >> name >> state) || state == "Z")
+      return true;
+    ::poll(nullptr, 0, 10);
+  }
+  return false;
+}
+
+// A command dies with prepay, even when prepay is killed outright.
+TEST(PrinterCommand, TheCommandDiesWithTheProgram) {
+  TestFolder folder;
+  const fs::path pidFile = folder.path / "pid";
+  const pid_t program = ::fork();
+  if (program == 0) {
+    const std::string target = "|echo $$ > " + pidFile.string() + "; exec sleep 100";
+    PrinterDevice printer(target, MakeSinkForTarget(target), PrinterCharset::Utf8);
+    printer.Write("report");
+    printer.EndJob();
+    while (!fs::exists(pidFile)) ::poll(nullptr, 0, 10);
+    std::raise(SIGKILL);
+  }
+  ::waitpid(program, nullptr, 0);
+  const pid_t command = PidWrittenTo(pidFile);
+  ASSERT_GT(command, 0);
+  EXPECT_TRUE(EndsSoon(command));
+}
+
+// What a command leaves running in the background ends with its job.
+TEST(PrinterCommand, AJobEndsWithEverythingItStarted) {
+  TestFolder folder;
+  const fs::path pidFile = folder.path / "pid";
+  const std::string target = "|sleep 100 & echo $! > " + pidFile.string() + "; cat > /dev/null";
+  EXPECT_EQ(PrintOneReport(target), "none");
+  const pid_t background = PidWrittenTo(pidFile);
+  ASSERT_GT(background, 0);
+  EXPECT_TRUE(EndsSoon(background));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/printer_device.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +150,51 @@ TEST(PrinterDevice, AMissingFolderIsNamedWithTheReason) {
   printer.Write("x");
   EXPECT_EQ(ProblemText(printer),
             "Printer /nonexistent-folder/out.txt cannot be opened: No such file or directory");
+}
+
+// A FIFO nobody reads is told like any target that cannot be opened, at once,
+// never waited on.
+TEST(PrinterDevice, AFifoWithNoReaderIsAFailureNotAWait) {
+  const auto path = std::filesystem::temp_directory_path() / "prepay-printer-fifo-test";
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  PrinterDevice printer(path.string(), MakeSinkForTarget(path.string()), PrinterCharset::Utf8);
+  printer.Write("x");
+  printer.EndJob();
+  EXPECT_EQ(ProblemText(printer),
+            "Printer " + path.string() + " cannot be opened: no program is reading it");
+  std::filesystem::remove(path);
+}
+
+// A report that fails part way (here the file-size limit, as a full disk) is
+// cut back to where it started; what the file held before stays whole.
+TEST(PrinterDevice, AFailedFileReportIsCutBackToWhereItStarted) {
+  const auto path = std::filesystem::temp_directory_path() / "prepay-printer-full-test.txt";
+  std::filesystem::remove(path);
+  { std::ofstream(path) << "earlier\r\n"; }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{100, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
+  PrinterDevice printer(path.string(), MakeSinkForTarget(path.string()), PrinterCharset::Utf8);
+  for (int line = 0; line < 20; ++line) {
+    printer.Write("a line of the report");
+    printer.EndLine();
+  }
+  printer.FormFeed();
+  printer.EndJob();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(ProblemText(printer),
+            "Printer " + path.string() + " cannot be written: File too large");
+  std::stringstream onDisk;
+  onDisk << std::ifstream(path).rdbuf();
+  EXPECT_EQ(onDisk.str(), "earlier\r\n");
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/headless_platform.h"
@@ -16,12 +17,12 @@ TEST(CoverSheet, AddressesTheClientOnRowsOneToTwentyThreeAndWaitsForOneKey) {
   HeadlessPlatform machine;
   machine.Type("x");
   TextConsole console(machine);
-  MortgageRecord record;
-  record.clientName = "Pat Homeowner";
-  record.streetAddress = "12 Elm Street";
+  const auto plan = std::make_unique<LoanPlan>();
+  plan->terms.clientName = "Pat Homeowner";
+  plan->terms.streetAddress = "12 Elm Street";
   console.PrintText("left over from the menu", true);
 
-  CoverSheet(console, record);
+  CoverSheet(console, *plan);
 
   const Screen& screen = console.screen();
   EXPECT_EQ(machine.keysLeft(), 0u);
@@ -54,11 +55,11 @@ TEST(CoverSheet, CentresNameAndAddressWithHalvesToEven) {
     machine.Type("x");
     TextConsole console(machine);
     const std::string text(c.length, 'N');
-    MortgageRecord record;
-    record.clientName = text;
-    record.streetAddress = text;
+    const auto plan = std::make_unique<LoanPlan>();
+    plan->terms.clientName = text;
+    plan->terms.streetAddress = text;
 
-    CoverSheet(console, record);
+    CoverSheet(console, *plan);
 
     const std::string expected =
         c.startColumn == 0 ? ""

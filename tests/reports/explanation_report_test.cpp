@@ -71,13 +71,12 @@ TEST(ExplanationReport, ScreenClearsTwiceAndPausesSevenTimes) {
 // empty, so no figure of the earlier loan appears.
 TEST(ExplanationReport, ShortScheduleShowsNoFigureOfAnEarlierLoan) {
   ReportRun printer;
-  MortgageModel& model = printer.model;
-  model.record.originalBalance = 1000;
-  model.record.outstandingBalance = 1000;
-  model.record.termMonths = 2;
-  PaymentSolver(model.record);
-  ASSERT_EQ(ScheduleBuilder(model), BuildOutcome::Built);
-  ASSERT_EQ(model.record.scheduleLength, 2);
+  LoanTerms terms = printer.model.terms;
+  terms.originalBalance = 1000;
+  terms.outstandingBalance = 1000;
+  terms.termMonths = 2;
+  printer.model = *testing::BuiltWith(terms, LevelPayment(terms));
+  ASSERT_EQ(printer.model.scheduleLength, 2);
 
   ExplanationReport(printer.channel, printer.model);
 

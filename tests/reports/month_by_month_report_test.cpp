@@ -45,7 +45,7 @@ TEST(MonthByMonthReport, PausesOnTheScreenAfterEvery18Rows) {
   ReportRun report(LoanTerms{.term = 120}, Destination::Screen);
   report.machine.AnyKeys();
   MonthByMonthReport(report.channel, report.model);
-  ASSERT_EQ(report.model.record.scheduleLength, 120);
+  ASSERT_EQ(report.model.scheduleLength, 120);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 7u);  // 6 full pages and the end
   const struct {
@@ -81,7 +81,7 @@ TEST(MonthByMonthReport, ALengthThatIsAMultipleOf18PausesOnceMoreUnderAFreshHead
   ReportRun report(LoanTerms{.balance = 12000, .term = 36, .extra = 0}, Destination::Screen);
   report.machine.AnyKeys();
   MonthByMonthReport(report.channel, report.model);
-  ASSERT_EQ(report.model.record.scheduleLength, 36);
+  ASSERT_EQ(report.model.scheduleLength, 36);
   const std::vector<std::string>& pauses = report.pauses();
   ASSERT_EQ(pauses.size(), 3u);
   EXPECT_EQ(ScreenRow(pauses[1], 23).substr(0, 11), "11/15//1998");
@@ -97,7 +97,7 @@ TEST(MonthByMonthReport, FillsEveryPrintedPageTo66LinesForA480MonthLoan) {
   ReportRun report(LoanTerms{.term = 480});
   report.machine.AnyKeys();
   MonthByMonthReport(report.channel, report.model);
-  const int16_t length = report.model.record.scheduleLength;
+  const int16_t length = report.model.scheduleLength;
   ASSERT_EQ(length, 480);
   const std::vector<std::string> lines = PrintedLines(report.machine.printed());
   const std::vector<std::size_t> headings = LinesEqualTo(lines, kTitle);

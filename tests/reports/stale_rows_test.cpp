@@ -13,8 +13,8 @@ using testing::LoanTerms;
 using testing::ReportRun;
 
 // Rows after scheduleLength left by a longer loan entered before.
-void LeaveRowsOfAnEarlierLoan(MortgageModel& model) {
-  for (int month = model.record.scheduleLength + 1; month <= MaxScheduleMonths; ++month) {
+void LeaveRowsOfAnEarlierLoan(LoanPlan& model) {
+  for (int month = model.scheduleLength + 1; month <= MaxScheduleMonths; ++month) {
     model.schedule(month) = {1234.56, 1234.56, 12.34, 12.34, 987.65, 987.65, 975.31, 975.31};
     model.paymentDates(month) = {1999, 7, 4};
   }
@@ -23,17 +23,17 @@ void LeaveRowsOfAnEarlierLoan(MortgageModel& model) {
 TEST(TableReports, RowsBeyondTheScheduleNeverShow) {
   const struct {
     const char* name;
-    void (*report)(ReportChannel&, const MortgageModel&);
+    void (*report)(ReportChannel&, const LoanPlan&);
   } reports[] = {
       {"balances", BalancesTable},
       {"equity", EquityTable},
       {"month by month", MonthByMonthReport},
       {"traditional amortization",
-       [](ReportChannel& channel, const MortgageModel& model) {
+       [](ReportChannel& channel, const LoanPlan& model) {
          AmortizationSchedule(channel, model, AmortizationPlan::Traditional);
        }},
       {"optional amortization",
-       [](ReportChannel& channel, const MortgageModel& model) {
+       [](ReportChannel& channel, const LoanPlan& model) {
          AmortizationSchedule(channel, model, AmortizationPlan::Optional);
        }},
   };

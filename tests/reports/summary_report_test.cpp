@@ -151,14 +151,15 @@ TEST(SummaryReport, ZeroRateAndRateOfReturnWithoutAnswerKeepFiftyOneSoundLines) 
                 "   your mortgage payment.  This total amount,   $9,655.41" + noRate49, noRate50},
        }) {
     ReportRun printer;
-    MortgageModel& model = printer.model;
-    model.record.originalBalance = c.balance;
-    model.record.outstandingBalance = c.balance;
-    model.record.termMonths = c.term;
-    model.record.paymentsRemaining = c.term;
-    PaymentSolver(model.record);
-    for (int month = 1; month <= 360; ++month) model.extraPayments(month) = c.extra;
-    ASSERT_EQ(ScheduleBuilder(model), BuildOutcome::Built);
+    LoanTerms terms = printer.model.terms;
+    terms.originalBalance = c.balance;
+    terms.outstandingBalance = c.balance;
+    terms.termMonths = c.term;
+    for (int month = 1; month <= 360; ++month) terms.extraPayments(month) = c.extra;
+    auto built = std::make_unique<Result<LoanPlan>>(ScheduleBuilder(terms, LevelPayment(terms)));
+    ASSERT_TRUE(built->ok());
+    printer.model = built->value();
+    printer.model.paymentsRemaining = c.term;
 
     const std::vector<std::string> lines = PrintSummary(printer, c.rate);
 

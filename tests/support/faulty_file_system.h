@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 
@@ -15,6 +17,8 @@ class FaultyFileSystem : public FileSystem {
  public:
   int openError = 0;
   int writeError = 0;
+  int lockError = 0;
+  int folderSyncError = 0;
   bool crashInWrite = false;
   bool crashBeforeRename = false;
   int opens = 0;
@@ -37,6 +41,21 @@ class FaultyFileSystem : public FileSystem {
       throw Crash{};
     }
     return FileSystem::Write(fd, data, size);
+  }
+  int Sync(int fd) override {
+    struct stat status {};
+    if (folderSyncError != 0 && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+      errno = folderSyncError;
+      return -1;
+    }
+    return FileSystem::Sync(fd);
+  }
+  int Lock(int fd) override {
+    if (lockError != 0) {
+      errno = lockError;
+      return -1;
+    }
+    return FileSystem::Lock(fd);
   }
   int Rename(const std::string& from, const std::string& to) override {
     if (crashBeforeRename)

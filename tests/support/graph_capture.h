@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphs/graph_keeper.h"
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "platform/headless_platform.h"
 #include "shell/text_console.h"
 
@@ -43,10 +43,10 @@ inline uint64_t CanvasHash(const Screen& screen) {
 }
 
 // A schedule written row by row, for the shapes the builder never makes.
-inline MortgageModel HandMadeSchedule(int16_t months) {
-  MortgageModel model;
-  model.record.scheduleLength = months;
-  model.record.outstandingBalance = 1000;
+inline LoanPlan HandMadeSchedule(int16_t months) {
+  LoanPlan model;
+  model.scheduleLength = months;
+  model.terms.outstandingBalance = 1000;
   for (int b = 1; b <= months; ++b) {
     const int monthIndex = 11 + b;  // month 1 is December 1995
     model.paymentDates(b) = {static_cast<int16_t>(1995 + (monthIndex - 1) / 12),
@@ -64,8 +64,8 @@ struct ShownGraph {
 };
 
 // Runs a graph on the model with one key waiting for its pause.
-inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const MortgageModel&, GraphKeeper*),
-                            const MortgageModel& model) {
+inline ShownGraph ShowGraph(void (*graph)(TextConsole&, const LoanPlan&, GraphKeeper*),
+                            const LoanPlan& model) {
   HeadlessPlatform machine;
   machine.Type("x");
   TextConsole console(machine);

@@ -5,8 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
-#include "model/mortgage_model.h"
+#include "compute/loan_rules.h"
+#include "compute/payment_solver.h"
+#include "compute/schedule_builder.h"
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
 
 namespace prepay::testing {
 
@@ -26,44 +31,56 @@ struct LoanTerms {
   std::string address = "12 Elm Street";
 };
 
-// Enters a loan the way the input screen does: the entered values, the extra
-// spread over the term, then the whole computation with the balance rolled
-// forward over the payments made.
-inline BuildOutcome EnterLoan(MortgageModel& model, const LoanTerms& terms = {}) {
-  MortgageRecord& record = model.record;
-  record.originalBalance = terms.balance;
-  record.interestRate = terms.rate;
-  record.termMonths = terms.term;
-  record.paymentsMade = terms.paymentsMade;
-  record.entryMonth = terms.month;
-  record.entryDay = terms.day;
-  record.entryYear = terms.year;
-  record.clientName = terms.client;
-  record.streetAddress = terms.address;
-  record.optionalExtraPayment = terms.extra;
-  record.lumpSumAnswer.assign(1, 'N');  // not = "N": GCC 12 at -O3 warns falsely on it
-  SpreadExtraPayment(model, terms.extra);
-  return ComputeLoan(model, BalanceSource::RollForward);
+// The terms of a loan typed the way the input screen takes it: the entered
+// values, the extra spread over the term, and the balance rolled forward over
+// the payments made.
+inline prepay::LoanTerms EnteredTerms(const LoanTerms& loan = {}) {
+  prepay::LoanTerms terms;
+  terms.originalBalance = loan.balance;
+  terms.interestRate = loan.rate;
+  terms.termMonths = loan.term;
+  terms.paymentsMade = loan.paymentsMade;
+  terms.entryMonth = loan.month;
+  terms.entryDay = loan.day;
+  terms.entryYear = loan.year;
+  terms.clientName = loan.client;
+  terms.streetAddress = loan.address;
+  terms.optionalExtraPayment = loan.extra;
+  terms.lumpSumAnswer.assign(1, 'N');  // not = "N": GCC 12 at -O3 warns falsely on it
+  SpreadExtraPayment(terms, loan.extra);
+  terms.outstandingBalance = RolledForwardBalance(terms, LevelPayment(terms));
+  return terms;
 }
 
-// The model is large: tests keep it on the heap.
-inline std::unique_ptr<MortgageModel> EnterLoan(const LoanTerms& terms = {}) {
-  auto model = std::make_unique<MortgageModel>();
-  EnterLoan(*model, terms);
-  return model;
+// The plan of the terms; the plan is large: tests keep it on the heap. Terms the
+// computation refuses give the empty plan.
+inline std::unique_ptr<LoanPlan> PlanOf(const prepay::LoanTerms& terms) {
+  Result<LoanPlan> plan = ComputeLoan(terms);
+  return std::make_unique<LoanPlan>(plan ? std::move(plan).value() : LoanPlan{});
 }
 
-// A schedule with a given balance and payment, as when the user types the balance.
-inline std::unique_ptr<MortgageModel> TypedBalance(double outstanding, double payment,
-                                                   double rate = 10) {
-  auto model = std::make_unique<MortgageModel>();
-  model->record.outstandingBalance = outstanding;
-  model->record.monthlyPayment = payment;
-  model->record.interestRate = rate;
-  model->record.entryMonth = 1;
-  model->record.entryDay = 1;
-  model->record.entryYear = 2000;
-  return model;
+// A loan entered and computed, as the input screen leaves it.
+inline std::unique_ptr<LoanPlan> EnterLoan(const LoanTerms& loan = {}) {
+  return PlanOf(EnteredTerms(loan));
+}
+
+// The schedules of the terms with a payment of the test's own; the empty plan
+// when they do not pay off within the tables.
+inline std::unique_ptr<LoanPlan> BuiltWith(const prepay::LoanTerms& terms, double payment) {
+  Result<LoanPlan> plan = ScheduleBuilder(terms, payment);
+  return std::make_unique<LoanPlan>(plan ? std::move(plan).value() : LoanPlan{});
+}
+
+// Terms with a given balance, as when the user types the balance; the payment
+// is the test's own (BuiltWith).
+inline prepay::LoanTerms TypedBalance(double outstanding, double rate = 10) {
+  prepay::LoanTerms terms;
+  terms.outstandingBalance = outstanding;
+  terms.interestRate = rate;
+  terms.entryMonth = 1;
+  terms.entryDay = 1;
+  terms.entryYear = 2000;
+  return terms;
 }
 
 // Amounts that are whole cents in exact arithmetic: only binary noise may differ.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/mortgage_model.h"
+#include "model/loan_plan.h"
 #include "platform/headless_platform.h"
 #include "shell/report_channel.h"
 #include "shell/text_console.h"
@@ -52,7 +52,7 @@ enum class Destination { Screen, Printer };
 struct ReportRun {
   // The channel open on the destination, as the destination chooser leaves it.
   explicit ReportRun(const LoanTerms& loan = {}, Destination destination = Destination::Printer) {
-    EnterLoan(model, loan);
+    model = *EnterLoan(loan);
     channel.Select(destination == Destination::Printer ? ReportChannel::Device::Printer
                                                        : ReportChannel::Device::Screen);
   }
@@ -62,7 +62,7 @@ struct ReportRun {
   // No destination yet: the answers to the questions are typed first.
   ReportRun(const LoanTerms& loan, std::string_view answers) {
     machine.Type(answers);
-    EnterLoan(model, loan);
+    model = *EnterLoan(loan);
   }
 
   const std::vector<std::string>& pauses() const { return machine.pauses(); }
@@ -71,8 +71,8 @@ struct ReportRun {
   PausingPlatform machine;
   TextConsole console{machine};
   ReportChannel channel{console, machine.Printer()};
-  std::unique_ptr<MortgageModel> modelStorage = std::make_unique<MortgageModel>();
-  MortgageModel& model = *modelStorage;
+  std::unique_ptr<LoanPlan> modelStorage = std::make_unique<LoanPlan>();
+  LoanPlan& model = *modelStorage;
 };
 
 // Printer columns of a UTF-8 line: every byte but the continuation bytes.

@@ -61,7 +61,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 // Runs in the forked session leader: only calls that are safe after fork.
-[[noreturn]] void LeadSession(int slave, int errorFile, int pidPipe, char** argv, char** envp) {
+[[noreturn]] void LeadSession(int slave, int errorFile, int pidPipe, bool background, char** argv,
+                              char** envp) {
   if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) < 0)
     _exit(126);
   const pid_t program = fork();
@@ -70,12 +71,17 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   if (program == 0) {
     // A process group of its own in the foreground, as a shell starts a job.
     setpgid(0, 0);
-    sigset_t ttou;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, nullptr);
-    tcsetpgrp(slave, getpid());
-    sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+    if (background) {
+      signal(SIGTTIN, SIG_IGN);
+      signal(SIGTTOU, SIG_IGN);
+    } else {
+      sigset_t ttou;
+      sigemptyset(&ttou);
+      sigaddset(&ttou, SIGTTOU);
+      sigprocmask(SIG_BLOCK, &ttou, nullptr);
+      tcsetpgrp(slave, getpid());
+      sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+    }
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     dup2(errorFile, STDERR_FILENO);
@@ -141,7 +147,7 @@ PtyTerminal::PtyTerminal(const ProgramStart& start)
   if (leader_ == 0) {
     close(master_);
     close(pidPipe[0]);
-    LeadSession(slave_, errorFile, pidPipe[1], argv.data(), envp.data());
+    LeadSession(slave_, errorFile, pidPipe[1], start.background, argv.data(), envp.data());
   }
   close(errorFile);
   close(pidPipe[1]);

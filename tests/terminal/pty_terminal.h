@@ -20,6 +20,9 @@ struct ProgramStart {
   std::string locale = "C.UTF-8";
   int rows = 25;
   int columns = 80;
+  // Started as a background job that ignores SIGTTIN and SIGTTOU: it may
+  // write and set modes, but every read of the terminal fails with EIO.
+  bool background = false;
 };
 
 // The real prepay binary on a pseudo-terminal whose output drives a terminal

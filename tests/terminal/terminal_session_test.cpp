@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -203,6 +204,35 @@ TEST(TerminalSession, CtrlCEndsWithStatus130AndTheTerminalAsItWas) {
   EXPECT_EQ(terminal.WaitForExit(), 130);
   EXPECT_TRUE(SameModes(terminal.Modes(), terminal.initialModes()));
   EXPECT_EQ(terminal.ErrorOutput(), "");
+}
+
+// A terminal that can no longer be read (here a background job, whose reads
+// fail with EIO) ends the run as a hang-up does, instead of reading in a loop.
+TEST(TerminalSession, ATerminalThatCannotBeReadEndsTheRunAsAHangUp) {
+  ProgramStart start;
+  start.background = true;
+  PtyTerminal terminal(start);
+  // Input is waiting from the start: the emulator answers the graphics query.
+  terminal.Type("x");
+  EXPECT_EQ(terminal.WaitForExit(5), 129) << "CPU seconds " << terminal.CpuSeconds();
+  EXPECT_TRUE(SameModes(terminal.Modes(), terminal.initialModes()));
+}
+
+// SIGQUIT gives the terminal back first, then ends the program as the signal
+// does by default.
+TEST(TerminalSession, QuitRestoresTheTerminalThenEndsAsTheSignalDoes) {
+  const rlimit noCore{0, 0};
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  setrlimit(RLIMIT_CORE, &noCore);
+  PtyTerminal terminal;
+  ASSERT_NO_FATAL_FAILURE(PassTitle(terminal));
+  terminal.Signal(SIGQUIT);
+  EXPECT_EQ(terminal.WaitForExit(), 128 + SIGQUIT);
+  EXPECT_TRUE(SameModes(terminal.Modes(), terminal.initialModes()));
+  EXPECT_TRUE(terminal.WaitFor([&] { return !ScreenHas(terminal, "Mortgage Input Screen"); }))
+      << "the alternate screen is left";
+  setrlimit(RLIMIT_CORE, &core);
 }
 
 // Ctrl-Z from the keyboard and a stop signal from elsewhere both suspend the

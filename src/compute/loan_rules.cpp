@@ -1,6 +1,6 @@
-#include "entry/entry_rules.h"
+#include "compute/loan_rules.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "compute/loan_computation.h"
 #include "compute/monthly_interest.h"
@@ -40,15 +40,12 @@ bool InterestRateAccepted(double rate) {
   return rate >= kLowestInterestRate && rate <= kHighestInterestRate;
 }
 
-bool LevelPaymentRepays(const MortgageRecord& record) {
-  if (record.monthlyPayment <= 0 ||
-      record.monthlyPayment <= MonthlyInterest(record.originalBalance, record.interestRate)) {
+bool LevelPaymentRepays(const LoanTerms& terms, double monthlyPayment) {
+  if (monthlyPayment <= 0 ||
+      monthlyPayment <= MonthlyInterest(terms.originalBalance, terms.interestRate)) {
     return false;
   }
-  auto probe = std::make_unique<MortgageModel>();
-  probe->record = record;
-  probe->record.outstandingBalance = record.originalBalance;
-  return SchedulePaysOffWithinCapacity(*probe);
+  return LevelPaymentPaysOff(terms, monthlyPayment, terms.originalBalance);
 }
 
 PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
@@ -64,11 +61,12 @@ bool OutstandingBalanceAccepted(double value) {
   return value > 0;
 }
 
-bool LevelPaymentPaysOff(const MortgageModel& model, double outstandingBalance) {
-  auto probe = std::make_unique<MortgageModel>();
-  probe->record = model.record;
-  probe->record.outstandingBalance = outstandingBalance;
-  return SchedulePaysOffWithinCapacity(*probe);
+bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance) {
+  // The level payment alone: the extras are decided later.
+  LoanTerms probe;
+  probe.interestRate = terms.interestRate;
+  probe.outstandingBalance = outstandingBalance;
+  return SchedulePaysOffWithinCapacity(probe, monthlyPayment);
 }
 
 bool MonthAccepted(int16_t month) {
@@ -96,6 +94,46 @@ bool WholeDollarsFit(double amount) {
   return FitsInt16(amount);
 }
 
+void SpreadExtraPayment(LoanTerms& terms, double amount) {
+  const int16_t dollars = StoreInt16(amount);
+  const int lastMonth = std::min<int>(terms.termMonths, MaxScheduleMonths);
+  for (int month = 1; month <= lastMonth; ++month) terms.extraPayments(month) = dollars;
+}
+
+void ApplyExtraPayment(LoanTerms& terms, double amount) {
+  if (amount > 0) {
+    SpreadExtraPayment(terms, amount);
+  } else if (amount == 0) {
+    terms.extraPayments.Fill(0);
+  }
+}
+
+int16_t LevelExtraDollars(double amount) {
+  return amount > 0 ? StoreInt16(amount) : int16_t{0};
+}
+
+std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
+                              int16_t termMonths) {
+  const int16_t level = LevelExtraDollars(levelAmount);
+  const int lastMonth = std::min<int>(termMonths, MaxScheduleMonths);
+  std::vector<LumpSum> sums;
+  for (int month = 1; month <= lastMonth; ++month) {
+    if (entered(month) != level)
+      sums.push_back({month, entered(month)});
+  }
+  return sums;
+}
+
+PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
+  const int fromJanuary = nextMonth - 1 + month - 1;
+  return {static_cast<int16_t>(nextYear + fromJanuary / 12),
+          static_cast<int16_t>(fromJanuary % 12 + 1), 0};
+}
+
+bool InvestmentRateAccepted(double rate) {
+  return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
+}
+
 bool ThirteenthMonthAccepted(double month) {
   return InRange(month, 1, 12);
 }
@@ -111,12 +149,11 @@ bool TargetSavingAccepted(double dollars) {
   return dollars > 0 && dollars <= kLargestTargetSaving;
 }
 
-PlanCheck CheckPlan(const MortgageModel& model) {
-  auto probe = std::make_unique<MortgageModel>(model);
-  if (ComputeLoan(*probe, BalanceSource::AsEntered) == BuildOutcome::ExceedsCapacity)
+PlanCheck CheckPlan(const LoanTerms& terms) {
+  const Result<LoanPlan> plan = ComputeLoan(terms);
+  if (!plan)
     return PlanCheck::ExceedsCapacity;
-  const MortgageRecord& built = probe->record;
-  return built.optionalPayoffMonth > built.traditionalPayoffMonth ? PlanCheck::PaysOffLater
+  return plan->optionalPayoffMonth > plan->traditionalPayoffMonth ? PlanCheck::PaysOffLater
                                                                   : PlanCheck::Accepted;
 }
 

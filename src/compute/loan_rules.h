@@ -1,0 +1,111 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
+#include "model/numeric.h"
+
+namespace prepay {
+
+// Every limit a loan's values must meet, once. The input screen, the grid, the
+// summary's question, the client file and the export's options all ask these,
+// so a value read from a file or given as an option passes the same limits as
+// the same value typed.
+
+// The longest term the grid and the tables take with room for the schedule's
+// extra final month.
+inline constexpr int16_t kLongestTerm = 480;
+inline constexpr double kLowestInterestRate = 4;
+inline constexpr double kHighestInterestRate = 20;
+// The years a payment date may carry: every date of the longest schedule
+// (MaxScheduleMonths, 50 years) must still have four digits.
+inline constexpr int16_t kFirstPaymentYear = 1;
+inline constexpr int16_t kLastPaymentYear = 9999 - MaxScheduleMonths / 12;
+// The name and address fields run from column 30 to column 80.
+inline constexpr int kLongestNameText = 51;
+
+// A loan needs something borrowed: the payment is solved from it.
+bool OriginalBalanceAccepted(double value);
+bool TermAccepted(double value);
+bool InterestRateAccepted(double rate);
+// Whether the level payment solved for the terms pays the original balance off
+// within the tables: more than the first month's interest (a tiny balance solves
+// to 0), and not so little more that the cents it was rounded to run out of time.
+bool LevelPaymentRepays(const LoanTerms& terms, double monthlyPayment);
+
+enum class PaymentsMadeCheck { Accepted, AboveTerm, BelowZero };
+PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths);
+
+// Something must still be owed for a plan to be made.
+bool OutstandingBalanceAccepted(double value);
+// Whether the level payment alone pays this balance off within the tables; the
+// extra amounts are decided later.
+bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance);
+
+bool MonthAccepted(int16_t month);
+// Not compared with the month's length: the due day repeats every month.
+bool DayAccepted(int16_t day);
+// The year a typed year stands for (two digits name the 1900s or 2000s), or
+// nothing when it lies outside the years a date may carry.
+std::optional<int16_t> AcceptedYear(double typed);
+
+// A name or address that fits its field, in letters of the screen.
+bool NameTextFits(std::string_view utf8);
+
+// Every month of the table holds whole dollars in 16 bits: the level amount
+// and each lump sum alike.
+bool WholeDollarsFit(double amount);
+
+// The whole dollars a level extra amount puts in each month of the term: none
+// for 0 or less (a level amount below 0 leaves the table as it is).
+int16_t LevelExtraDollars(double amount);
+
+// A month of the term whose entered extra differs from the level amount.
+struct LumpSum {
+  int month = 0;  // schedule month, 1 = the next payment
+  int16_t amount = 0;
+};
+// The level extra amount in every month of the term, in whole dollars
+// (nearest, halves to even); the months after the term are left alone.
+void SpreadExtraPayment(LoanTerms& terms, double amount);
+// A level extra amount as the input screen takes it: above 0 it is spread over
+// the term, 0 empties the table (no extra payments at all), and below 0 the
+// table is left as it is.
+void ApplyExtraPayment(LoanTerms& terms, double amount);
+
+// The lump sums of a month table as entered, in month order: what the client
+// file saves and the JSON export lists.
+std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
+                              int16_t termMonths);
+
+// The calendar month of a schedule month, counted from the next payment's
+// month and year (the day is left 0).
+PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month);
+
+// The rate the client could invest at, in percent a year: strictly between the
+// single-precision values of -0.001 and 25.001, as the summary's question takes it.
+inline constexpr double kInvestmentRateBelow = Single(-0.001f);
+inline constexpr double kInvestmentRateAbove = Single(25.001f);
+bool InvestmentRateAccepted(double rate);
+
+// The goals of the comparison of payment strategies.
+// The calendar month of the 13th payment.
+bool ThirteenthMonthAccepted(double month);
+// The month to be mortgage-free by: a calendar month, and a year as a payment
+// date's year is taken; nothing when either is refused.
+std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear);
+// Dollars of interest to save: above 0, and no more than any loan can charge.
+inline constexpr double kLargestTargetSaving = 99999999;
+bool TargetSavingAccepted(double dollars);
+
+enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
+// Whether the schedules can be built from the terms and their month table, and
+// the optional plan ends no later than the traditional one.
+PlanCheck CheckPlan(const LoanTerms& terms);
+
+}  // namespace prepay

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/loan_terms.h"
+#include "model/month_table.h"
+
+namespace prepay {
+
+// One row of the schedule: both plans after the payment of that month.
+struct ScheduleRow {
+  double TraditionalBalance = 0;
+  double OptionalBalance = 0;
+  double TraditionalInterest = 0;
+  double OptionalInterest = 0;
+  double TraditionalPayment = 0;
+  double OptionalPayment = 0;
+  double TraditionalPrincipal = 0;
+  double OptionalPrincipal = 0;
+
+  bool operator==(const ScheduleRow&) const = default;
+};
+
+struct PaymentDate {
+  int16_t Year = 0;
+  int16_t Month = 0;
+  int16_t Day = 0;
+
+  bool operator==(const PaymentDate&) const = default;
+};
+
+using ScheduleTable = MonthTable<ScheduleRow>;
+using PaymentDateTable = MonthTable<PaymentDate>;
+
+// Index 1..12; index 0 is unused so that month numbers index directly.
+using MonthNameTable = std::array<std::string, 13>;
+
+inline const MonthNameTable& MonthNames() {
+  static const MonthNameTable names = {"",        "January",  "Feburary", "March",  "April",
+                                       "May",     "June",     "July",     "August", "September",
+                                       "October", "November", "December"};
+  return names;
+}
+
+// Name of a calendar month; an unset month (0) has no name rather than a wrong one.
+inline const std::string& MonthName(int month) {
+  static const std::string none;
+  return month >= 1 && month <= 12 ? MonthNames()[static_cast<std::size_t>(month)] : none;
+}
+
+// What the computation derives from one LoanTerms, with the terms it was
+// computed from. A default plan is the empty one shown before any loan.
+struct LoanPlan {
+  LoanTerms terms;
+
+  double monthlyPayment = 0;
+  int16_t paymentsRemaining = 0;
+  int16_t nextPaymentMonth = 0;
+  int16_t nextPaymentDay = 0;
+  int16_t nextPaymentYear = 0;
+  int16_t scheduleLength = 0;
+  int16_t traditionalPayoffMonth = 0;
+  int16_t optionalPayoffMonth = 0;
+  double totalTraditionalInterest = 0;
+  double totalOptionalInterest = 0;
+  double traditionalBalanceAt60 = 0;
+  double optionalBalanceAt60 = 0;
+  double traditionalBalanceAt120 = 0;
+  double optionalBalanceAt120 = 0;
+  double traditionalBalanceAtOptionalPayoff = 0;
+  double totalOptionalExtra = 0;
+  double averageOptionalPayment = 0;
+
+  ScheduleTable schedule;
+  PaymentDateTable paymentDates;
+  // The extras actually paid: the entered table with the payoff month cut to
+  // what the final payment needed.
+  ExtraPaymentTable extraPayments;
+
+  bool operator==(const LoanPlan&) const = default;
+};
+
+}  // namespace prepay
