@@ -116,13 +116,15 @@ std::optional<std::chrono::year_month> AskPayoff(GoalQuestions& ask,
   const std::string year = saved ? std::to_string(static_cast<int>(saved->year())) : "none";
   for (;;) {
     const Answer answer = ask.Ask(kPayoffYearRow, "                     year (now " + year + ")");
-    const double typed = answer.empty && saved ? static_cast<int>(saved->year()) : answer.value;
-    if (!answer.empty || saved) {
-      if (const auto target = AcceptedTargetPayoff(month, typed))
-        return target;
-    }
+    if (answer.empty && !saved)
+      return std::nullopt;
+    if (!answer.empty && answer.value == 0)
+      return std::nullopt;
+    const double typed = answer.empty ? static_cast<int>(saved->year()) : answer.value;
+    if (const auto target = AcceptedTargetPayoff(month, typed))
+      return target;
     ask.Refuse("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
-               std::to_string(kLastPaymentYear));
+               std::to_string(kLastPaymentYear) + ", or 0 for no payoff goal");
   }
 }
 
