@@ -81,8 +81,7 @@ std::string MonthYearText(std::chrono::year_month month) {
 
 std::optional<int16_t> AskThirteenth(GoalQuestions& ask, std::optional<int16_t> saved,
                                      int16_t nextPaymentMonth) {
-  const std::string now =
-      saved ? MonthName(*saved) : MonthName(nextPaymentMonth) + ", the next payment's month";
+  const std::string now = MonthName(saved.value_or(nextPaymentMonth));
   for (;;) {
     const Answer answer =
         ask.Ask(kThirteenthRow, "   Month of the 13th payment, 1 to 12 (now " + now + ")");
