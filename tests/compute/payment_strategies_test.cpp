@@ -225,7 +225,8 @@ TEST(PaymentStrategies, CurrentRowIsTheSummary) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<LoanPlan> model = Entered(c);
     const SavingsFigures summary = SavingsAnalysis(*model, 8);
-    const StrategyRow& row = RowOf(CompareStrategies(*model, {}, 8), Strategy::Current);
+    const std::vector<StrategyRow> rows = CompareStrategies(*model, {}, 8);
+    const StrategyRow& row = RowOf(rows, Strategy::Current);
     const LoanPlan& record = *model;
     EXPECT_EQ(row.built.totalExtra, record.totalOptionalExtra);
     EXPECT_EQ(row.built.payoffMonth, record.optionalPayoffMonth);
