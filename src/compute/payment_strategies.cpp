@@ -14,14 +14,9 @@ int LastTermMonth(const StrategyLoan& loan) {
   return std::clamp<int>(loan.termMonths, 0, MaxScheduleMonths);
 }
 
-// The calendar month (1..12) of a schedule month.
-int CalendarMonthOf(const StrategyLoan& loan, int month) {
-  return (loan.nextMonth - 1 + month - 1) % 12 + 1;
-}
-
 chrono::year_month CalendarYearMonthOf(const StrategyLoan& loan, int month) {
-  return chrono::year_month(chrono::year(loan.nextYear), chrono::month(1)) +
-         chrono::months(loan.nextMonth - 1 + month - 1);
+  const PaymentDate date = ScheduleMonthDate(loan.nextYear, loan.nextMonth, month);
+  return chrono::year(date.Year) / chrono::month(static_cast<unsigned>(date.Month));
 }
 
 // A table that keeps the lump sums and gives every other month of the term
@@ -79,7 +74,8 @@ ExtraPaymentTable OneTwelfthTable(const StrategyLoan& loan) {
 ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMonth) {
   const int16_t payment = StoreInt16(loan.levelPayment);
   return StrategyTable(loan, [&](int month) {
-    return CalendarMonthOf(loan, month) == calendarMonth ? payment : int16_t{0};
+    const PaymentDate date = ScheduleMonthDate(loan.nextYear, loan.nextMonth, month);
+    return date.Month == calendarMonth ? payment : int16_t{0};
   });
 }
 
