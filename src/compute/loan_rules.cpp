@@ -155,6 +155,21 @@ bool InvestmentRateAccepted(double rate) {
   return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
 }
 
+bool ThirteenthMonthAccepted(double month) {
+  return InRange(month, 1, 12);
+}
+
+std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear) {
+  const std::optional<int16_t> year = AcceptedYear(typedYear);
+  if (!ThirteenthMonthAccepted(month) || !year)
+    return std::nullopt;
+  return std::chrono::year(*year) / std::chrono::month(static_cast<unsigned>(StoreInt16(month)));
+}
+
+bool TargetSavingAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestTargetSaving;
+}
+
 PlanCheck CheckPlan(const LoanTerms& terms) {
   const Result<LoanPlan> plan = ComputeLoan(terms);
   if (!plan)

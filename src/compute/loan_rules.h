@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -98,6 +99,16 @@ PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month);
 inline constexpr double kInvestmentRateBelow = Single(-0.001f);
 inline constexpr double kInvestmentRateAbove = Single(25.001f);
 bool InvestmentRateAccepted(double rate);
+
+// The goals of the comparison of payment strategies.
+// The calendar month of the 13th payment.
+bool ThirteenthMonthAccepted(double month);
+// The month to be mortgage-free by: a calendar month, and a year as a payment
+// date's year is taken; nothing when either is refused.
+std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear);
+// Dollars of interest to save: above 0, and no more than any loan can charge.
+inline constexpr double kLargestTargetSaving = 99999999;
+bool TargetSavingAccepted(double dollars);
 
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the terms and their month table, and

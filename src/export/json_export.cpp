@@ -7,6 +7,7 @@
 
 #include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
+#include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
 #include "reports/annual_table_rows.h"
 #include "shell/picture_formatter.h"
@@ -108,6 +109,35 @@ double AsShown(double rate) {
   return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
 }
 
+// One object a row of the comparison; a goal not reachable has no figures.
+ordered_json StrategiesJson(const LoanPlan& loan, double investmentRate) {
+  ordered_json strategies = ordered_json::array();
+  for (const StrategyRow& row : CompareStrategies(loan, loan.terms.strategyGoals, investmentRate)) {
+    const BuiltStrategy& built = row.built;
+    ordered_json strategy;
+    strategy["name"] = StrategyName(row.strategy);
+    strategy["level_extra"] = row.levelExtra ? ordered_json(*row.levelExtra) : ordered_json();
+    if (row.reachable) {
+      strategy["total_extra"] = Cents(built.totalExtra);
+      strategy["payoff_month"] = built.payoffMonth;
+      strategy["payoff_date"] = IsoDate(built.payoffDate).substr(0, 7);
+      strategy["interest_saved"] = Cents(built.interestSaved);
+      strategy["present_value"] = Cents(built.presentValue);
+      strategy["equivalent_rate_of_return"] =
+          built.equivalentRateOfReturn ? ordered_json(AsShown(*built.equivalentRateOfReturn))
+                                       : ordered_json();
+    } else {
+      for (const char* key : {"total_extra", "payoff_month", "payoff_date", "interest_saved",
+                              "present_value", "equivalent_rate_of_return"}) {
+        strategy[key] = nullptr;
+      }
+    }
+    strategy["reachable"] = row.reachable;
+    strategies.push_back(strategy);
+  }
+  return strategies;
+}
+
 }  // namespace
 
 std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
@@ -168,6 +198,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   summary["equivalent_rate_of_return_unrounded"] =
       rateOfReturn ? ordered_json(*rateOfReturn) : ordered_json();
   json["summary"] = summary;
+  json["strategies"] = StrategiesJson(loan, choices.investmentRate);
   return json.dump(2) + "\n";
 }
 

@@ -90,6 +90,9 @@ constexpr std::string_view kKeys[] = {"client",
                                       "next_payment",
                                       "extra_monthly",
                                       "investment_rate",
+                                      "thirteenth_month",
+                                      "target_payoff",
+                                      "target_saving",
                                       "notes",
                                       "lump_sum"};
 
@@ -116,6 +119,7 @@ class Reader {
   void CheckPlanOf() const;
   void ReadInvestmentRate();
   void ReadNotes();
+  void ReadStrategyGoals();
 
   const toml::table& root_;
   LoanTerms& terms_;
@@ -306,6 +310,34 @@ void Reader::ReadNotes() {
     terms_.notes = Text(*notes, "notes");
 }
 
+void Reader::ReadStrategyGoals() {
+  StrategyGoals& goals = terms_.strategyGoals;
+  if (const toml::node* month = Find("thirteenth_month")) {
+    const double value = Number(*month, "thirteenth_month");
+    if (!ThirteenthMonthAccepted(value))
+      Refuse(LineOf(*month), "thirteenth_month must be from 1 to 12");
+    goals.thirteenthMonth = StoreInt16(value);
+  }
+  if (const toml::node* payoff = Find("target_payoff")) {
+    const std::optional<std::vector<int>> parts = DateParts(Text(*payoff, "target_payoff"), 2);
+    if (parts)
+      goals.targetPayoff = AcceptedTargetPayoff((*parts)[1], (*parts)[0]);
+    if (!goals.targetPayoff) {
+      Refuse(LineOf(*payoff), "target_payoff must be a month \"YYYY-MM\" with a year from " +
+                                  std::to_string(kFirstPaymentYear) + " to " +
+                                  std::to_string(kLastPaymentYear));
+    }
+  }
+  if (const toml::node* saving = Find("target_saving")) {
+    const double value = Number(*saving, "target_saving");
+    if (!TargetSavingAccepted(value)) {
+      Refuse(LineOf(*saving), "target_saving must be above 0 and at most " +
+                                  std::to_string(static_cast<long>(kLargestTargetSaving)));
+    }
+    goals.targetSaving = value;
+  }
+}
+
 void Reader::Read() {
   CheckKeys();
   ReadLoan();
@@ -315,6 +347,7 @@ void Reader::Read() {
   CheckPlanOf();
   ReadInvestmentRate();
   ReadNotes();
+  ReadStrategyGoals();
 }
 
 // The shortest decimal that reads back as the same double.
@@ -433,6 +466,17 @@ std::string ClientFileText(const LoanTerms& terms) {
     line("investment_rate", FileNumber(*terms.investmentRate));
   if (!terms.notes.empty())
     line("notes", FileNotes(terms.notes));
+  const StrategyGoals& goals = terms.strategyGoals;
+  if (goals.thirteenthMonth)
+    line("thirteenth_month", std::to_string(*goals.thirteenthMonth));
+  if (goals.targetPayoff) {
+    line("target_payoff",
+         "\"" + Digits(static_cast<int>(goals.targetPayoff->year()), 4) + "-" +
+             Digits(static_cast<int>(static_cast<unsigned>(goals.targetPayoff->month())), 2) +
+             "\"");
+  }
+  if (goals.targetSaving)
+    line("target_saving", FileNumber(*goals.targetSaving));
 
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
