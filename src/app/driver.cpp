@@ -20,7 +20,8 @@ int RunProgram(Run& run) {
   KeepClientBeforeExit(run);
   FinishPrinting(run.console, run.platform.Printer());
   EndRun(run);
-  return 0;
+  // Entries the client file could not keep: a script or wrapper must notice.
+  return run.clientFileProblem.empty() ? 0 : 1;
 }
 
 void EndRun(Run& run) {

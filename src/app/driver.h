@@ -5,7 +5,8 @@
 namespace prepay {
 
 // The whole program: start-up values, title screen, first data entry, then the
-// main menu until 99. Returns the exit status. A session ended from outside
+// main menu until 99. Returns the exit status: 1 when the client file could
+// still not be saved at the end, else 0. A session ended from outside
 // (keys ran out, interrupt) unwinds as SessionEnded; the caller closes the run.
 int RunProgram(Run& run);
 

@@ -2,6 +2,7 @@
 
 #include "app/client_keeping.h"
 #include "app/report_destination.h"
+#include "app/strategy_choice.h"
 #include "entry/enter_new_data.h"
 #include "entry/message_line.h"
 #include "graphs/home_equity_graph.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kMenuHelp[] = {
     "  printer.",
     "",
     "  10 enters the loan again, starting from the values held now.",
+    "  11 compares ways to pay off early and the extra that meets a goal.",
     "  100 ejects the printer's page; 99 ends prepay.",
 };
 
@@ -46,7 +48,7 @@ constexpr const char* kMenuLines[] = {
     "               9. Amortization Schedules",
     "",
     "              10. Enter New Data",
-    "",
+    "              11. Compare Payment Strategies",
     "              99. Exit",
     "",
     "             100. Send Form Feed to PRINTER",
@@ -81,7 +83,7 @@ void ToChosenDestination(Run& run, Report report) {
 
 void Summary(Run& run) {
   ChooseReportDestination(run.channel);
-  const double investmentRate = AskInvestmentRate(run.console);
+  const double investmentRate = AskInvestmentRate(run.console, run.terms.investmentRate);
   RunReport(run, [&] { run.savings = SummaryReport(run.channel, run.plan, investmentRate); });
   run.terms.investmentRate = investmentRate;
   KeepClient(run);
@@ -125,6 +127,9 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
     case 10:
       run.plan = EnterNewData(run.console, run.terms, run.plan);
       KeepClient(run);
+      break;
+    case 11:
+      ComparePaymentStrategies(run);
       break;
     case 99:
       return MenuOutcome::Exit;

@@ -1,9 +1,26 @@
 #include "app/report_destination.h"
 
+#include <string_view>
+
 namespace prepay {
 namespace {
 
+// What F1 shows at the question "Enter S or P".
+constexpr std::string_view kDestinationHelp[] = {
+    "Screen or printer",
+    "",
+    "  Type S and press ENTER to show the report on the screen, page by page:",
+    "  a key goes on at each pause, and Esc goes back to the menu.",
+    "",
+    "  Type P and press ENTER to send it to the printer instead, without",
+    "  pauses; a printer that cannot take it is told on row 24.",
+    "",
+    "  Lower-case s and p are taken too; any other answer asks again.",
+    "  Menu choice 100 ejects the printer's page.",
+};
+
 ReportChannel::Device AskDestination(TextConsole& console) {
+  const TextConsole::HelpScope help(console, kDestinationHelp);
   for (;;) {
     console.ClearScreen();
     console.PrintText("        PRINTing Options", true);

@@ -108,6 +108,27 @@ void ApplyExtraPayment(LoanTerms& terms, double amount) {
   }
 }
 
+int ChangeExtraPayment(LoanTerms& terms, double amount, int16_t tableTermMonths) {
+  const int16_t earlierLevel = LevelExtraDollars(terms.optionalExtraPayment);
+  terms.optionalExtraPayment = amount;
+  if (amount <= 0) {
+    ApplyExtraPayment(terms, amount);
+    return 0;
+  }
+  const int16_t level = StoreInt16(amount);
+  const int lastMonth = std::min<int>(terms.termMonths, MaxScheduleMonths);
+  int kept = 0;
+  for (int month = 1; month <= lastMonth; ++month) {
+    int16_t& entered = terms.extraPayments(month);
+    if (entered == earlierLevel || month > tableTermMonths) {
+      entered = level;
+    } else {
+      ++kept;
+    }
+  }
+  return kept;
+}
+
 int16_t LevelExtraDollars(double amount) {
   return amount > 0 ? StoreInt16(amount) : int16_t{0};
 }
@@ -132,6 +153,21 @@ PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
 
 bool InvestmentRateAccepted(double rate) {
   return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
+}
+
+bool ThirteenthMonthAccepted(double month) {
+  return InRange(month, 1, 12);
+}
+
+std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear) {
+  const std::optional<int16_t> year = AcceptedYear(typedYear);
+  if (!ThirteenthMonthAccepted(month) || !year)
+    return std::nullopt;
+  return std::chrono::year(*year) / std::chrono::month(static_cast<unsigned>(StoreInt16(month)));
+}
+
+bool TargetSavingAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestTargetSaving;
 }
 
 PlanCheck CheckPlan(const LoanTerms& terms) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -77,6 +78,13 @@ void SpreadExtraPayment(LoanTerms& terms, double amount);
 // table is left as it is.
 void ApplyExtraPayment(LoanTerms& terms, double amount);
 
+// A level extra amount typed over an earlier one. Above 0 the months of the
+// term that held the earlier level (and those past the term the table was
+// entered for) take the new amount, while the lump sums keep theirs; 0 and
+// below act as ApplyExtraPayment. Stores the amount; gives how many lump-sum
+// months kept their amounts.
+int ChangeExtraPayment(LoanTerms& terms, double amount, int16_t tableTermMonths);
+
 // The lump sums of a month table as entered, in month order: what the client
 // file saves and the JSON export lists.
 std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
@@ -91,6 +99,16 @@ PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month);
 inline constexpr double kInvestmentRateBelow = Single(-0.001f);
 inline constexpr double kInvestmentRateAbove = Single(25.001f);
 bool InvestmentRateAccepted(double rate);
+
+// The goals of the comparison of payment strategies.
+// The calendar month of the 13th payment.
+bool ThirteenthMonthAccepted(double month);
+// The month to be mortgage-free by: a calendar month, and a year as a payment
+// date's year is taken; nothing when either is refused.
+std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear);
+// Dollars of interest to save: above 0, and no more than any loan can charge.
+inline constexpr double kLargestTargetSaving = 99999999;
+bool TargetSavingAccepted(double dollars);
 
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the terms and their month table, and

@@ -37,7 +37,11 @@ struct Entry {
 class DataEntry {
  public:
   DataEntry(TextConsole& console, LoanTerms& terms, const LoanPlan& held)
-      : console_(console), terms_(terms), held_(held), payment_(held.monthlyPayment) {}
+      : console_(console),
+        terms_(terms),
+        held_(held),
+        payment_(held.monthlyPayment),
+        tableTermMonths_(terms.termMonths) {}
 
   LoanPlan Enter();
 
@@ -67,6 +71,8 @@ class DataEntry {
   const LoanPlan& held_;
   // The level payment shown: the held plan's, until the rate solves it again.
   double payment_;
+  // The term the month table was entered for: months past it hold no lump sums.
+  int16_t tableTermMonths_;
 };
 
 Entry DataEntry::Edit(FormField field) {
@@ -321,7 +327,13 @@ void DataEntry::EnterStreetAddress() {
   Rewrite(FormField::StreetAddress, Utf8ToCp437(terms_.streetAddress));
 }
 
+std::string LumpSumsKeptMessage(int months) {
+  return months == 1 ? std::string("1 lump-sum month kept its amount")
+                     : std::to_string(months) + " lump-sum months kept their amounts";
+}
+
 void DataEntry::EnterExtraPayment() {
+  int lumpSumsKept = 0;
   for (;;) {
     const Entry entry = Edit(FormField::ExtraPayment);
     if (!entry.numeric && !entry.empty) {
@@ -333,15 +345,15 @@ void DataEntry::EnterExtraPayment() {
       continue;
     }
     // Only a typed amount changes the month table: Enter keeps the amount and
-    // every lump sum set with it.
-    if (entry.numeric) {
-      terms_.optionalExtraPayment = entry.value;
-      ApplyExtraPayment(terms_, entry.value);
-    }
+    // every lump sum set with it, and a new amount keeps the lump sums too.
+    if (entry.numeric)
+      lumpSumsKept = ChangeExtraPayment(terms_, entry.value, tableTermMonths_);
     break;
   }
   ClearMessageLine(console_);
   Rewrite(FormField::ExtraPayment, terms_.optionalExtraPayment);
+  if (lumpSumsKept > 0)
+    Message(LumpSumsKeptMessage(lumpSumsKept));
 }
 
 // "y" and "n" stand for Y and N; no other folding, so a word such as yes is refused.

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "entry/cents_display.h"
 #include "entry/mortgage_input_form.h"
 #include "platform/cp437.h"
 
@@ -56,7 +57,8 @@ void DrawMortgageInputScreen(TextConsole& console, const LoanTerms& terms, doubl
   show(FormField::InterestRate, terms.interestRate);
   show(FormField::MonthlyPayment, monthlyPayment);
   show(FormField::PaymentsMade, terms.paymentsMade);
-  show(FormField::OutstandingBalance, terms.outstandingBalance);
+  // What the stored balance means, in cents; the stored value itself is kept.
+  show(FormField::OutstandingBalance, CentsFreeFormat(terms.outstandingBalance));
   show(FormField::Month, terms.entryMonth);
   show(FormField::Day, terms.entryDay);
   show(FormField::Year, terms.entryYear);

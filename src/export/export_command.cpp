@@ -233,9 +233,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (!request.investmentRate)
       request.investmentRate = client.plan->terms.investmentRate;
-    if (!request.investmentRate)
-      throw UsageError{"no investment rate: give --investment-rate R or investment_rate in " +
-                       request.clientFile};
+    if (!request.investmentRate) {
+      // The command was right; only the client's answer is missing.
+      err << "prepay: " << request.clientFile
+          << " holds no investment_rate: give one with --investment-rate R\n";
+      return 2;
+    }
   } catch (const UsageError& error) {
     err << "prepay: " << error.message << "\n\n" << kExportUsage;
     return 2;

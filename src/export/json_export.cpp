@@ -1,11 +1,16 @@
 #include "export/json_export.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
+#include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
+#include "reports/annual_table_rows.h"
+#include "shell/picture_formatter.h"
 
 namespace prepay {
 namespace {
@@ -32,6 +37,107 @@ ordered_json LumpSumsJson(const LoanTerms& terms) {
   return sums;
 }
 
+// The year-end rows of both annual tables: balances, the optional plan's
+// advantage, and the equity each plan has built since the outstanding balance.
+ordered_json AnnualRows(const LoanPlan& loan) {
+  const double startBalance = loan.terms.outstandingBalance;
+  ordered_json rows = ordered_json::array();
+  ForEachYearEnd(loan, [&](int month) {
+    const ScheduleRow& row = loan.schedule(month);
+    ordered_json year;
+    year["year"] = month / 12;
+    year["date"] = IsoDate(loan.paymentDates(month));
+    year["traditional_balance"] = Cents(row.TraditionalBalance);
+    year["optional_balance"] = Cents(row.OptionalBalance);
+    year["optional_advantage"] = Cents(row.TraditionalBalance - row.OptionalBalance);
+    year["traditional_equity"] = Cents(startBalance - row.TraditionalBalance);
+    year["optional_equity"] = Cents(startBalance - row.OptionalBalance);
+    rows.push_back(std::move(year));
+  });
+  return rows;
+}
+
+struct PlanColumns {
+  double ScheduleRow::*payment;
+  double ScheduleRow::*principal;
+  double ScheduleRow::*interest;
+  double ScheduleRow::*balance;
+};
+
+// The rows of one amortization schedule, as many as the report shows.
+ordered_json ScheduleRows(const LoanPlan& loan, const PlanColumns& plan, bool withExtra) {
+  ordered_json rows = ordered_json::array();
+  for (int month = 1; month <= loan.scheduleLength && loan.schedule(month).*plan.payment > 0;
+       ++month) {
+    const ScheduleRow& row = loan.schedule(month);
+    ordered_json payment;
+    payment["number"] = month;
+    payment["date"] = IsoDate(loan.paymentDates(month));
+    payment["payment"] = Cents(row.*plan.payment);
+    payment["principal"] = Cents(row.*plan.principal);
+    payment["interest"] = Cents(row.*plan.interest);
+    payment["balance"] = Cents(row.*plan.balance);
+    if (withExtra)
+      payment["extra"] = month <= loan.optionalPayoffMonth ? loan.extraPayments(month) : 0;
+    rows.push_back(std::move(payment));
+  }
+  return rows;
+}
+
+// The schedules --plan chose, traditional first as they print.
+ordered_json Schedules(const LoanPlan& loan, SchedulePlans plans) {
+  ordered_json schedules = ordered_json::object();
+  if (plans != SchedulePlans::Optional) {
+    schedules["traditional"] =
+        ScheduleRows(loan,
+                     {&ScheduleRow::TraditionalPayment, &ScheduleRow::TraditionalPrincipal,
+                      &ScheduleRow::TraditionalInterest, &ScheduleRow::TraditionalBalance},
+                     false);
+  }
+  if (plans != SchedulePlans::Traditional) {
+    schedules["optional"] =
+        ScheduleRows(loan,
+                     {&ScheduleRow::OptionalPayment, &ScheduleRow::OptionalPrincipal,
+                      &ScheduleRow::OptionalInterest, &ScheduleRow::OptionalBalance},
+                     true);
+  }
+  return schedules;
+}
+
+// The rate as the summary prints it, two decimals.
+double AsShown(double rate) {
+  return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
+}
+
+// One object a row of the comparison; a goal not reachable has no figures.
+ordered_json StrategiesJson(const LoanPlan& loan, double investmentRate) {
+  ordered_json strategies = ordered_json::array();
+  for (const StrategyRow& row : CompareStrategies(loan, loan.terms.strategyGoals, investmentRate)) {
+    const BuiltStrategy& built = row.built;
+    ordered_json strategy;
+    strategy["name"] = StrategyName(row.strategy);
+    strategy["level_extra"] = row.levelExtra ? ordered_json(*row.levelExtra) : ordered_json();
+    if (row.reachable) {
+      strategy["total_extra"] = Cents(built.totalExtra);
+      strategy["payoff_month"] = built.payoffMonth;
+      strategy["payoff_date"] = IsoDate(built.payoffDate).substr(0, 7);
+      strategy["interest_saved"] = Cents(built.interestSaved);
+      strategy["present_value"] = Cents(built.presentValue);
+      strategy["equivalent_rate_of_return"] =
+          built.equivalentRateOfReturn ? ordered_json(AsShown(*built.equivalentRateOfReturn))
+                                       : ordered_json();
+    } else {
+      for (const char* key : {"total_extra", "payoff_month", "payoff_date", "interest_saved",
+                              "present_value", "equivalent_rate_of_return"}) {
+        strategy[key] = nullptr;
+      }
+    }
+    strategy["reachable"] = row.reachable;
+    strategies.push_back(strategy);
+  }
+  return strategies;
+}
+
 }  // namespace
 
 std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
@@ -48,6 +154,8 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   json["outstanding_balance"] = Cents(loan.terms.outstandingBalance);
   json["next_payment"] =
       IsoDate({loan.terms.entryYear, loan.terms.entryMonth, loan.terms.entryDay});
+  // The due day as entered: the dates above stop at a short month's last day.
+  json["payment_day"] = loan.terms.entryDay;
   json["extra_monthly"] = loan.terms.optionalExtraPayment;
   json["lump_sums"] = LumpSumsJson(loan.terms);
   json["investment_rate"] = choices.investmentRate;
@@ -57,7 +165,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   json["traditional"] = Payoff(loan, loan.traditionalPayoffMonth, loan.totalTraditionalInterest);
   ordered_json optional = Payoff(loan, loan.optionalPayoffMonth, loan.totalOptionalInterest);
   optional["total_extra"] = Cents(loan.totalOptionalExtra);
-  optional["average_payment"] = Cents(loan.averageOptionalPayment);
+  optional["average_extra"] = Cents(loan.averageOptionalPayment);
   json["optional"] = optional;
   json["interest_saved"] = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
   json["balances"] = {
@@ -66,7 +174,11 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
       {"traditional_after_10_years", Cents(loan.traditionalBalanceAt120)},
       {"optional_after_10_years", Cents(loan.optionalBalanceAt120)},
       {"traditional_at_optional_payoff", Cents(loan.traditionalBalanceAtOptionalPayoff)},
+      {"traditional_equity_at_optional_payoff",
+       Cents(loan.terms.outstandingBalance - loan.traditionalBalanceAtOptionalPayoff)},
   };
+  json["annual"] = AnnualRows(loan);
+  json["schedules"] = Schedules(loan, choices.plans);
 
   ordered_json summary;
   summary["years_earlier"] = savings.yearsEarlier;
@@ -80,10 +192,13 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   summary["total_available"] = Cents(savings.totalAvailable);
   summary["present_value"] = Cents(savings.presentValue);
   summary["total_benefit"] = Cents(savings.totalBenefit);
-  summary["equivalent_rate_of_return"] = savings.equivalentRateOfReturn
-                                             ? ordered_json(*savings.equivalentRateOfReturn)
-                                             : ordered_json();
+  const std::optional<double>& rateOfReturn = savings.equivalentRateOfReturn;
+  summary["equivalent_rate_of_return"] =
+      rateOfReturn ? ordered_json(AsShown(*rateOfReturn)) : ordered_json();
+  summary["equivalent_rate_of_return_unrounded"] =
+      rateOfReturn ? ordered_json(*rateOfReturn) : ordered_json();
   json["summary"] = summary;
+  json["strategies"] = StrategiesJson(loan, choices.investmentRate);
   return json.dump(2) + "\n";
 }
 

@@ -1,14 +1,27 @@
 #include "export/plan_figures.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace prepay {
 
+int LastDayOfMonth(int year, int month) {
+  const std::chrono::year_month_day_last last{
+      std::chrono::year{year},
+      std::chrono::month_day_last{std::chrono::month(static_cast<unsigned>(month))}};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
+}
+
 std::string IsoDate(const PaymentDate& date) {
+  // The due day repeats every month; a month shorter than it pays on its last day.
+  const int day = date.Month >= 1 && date.Month <= 12
+                      ? std::min<int>(date.Day, LastDayOfMonth(date.Year, date.Month))
+                      : date.Day;
   std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.Year, date.Month, date.Day);
+  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.Year, date.Month, day);
   return text.data();
 }
 

@@ -6,7 +6,10 @@
 
 namespace prepay {
 
-// "1995-12-15".
+// The last day of a calendar month (February of leap years 29).
+int LastDayOfMonth(int year, int month);
+// A real calendar date, "1995-12-15": a due day past the month's last day
+// (31 in April, 29 to 31 in February) gives that last day.
 std::string IsoDate(const PaymentDate& date);
 // "1234.50": no thousands separators, never "-0.00".
 std::string TwoDecimals(double amount);

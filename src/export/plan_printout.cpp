@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "compute/strategy_comparison.h"
 #include "graphs/home_equity_graph.h"
 #include "graphs/interest_payments_graph.h"
 #include "platform/cp437.h"
@@ -12,6 +13,7 @@
 #include "reports/equity_table.h"
 #include "reports/explanation_report.h"
 #include "reports/month_by_month_report.h"
+#include "reports/strategy_comparison.h"
 #include "reports/summary_report.h"
 #include "shell/report_channel.h"
 
@@ -65,9 +67,24 @@ std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices&
   return printed;
 }
 
+PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
+                                      PrinterCharset charset) {
+  const StrategyGoals& goals = loan.terms.strategyGoals;
+  const std::vector<StrategyRow> rows = CompareStrategies(loan, goals, choices.investmentRate);
+  return {"strategies", Print(loan, charset, [&](ReportChannel& channel, const LoanPlan& m) {
+            StrategyComparisonReport(channel, rows, goals,
+                                     goals.thirteenthMonth.value_or(m.nextPaymentMonth),
+                                     choices.investmentRate);
+          })};
+}
+
 std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset) {
   std::string bytes;
-  for (const PrintedReport& report : PrintReports(loan, choices, charset)) bytes += report.bytes;
+  for (const PrintedReport& report : PrintReports(loan, choices, charset)) {
+    bytes += report.bytes;
+    if (report.name == "summary")
+      bytes += PrintStrategyComparison(loan, choices, charset).bytes;
+  }
   return bytes;
 }
 

@@ -28,7 +28,12 @@ struct PrintedReport {
 // no terminal is touched. Both plans print the traditional schedule first.
 std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices& choices,
                                         PrinterCharset charset);
-// All of them, one after the other on the same paper.
+// The comparison of payment strategies as menu choice 11 prints it, with the
+// goals of the client file.
+PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
+                                      PrinterCharset charset);
+// All of them, one after the other on the same paper, the comparison after the
+// summary.
 std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset);
 
 // The cover sheet's screen rows 1 to 23 as UTF-8, trailing blanks removed.

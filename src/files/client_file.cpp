@@ -90,6 +90,10 @@ constexpr std::string_view kKeys[] = {"client",
                                       "next_payment",
                                       "extra_monthly",
                                       "investment_rate",
+                                      "thirteenth_month",
+                                      "target_payoff",
+                                      "target_saving",
+                                      "notes",
                                       "lump_sum"};
 
 class Reader {
@@ -114,6 +118,8 @@ class Reader {
   void ReadExtras();
   void CheckPlanOf() const;
   void ReadInvestmentRate();
+  void ReadNotes();
+  void ReadStrategyGoals();
 
   const toml::table& root_;
   LoanTerms& terms_;
@@ -298,6 +304,40 @@ void Reader::ReadInvestmentRate() {
   terms_.investmentRate = investmentRate;
 }
 
+// Any text, lines included: prepay never shows or prints it, only keeps it.
+void Reader::ReadNotes() {
+  if (const toml::node* notes = Find("notes"))
+    terms_.notes = Text(*notes, "notes");
+}
+
+void Reader::ReadStrategyGoals() {
+  StrategyGoals& goals = terms_.strategyGoals;
+  if (const toml::node* month = Find("thirteenth_month")) {
+    const double value = Number(*month, "thirteenth_month");
+    if (!ThirteenthMonthAccepted(value))
+      Refuse(LineOf(*month), "thirteenth_month must be from 1 to 12");
+    goals.thirteenthMonth = StoreInt16(value);
+  }
+  if (const toml::node* payoff = Find("target_payoff")) {
+    const std::optional<std::vector<int>> parts = DateParts(Text(*payoff, "target_payoff"), 2);
+    if (parts)
+      goals.targetPayoff = AcceptedTargetPayoff((*parts)[1], (*parts)[0]);
+    if (!goals.targetPayoff) {
+      Refuse(LineOf(*payoff), "target_payoff must be a month \"YYYY-MM\" with a year from " +
+                                  std::to_string(kFirstPaymentYear) + " to " +
+                                  std::to_string(kLastPaymentYear));
+    }
+  }
+  if (const toml::node* saving = Find("target_saving")) {
+    const double value = Number(*saving, "target_saving");
+    if (!TargetSavingAccepted(value)) {
+      Refuse(LineOf(*saving), "target_saving must be above 0 and at most " +
+                                  std::to_string(static_cast<long>(kLargestTargetSaving)));
+    }
+    goals.targetSaving = value;
+  }
+}
+
 void Reader::Read() {
   CheckKeys();
   ReadLoan();
@@ -306,6 +346,8 @@ void Reader::Read() {
   ReadExtras();
   CheckPlanOf();
   ReadInvestmentRate();
+  ReadNotes();
+  ReadStrategyGoals();
 }
 
 // The shortest decimal that reads back as the same double.
@@ -323,14 +365,16 @@ std::string FileNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string FileText(std::string_view text) {
-  std::string out = "\"";
+// A text's characters as a TOML basic string holds them; line breaks and tabs
+// as they are when the string may span lines.
+std::string Escaped(std::string_view text, bool multiLine) {
+  std::string out;
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (code < 32 || code == 127) {
+    } else if ((code < 32 && !(multiLine && (c == '\n' || c == '\t'))) || code == 127) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04X", code);
       out += escape;
@@ -338,7 +382,18 @@ std::string FileText(std::string_view text) {
       out += c;
     }
   }
-  return out + "\"";
+  return out;
+}
+
+std::string FileText(std::string_view text) {
+  return "\"" + Escaped(text, false) + "\"";
+}
+
+// Notes of more than one line are written one note line a file line.
+std::string FileNotes(std::string_view notes) {
+  if (notes.find('\n') == std::string_view::npos)
+    return FileText(notes);
+  return "\"\"\"\n" + Escaped(notes, true) + "\"\"\"";
 }
 
 std::string Digits(int value, int width) {
@@ -409,6 +464,19 @@ std::string ClientFileText(const LoanTerms& terms) {
   line("extra_monthly", FileNumber(terms.optionalExtraPayment));
   if (terms.investmentRate)
     line("investment_rate", FileNumber(*terms.investmentRate));
+  if (!terms.notes.empty())
+    line("notes", FileNotes(terms.notes));
+  const StrategyGoals& goals = terms.strategyGoals;
+  if (goals.thirteenthMonth)
+    line("thirteenth_month", std::to_string(*goals.thirteenthMonth));
+  if (goals.targetPayoff) {
+    line("target_payoff",
+         "\"" + Digits(static_cast<int>(goals.targetPayoff->year()), 4) + "-" +
+             Digits(static_cast<int>(static_cast<unsigned>(goals.targetPayoff->month())), 2) +
+             "\"");
+  }
+  if (goals.targetSaving)
+    line("target_saving", FileNumber(*goals.targetSaving));
 
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/month_table.h"
+#include "model/strategy_goals.h"
 
 namespace prepay {
 
@@ -35,6 +36,10 @@ struct LoanTerms {
   ExtraPaymentTable extraPayments;
   // The last rate the client could invest at, once answered or read.
   std::optional<double> investmentRate;
+  // The adviser's own notes from the client file, kept as read (lines allowed).
+  std::string notes;
+  // The goals last asked for the comparison of payment strategies.
+  StrategyGoals strategyGoals;
 
   bool operator==(const LoanTerms&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "reports/summary_report.h"
 
+#include <charconv>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 #include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
 #include "model/numeric.h"
+#include "reports/rate_question_help.h"
 #include "shell/picture_formatter.h"
 
 namespace prepay {
@@ -31,6 +34,13 @@ constexpr std::string_view kRateQuestion[] = {
     "Enter 10 for 10%, 15 for 15%, etc.  Please enter a number between 0 and 25:",
     "",
 };
+
+// The digits that read back as the same rate, without an exponent.
+std::string ShortestFixed(double rate) {
+  char text[400];
+  const auto end = std::to_chars(text, text + sizeof text, rate + 0.0, std::chars_format::fixed);
+  return std::string(text, end.ptr);
+}
 
 // A run of the double horizontal line.
 std::string Rule(std::size_t length) {
@@ -221,11 +231,13 @@ void WriteRateOfReturn(ReportChannel& channel, const LoanPlan& loan,
 
 }  // namespace
 
-double AskInvestmentRate(TextConsole& console) {
+double AskInvestmentRate(TextConsole& console, std::optional<double> saved) {
+  const TextConsole::HelpScope help(console, kRateQuestionHelp);
+  const std::string offered = saved ? ShortestFixed(*saved) : std::string();
   for (;;) {
     console.ClearScreen();
     for (std::string_view line : kRateQuestion) console.PrintText(line, true);
-    const double rate = console.PromptNumber("");
+    const double rate = console.PromptNumber("", offered);
     if (InvestmentRateAccepted(rate))
       return rate;
   }

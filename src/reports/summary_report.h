@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "compute/savings_analysis.h"
 #include "model/loan_plan.h"
 #include "shell/report_channel.h"
@@ -8,8 +10,9 @@
 namespace prepay {
 
 // Asks on the console for the rate at which the client could safely invest,
-// until the rules accept it (strictly between -0.001 and 25.001).
-double AskInvestmentRate(TextConsole& console);
+// until the rules accept it (strictly between -0.001 and 25.001). A saved rate
+// starts the answer already typed in, so Enter keeps it.
+double AskInvestmentRate(TextConsole& console, std::optional<double> saved = std::nullopt);
 
 // Menu choice 8, after the rate: runs the savings analysis and writes the
 // one-page summary to the report channel. On the screen it pauses three times;

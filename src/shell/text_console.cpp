@@ -177,13 +177,29 @@ void TextConsole::Idle() {
   platform_.Idle(screen_);
 }
 
-std::string TextConsole::ReadLine() {
+std::string TextConsole::ReadLine(std::string_view typed) {
   std::string line;
   screen_.SetCursorVisible(true);
+  const int startRow = screen_.cursorRow();
+  const int startColumn = cursorColumn();
+  for (const char c : typed.substr(0, kLongestLine)) {
+    line += c;
+    PutCharacter(static_cast<uint8_t>(c));
+  }
+  // The offered answer stands until the first key: typing replaces it,
+  // Backspace edits it.
+  bool offered = !line.empty();
   for (;;) {
     const uint8_t code = WaitForKey().code;
     if (code == 13)
       break;
+    if (offered && code >= 32 && code <= 126) {
+      MoveCursor(startRow, startColumn);
+      for (std::size_t i = 0; i < line.size(); ++i) PutCharacter(' ');
+      MoveCursor(startRow, startColumn);
+      line.clear();
+    }
+    offered = false;
     if (code == 8) {
       if (!line.empty()) {
         line.pop_back();
@@ -221,9 +237,13 @@ int16_t TextConsole::PromptInteger(std::string_view prompt) {
 }
 
 double TextConsole::PromptNumber(std::string_view prompt) {
+  return PromptNumber(prompt, {});
+}
+
+double TextConsole::PromptNumber(std::string_view prompt, std::string_view typed) {
   for (;;) {
     PrintText(std::string(prompt) + "? ");
-    if (const std::optional<double> number = ParseDecimal(ReadLine()))
+    if (const std::optional<double> number = ParseDecimal(ReadLine(typed)))
       return *number;
     PrintText("Redo from start", true);
   }

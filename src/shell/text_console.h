@@ -52,6 +52,9 @@ class TextConsole {
 
   int16_t PromptInteger(std::string_view prompt);
   double PromptNumber(std::string_view prompt);
+  // The answer starts with `typed` already typed in: Enter takes it, Backspace
+  // edits it, and a typed character replaces it.
+  double PromptNumber(std::string_view prompt, std::string_view typed);
   std::string PromptText(std::string_view prompt);
 
   void EnterGraphicsMode();
@@ -87,7 +90,7 @@ class TextConsole {
   void ShowHelp();
   void PutCharacter(uint8_t code);
   void AdvanceRow();
-  std::string ReadLine();
+  std::string ReadLine(std::string_view typed = {});
 
   Platform& platform_;
   Screen screen_;

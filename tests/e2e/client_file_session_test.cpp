@@ -203,7 +203,7 @@ TEST(ClientFileSession, AtTheEndAFailedSaveIsTriedAgainAndToldIfItStillFails) {
     Attach(session, path, files);
     session.machine.Type(Clients()[0].typed + "99\n");
     session.machine.NoKey().Type(" ");
-    EXPECT_EQ(session.Play(), 0);
+    EXPECT_EQ(session.Play(), folderMended ? 0 : 1);
     if (folderMended) {
       EXPECT_NE(FileBytes(path).find("client = \"Jane Doe\""), std::string::npos);
       EXPECT_EQ(session.machine.keysLeft(), 2u) << "nothing waited for a key";

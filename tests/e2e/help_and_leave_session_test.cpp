@@ -68,6 +68,8 @@ TEST(HelpSession, F1ShowsHelpAndAnyKeyReturnsToTheSameScreen) {
       {"menu", "x" + testing::ReferenceKeys(12) + "9", "Menu"},
       {"report pause", "x" + testing::ReferenceKeys(12) + "7\nS\n", "Report on the screen"},
       {"graph", "x" + testing::ReferenceKeys(12) + "3\n", "Graph"},
+      {"destination question", "x" + testing::ReferenceKeys(12) + "2\n", "Screen or printer"},
+      {"rate question", "x" + testing::ReferenceKeys(12) + "8\nS\n", "The investment rate"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);

@@ -289,14 +289,16 @@ TEST_F(EnterNewDataTest, AnExtraAmountAboveZeroFillsEveryMonthOfTheTermInWholeDo
   EXPECT_EQ(ScreenRow(22), Line({{10, "Optional Additional Payment:"}, {48, " 100.5"}}));
 }
 
-// Only a typed amount changes the month table: a positive one fills the term,
-// 0 empties the table, a negative one and Enter leave it with its lump sums.
+// Only a typed amount changes the month table: a positive one takes the place
+// of the earlier level in the term and keeps the lump sums, 0 empties the
+// table, a negative one and Enter leave it as it is.
 TEST_F(EnterNewDataTest, WhatTheExtraAmountDoesToTheMonthTable) {
   const struct {
     std::string typed;
     int16_t month1, month20, month400;
-  } cases[] = {{"50", 50, 50, 7}, {"0", 0, 0, 0}, {"-5", 7, 5000, 7}, {"", 7, 5000, 7}};
+  } cases[] = {{"50", 50, 5000, 7}, {"0", 0, 0, 0}, {"-5", 7, 5000, 7}, {"", 7, 5000, 7}};
   for (const auto& c : cases) {
+    record.optionalExtraPayment = 7;
     for (int month = 1; month <= 400; ++month) record.extraPayments(month) = 7;
     record.extraPayments(20) = 5000;
     machine.Type(ReferenceKeys(10) + c.typed + "\n");
@@ -592,10 +594,9 @@ TEST_F(EnterNewDataTest, ExtrasThatNeverPayTheLoanOffSendTheEntryBack) {
   EXPECT_EQ(EditedField(), std::make_pair(22, 49));
   EXPECT_EQ(built.scheduleLength, 0);
 
+  // A new level amount keeps the lump sum: the grid mends it.
   machine.Type(toTheGrid).Extended(scan::Insert).Extended(scan::End);
-  machine.Type(
-      "100\n"
-      "n\n");
+  machine.Type("100\ny\n100").Extended(scan::Insert).Extended(scan::End);
   ASSERT_TRUE(Play());
   EXPECT_EQ(built.scheduleLength, 361);
   EXPECT_EQ(built.optionalPayoffMonth, 231);

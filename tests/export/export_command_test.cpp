@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 
 #include "export/plan_printout.h"
 #include "support/export_files.h"
+#include "support/json_schema.h"
 #include "support/loan.h"
 
 namespace prepay {
@@ -52,9 +55,45 @@ TEST_F(ExportCommand, WritesEveryOutputAndStandardOutputAsTheReportsPrintThem) {
   EXPECT_EQ(testing::FileBytes(earlier), text) << "an earlier output is replaced whole";
   EXPECT_EQ(testing::FileBytes(In("plan.pdf")).substr(0, 5), "%PDF-");
   EXPECT_EQ(fs::file_size(In("plan.csv")) > 0 && fs::file_size(In("plan.json")) > 0, true);
+  EXPECT_EQ(testing::JsonSchemaProblems(In("plan.json")), "");
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 6u) << "no temporary file is left";
+}
+
+// A file without a rate and no option: one line naming the file and the
+// option to give, not the usage of a command given wrongly.
+TEST_F(ExportCommand, WithoutAnyInvestmentRateOneLineNamesTheFileAndTheOption) {
+  testing::WriteFile(client, testing::ClientFile({}));
+  const Ran ran = Export({client, In("plan.json")});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err, "prepay: " + client + " holds no investment_rate: give one with " +
+                         "--investment-rate R\n");
+  EXPECT_FALSE(fs::exists(In("plan.json")));
+}
+
+// A client paying on the 31st: the CSV and JSON the command writes hold only
+// dates a calendar has, and the JSON matches the schema.
+TEST_F(ExportCommand, ADueDayOf31GivesFilesWithRealDates) {
+  testing::WriteFile(
+      client, testing::ClientFile({.month = 1, .day = 31, .year = 2027}, "investment_rate = 8\n"));
+  const Ran ran = Export({client, "--plan", "both", In("plan.csv"), In("plan.json")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(testing::JsonSchemaProblems(In("plan.json")), "");
+  std::istringstream csv(testing::FileBytes(In("plan.csv")));
+  std::string line;
+  std::getline(csv, line);
+  int rows = 0;
+  while (std::getline(csv, line)) {
+    int year = 0;
+    unsigned month = 0, day = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%*d,%4d-%2u-%2u,", &year, &month, &day), 3) << line;
+    ASSERT_TRUE((std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}).ok())
+        << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 300);
+  EXPECT_NE(testing::FileBytes(In("plan.csv")).find("\n2,2027-02-28,"), std::string::npos);
 }
 
 struct Failure {
@@ -101,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "original_balance = 1000\nterm_months = 12\ninterest_rate = 5\n"
                 "next_payment = \"2000-01-01\"\n",
                 2,
-                "investment rate"},
+                "--investment-rate"},
         Failure{"missingRequired",
                 {"@/earlier.txt"},
                 "term_months = 12\ninterest_rate = 5\nnext_payment = \"2000-01-01\"\n",

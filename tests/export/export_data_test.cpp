@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -8,6 +10,9 @@
 #include "export/json_export.h"
 #include "export/plan_figures.h"
 #include "reports/summary_report.h"
+#include "shell/picture_formatter.h"
+#include "support/export_files.h"
+#include "support/json_schema.h"
 #include "support/loan.h"
 #include "support/report_run.h"
 
@@ -70,18 +75,144 @@ TEST(ExportJson, FiguresAreTheSummaryReportsOwn) {
     EXPECT_EQ(json["level_payment"], Cents(run.model.monthlyPayment));
     EXPECT_EQ(json["traditional"]["payoff_month"], run.model.traditionalPayoffMonth);
     EXPECT_EQ(json["optional"]["payoff_month"], run.model.optionalPayoffMonth);
-    EXPECT_EQ(json["optional"]["average_payment"], Cents(run.model.averageOptionalPayment));
+    EXPECT_EQ(json["optional"]["average_extra"], Cents(run.model.averageOptionalPayment));
     EXPECT_EQ(summary["years_earlier"], shown.yearsEarlier);
     EXPECT_EQ(summary["months_earlier"], shown.monthsEarlier);
     EXPECT_EQ(summary["payments_eliminated"], Cents(shown.paymentsEliminated));
     EXPECT_EQ(summary["present_value"], Cents(shown.presentValue));
     EXPECT_EQ(summary["total_benefit"], Cents(shown.totalBenefit));
     if (shown.equivalentRateOfReturn) {
-      EXPECT_EQ(summary["equivalent_rate_of_return"], *shown.equivalentRateOfReturn);
+      // Line 50 of the summary, "... rate of return of 15.66%".
+      const std::string line50 = Picture("##.##", *shown.equivalentRateOfReturn);
+      EXPECT_EQ(summary["equivalent_rate_of_return"], std::strtod(line50.c_str(), nullptr));
+      EXPECT_EQ(summary["equivalent_rate_of_return_unrounded"], *shown.equivalentRateOfReturn);
     } else {
       EXPECT_TRUE(summary["equivalent_rate_of_return"].is_null());
+      EXPECT_TRUE(summary["equivalent_rate_of_return_unrounded"].is_null());
     }
   }
+}
+
+// The annual rows are the year-end rows both annual tables show.
+TEST(ExportJson, AnnualRowsAreTheYearEndsOfBothTables) {
+  for (const LoanTerms& loan : kLoans) {
+    const auto model = testing::EnterLoan(loan);
+    const nlohmann::json json = nlohmann::json::parse(PlanJson(*model, {6.5}));
+    const nlohmann::json& annual = json["annual"];
+    ASSERT_EQ(annual.size(), static_cast<std::size_t>(model->scheduleLength / 12));
+    const double start = model->terms.outstandingBalance;
+    for (std::size_t i = 0; i < annual.size(); ++i) {
+      const int month = static_cast<int>(i + 1) * 12;
+      const ScheduleRow& row = model->schedule(month);
+      EXPECT_EQ(annual[i]["year"], i + 1);
+      EXPECT_EQ(annual[i]["traditional_balance"], Cents(row.TraditionalBalance));
+      EXPECT_EQ(annual[i]["optional_balance"], Cents(row.OptionalBalance));
+      EXPECT_EQ(annual[i]["optional_advantage"],
+                Cents(row.TraditionalBalance - row.OptionalBalance));
+      EXPECT_EQ(annual[i]["traditional_equity"], Cents(start - row.TraditionalBalance));
+      EXPECT_EQ(annual[i]["optional_equity"], Cents(start - row.OptionalBalance));
+    }
+  }
+}
+
+// --plan chooses the schedules, each as many rows as its report prints.
+TEST(ExportJson, SchedulesAreThoseThePlanChose) {
+  const auto model = testing::EnterLoan(kLoans[1]);
+  const struct {
+    SchedulePlans plans;
+    std::vector<std::string> names;
+  } cases[] = {{SchedulePlans::Optional, {"optional"}},
+               {SchedulePlans::Traditional, {"traditional"}},
+               {SchedulePlans::Both, {"traditional", "optional"}}};
+  for (const auto& c : cases) {
+    const auto json = nlohmann::ordered_json::parse(PlanJson(*model, {6.5, c.plans}));
+    std::vector<std::string> names;
+    for (const auto& [name, rows] : json["schedules"].items()) names.push_back(name);
+    EXPECT_EQ(names, c.names);
+    if (json["schedules"].contains("optional")) {
+      const nlohmann::json& rows = json["schedules"]["optional"];
+      ASSERT_EQ(rows.size(), static_cast<std::size_t>(model->optionalPayoffMonth));
+      EXPECT_EQ(rows[0]["balance"], Cents(model->schedule(1).OptionalBalance));
+      EXPECT_EQ(rows[0]["extra"], model->extraPayments(1));
+    }
+    if (json["schedules"].contains("traditional")) {
+      const nlohmann::json& rows = json["schedules"]["traditional"];
+      ASSERT_EQ(rows.size(), static_cast<std::size_t>(model->traditionalPayoffMonth));
+      EXPECT_EQ(rows.back()["balance"], Cents(model->schedule(rows.size()).TraditionalBalance));
+      EXPECT_FALSE(rows[0].contains("extra"));
+    }
+  }
+}
+
+bool RealDate(const std::string& text) {
+  int year = 0;
+  unsigned month = 0, day = 0;
+  char end = 0;
+  if (text.size() != 10 ||
+      std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &end) != 3)
+    return false;
+  return std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{month},
+                                     std::chrono::day{day}}
+      .ok();
+}
+
+// A due day of 31 repeats every month on the screens; the files give real
+// dates, the day stopping at a shorter month's last, 29 in a leap February.
+TEST(ExportDates, ADueDayOf31GivesRealCalendarDates) {
+  const LoanTerms loan{87500, 7.125, 360, 0, 1, 31, 2027, 75, "Lee Sample", "4 Oak Road"};
+  const auto model = testing::EnterLoan(loan);
+  EXPECT_EQ(model->paymentDates(2).Day, 31) << "the program keeps its own day";
+  std::vector<std::string> rows = Split(ScheduleCsv(*model), "\r\n");
+  rows.pop_back();
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::string date = Split(rows[i], ",")[1];
+    ASSERT_TRUE(RealDate(date)) << date;
+  }
+  EXPECT_EQ(Split(rows[2], ",")[1], "2027-02-28");
+  EXPECT_EQ(Split(rows[4], ",")[1], "2027-04-30");
+  EXPECT_EQ(Split(rows[14], ",")[1], "2028-02-29");
+  EXPECT_EQ(Split(rows[12], ",")[1], "2027-12-31");
+
+  const nlohmann::json json = nlohmann::json::parse(PlanJson(*model, {6.5, SchedulePlans::Both}));
+  EXPECT_EQ(json["next_payment"], "2027-01-31");
+  EXPECT_EQ(json["payment_day"], 31);
+  std::vector<std::string> dates = {json["traditional"]["payoff_date"],
+                                    json["optional"]["payoff_date"]};
+  for (const auto& year : json["annual"]) dates.push_back(year["date"]);
+  for (const auto& [plan, schedule] : json["schedules"].items()) {
+    for (const auto& row : schedule) dates.push_back(row["date"]);
+  }
+  for (const std::string& date : dates) ASSERT_TRUE(RealDate(date)) << date;
+  EXPECT_EQ(json["schedules"]["traditional"][1]["date"], "2027-02-28");
+}
+
+// Every JSON the export writes matches the schema kept in docs/, and one with
+// a date that no calendar has does not.
+TEST(ExportJson, EveryDocumentMatchesTheSchema) {
+  const auto folder = testing::ExportFolder();
+  std::vector<LoanTerms> loans(std::begin(kLoans), std::end(kLoans));
+  loans.push_back({87500, 7.125, 360, 0, 2, 31, 2027, 0, "No extras", ""});
+  int written = 0;
+  for (const LoanTerms& loan : loans) {
+    const auto model = testing::EnterLoan(loan);
+    for (const SchedulePlans plans :
+         {SchedulePlans::Optional, SchedulePlans::Traditional, SchedulePlans::Both}) {
+      for (const double rate : {0.0, 6.5}) {
+        const auto path = folder / ("plan" + std::to_string(++written) + ".json");
+        testing::WriteFile(path, PlanJson(*model, {rate, plans}));
+        EXPECT_EQ(testing::JsonSchemaProblems(path), "") << path;
+      }
+    }
+  }
+  nlohmann::json broken = nlohmann::json::parse(PlanJson(*testing::EnterLoan(kLoans[1]), {6.5}));
+  broken["next_payment"] = "2027-02-31";
+  broken["optional"].erase("average_extra");
+  const auto path = folder / "broken.json";
+  testing::WriteFile(path, broken.dump());
+  const std::string problems = testing::JsonSchemaProblems(path);
+  EXPECT_NE(problems.find("/next_payment: '2027-02-31' is not a 'date'"), std::string::npos)
+      << problems;
+  EXPECT_NE(problems.find("average_extra"), std::string::npos) << problems;
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ struct TextCase {
 
 class ExportText : public ::testing::TestWithParam<TextCase> {};
 
-// The text export is what printing reports 2, 4, 5, 7, 8 and 9 from the menu
-// sends to the printer, byte for byte.
+// The text export is what printing reports 2, 4, 5, 7, 8, the comparison of
+// payment strategies (11) and 9 from the menu sends to the printer, byte for byte.
 TEST_P(ExportText, IsThePrinterStreamOfTheMenuSession) {
   const TextCase& c = GetParam();
   testing::Session session(c.charset);
@@ -47,7 +47,9 @@ TEST_P(ExportText, IsThePrinterStreamOfTheMenuSession) {
   session.machine.Type("2\nP\n4\nP\n ").Type("5\nP\n7\nP\n");
   std::ostringstream rate;
   rate << c.rate;
-  session.machine.Type("8\nP\n" + rate.str() + "\n").Type(c.planKeys).Type("99\n");
+  session.machine.Type("8\nP\n" + rate.str() + "\n");
+  session.machine.Type("11\n\n\n\n" + rate.str() + "\nP\n");
+  session.machine.Type(c.planKeys).Type("99\n");
   ASSERT_EQ(session.Play(), 0);
 
   ASSERT_NE(session.machine.printed().find("\f"), std::string::npos);

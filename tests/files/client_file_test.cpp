@@ -91,6 +91,33 @@ TEST(ClientFile, WhatIsWrittenReadsBackAsTheSameLoan) {
   }
 }
 
+// The adviser's notes come back exactly, whatever they hold, and a note of
+// several lines is written one line a line.
+TEST(ClientFile, NotesAreKeptExactly) {
+  const std::string loan =
+      "original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
+      "next_payment = \"1995-12-15\"\n";
+  const std::string notes[] = {
+      "",
+      "Call back in May",
+      "Two lines\nthe second \"quoted\" \\ and\ttabbed",
+      "Ends in a line break\n",
+      "\"\"\" three quotes\n\r\n CR LF, \x01 and caf\u00e9\n\n",
+  };
+  for (const std::string& note : notes) {
+    SCOPED_TRACE(note);
+    prepay::LoanTerms terms = Read(loan).plan->terms;
+    terms.notes = note;
+    const std::string text = ClientFileText(terms);
+    const LoadedClient read = Read(text);
+    EXPECT_EQ(read.plan->terms.notes, note);
+    EXPECT_EQ(ClientFileText(read.plan->terms), text);
+  }
+  EXPECT_EQ(Read(loan + "notes = '''\nfirst\nsecond'''\n").plan->terms.notes, "first\nsecond");
+  const std::string written = ClientFileText(Read(loan + "notes = \"a\\nb\"\n").plan->terms);
+  EXPECT_NE(written.find("notes = \"\"\"\na\nb\"\"\"\n"), std::string::npos) << written;
+}
+
 TEST(ClientFile, TheLayoutIsTheOneScriptsWrite) {
   const auto model = Entered({{.balance = 87500.00,
                                .rate = 7.125,

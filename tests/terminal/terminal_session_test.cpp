@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/client_files.h"
 #include "support/reference_keys.h"
 #include "terminal/pty_terminal.h"
 
@@ -373,6 +374,27 @@ TEST(TerminalSession, WithoutUtf8FramesUseLineDrawingAndGraphsAnAsciiShade) {
   const std::string& bytes = terminal.received();
   EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(),
                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+}
+
+// Entries the client file could not keep are told at 99, and the run then
+// fails, so that a script or wrapper notices.
+TEST(TerminalSession, ASaveStillFailingAt99EndsWithStatus1) {
+  const std::filesystem::path path = ClientFolder() / "client.toml";
+  WriteFile(path,
+            "original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
+            "next_payment = \"1995-12-15\"\nextra_monthly = 100\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  ProgramStart start;
+  start.arguments = {path.string()};
+  PtyTerminal terminal(start);
+  ASSERT_NO_FATAL_FAILURE(PassTitle(terminal));
+  terminal.Type(std::string(8, '\n') + "Jane Doe\n\n\n\n");
+  ASSERT_TRUE(WaitForText(terminal, "Enter Option Number")) << Dump(terminal);
+  terminal.Type("99\n");
+  ASSERT_TRUE(terminal.WaitForRow(24, "not saved: the file is read-only (press a key)"))
+      << Dump(terminal);
+  terminal.Type(" ");
+  EXPECT_EQ(terminal.WaitForExit(), 1);
 }
 
 }  // namespace

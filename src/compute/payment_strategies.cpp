@@ -1,0 +1,184 @@
+#include "compute/payment_strategies.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/numeric.h"
+
+namespace prepay {
+namespace {
+
+namespace chrono = std::chrono;
+
+int LastTermMonth(const StrategyLoan& loan) {
+  return std::clamp<int>(loan.termMonths, 0, MaxScheduleMonths);
+}
+
+chrono::year_month CalendarYearMonthOf(const StrategyLoan& loan, int month) {
+  const PaymentDate date = ScheduleMonthDate(loan.nextYear, loan.nextMonth, month);
+  return chrono::year(date.Year) / chrono::month(static_cast<unsigned>(date.Month));
+}
+
+// A table that keeps the lump sums and gives every other month of the term
+// what amountOf says.
+template <typename AmountOf>
+ExtraPaymentTable StrategyTable(const StrategyLoan& loan, AmountOf amountOf) {
+  ExtraPaymentTable table;
+  for (int month = 1; month <= LastTermMonth(loan); ++month) table(month) = amountOf(month);
+  for (const LumpSum& lump : loan.lumpSums) table(lump.month) = lump.amount;
+  return table;
+}
+
+}  // namespace
+
+std::string_view StrategyName(Strategy strategy) {
+  switch (strategy) {
+    case Strategy::Current:
+      return "current";
+    case Strategy::None:
+      return "none";
+    case Strategy::OneTwelfth:
+      return "one_twelfth";
+    case Strategy::Thirteenth:
+      return "thirteenth";
+    case Strategy::Biweekly:
+      return "biweekly";
+    case Strategy::TargetPayoff:
+      return "target_payoff";
+    case Strategy::TargetSaving:
+      return "target_saving";
+  }
+  return "";
+}
+
+StrategyLoan StrategyLoanOf(const LoanPlan& plan) {
+  const LoanTerms& terms = plan.terms;
+  return {plan.monthlyPayment,
+          terms.termMonths,
+          plan.nextPaymentYear,
+          plan.nextPaymentMonth,
+          plan.nextPaymentDay,
+          terms.extraPayments,
+          LevelExtraDollars(terms.optionalExtraPayment),
+          LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)};
+}
+
+ExtraPaymentTable LevelStrategyTable(const StrategyLoan& loan, int16_t amount) {
+  return StrategyTable(loan, [amount](int) { return amount; });
+}
+
+ExtraPaymentTable OneTwelfthTable(const StrategyLoan& loan) {
+  return LevelStrategyTable(loan, StoreInt16(loan.levelPayment / 12));
+}
+
+ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMonth) {
+  const int16_t payment = StoreInt16(loan.levelPayment);
+  return StrategyTable(loan, [&](int month) {
+    const PaymentDate date = ScheduleMonthDate(loan.nextYear, loan.nextMonth, month);
+    return date.Month == calendarMonth ? payment : int16_t{0};
+  });
+}
+
+double BiweeklyDebit(double levelPayment) {
+  const long long cents = std::llround(levelPayment * 100);
+  return static_cast<double>((cents + 1) / 2) / 100;
+}
+
+std::vector<chrono::year_month_day> BiweeklyDebits(const StrategyLoan& loan, int months) {
+  std::vector<chrono::year_month_day> debits;
+  if (months < 1)
+    return debits;
+  const chrono::year_month first = CalendarYearMonthOf(loan, 1);
+  const chrono::year_month_day_last lastOfFirst(first.year(),
+                                                chrono::month_day_last(first.month()));
+  const chrono::year_month_day start(
+      first.year(), first.month(),
+      std::min(chrono::day(static_cast<unsigned>(std::max<int>(loan.nextDay, 1))),
+               lastOfFirst.day()));
+  const chrono::year_month end = CalendarYearMonthOf(loan, months);
+  for (chrono::sys_days day{start};; day += chrono::days(14)) {
+    const chrono::year_month_day date(day);
+    if (chrono::year_month(date.year(), date.month()) > end)
+      break;
+    debits.push_back(date);
+  }
+  return debits;
+}
+
+ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan) {
+  const int months = LastTermMonth(loan);
+  const chrono::year_month first = CalendarYearMonthOf(loan, 1);
+  std::vector<long long> debitsIn(static_cast<std::size_t>(months) + 1, 0);
+  for (const chrono::year_month_day& debit : BiweeklyDebits(loan, months)) {
+    const chrono::months after = chrono::year_month(debit.year(), debit.month()) - first;
+    ++debitsIn[static_cast<std::size_t>(after.count()) + 1];
+  }
+  const long long debitCents = std::llround(BiweeklyDebit(loan.levelPayment) * 100);
+  const long long paymentCents = std::llround(loan.levelPayment * 100);
+  return StrategyTable(loan, [&](int month) {
+    // In whole cents, so that a half dollar is exactly one.
+    const long long cents = debitsIn[static_cast<std::size_t>(month)] * debitCents - paymentCents;
+    return StoreInt16(static_cast<double>(cents) / 100);
+  });
+}
+
+double SavedCents(double interestSaved) {
+  return std::round(interestSaved * 100) / 100;
+}
+
+StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
+                                 const StrategyBuilder& build,
+                                 const std::function<bool(const BuiltStrategy&)>& meets) {
+  StrategyRow found{goal, false, std::nullopt, {}, {}};
+  // The first amount known to meet the goal, or one past the last amount.
+  int low = 0;
+  int high = 32768;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    const auto amount = static_cast<int16_t>(middle);
+    ExtraPaymentTable table = LevelStrategyTable(loan, amount);
+    const std::optional<BuiltStrategy> built = build(table);
+    if (built && meets(*built)) {
+      high = middle;
+      found = {goal, true, amount, *built, std::move(table)};
+    } else {
+      low = middle + 1;
+    }
+  }
+  return found;
+}
+
+std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const StrategyGoals& goals,
+                                           const StrategyBuilder& build) {
+  std::vector<StrategyRow> rows;
+  const auto add = [&](Strategy strategy, std::optional<int16_t> level, ExtraPaymentTable table) {
+    const std::optional<BuiltStrategy> built = build(table);
+    rows.push_back(
+        {strategy, built.has_value(), level, built.value_or(BuiltStrategy{}), std::move(table)});
+  };
+  add(Strategy::Current, loan.levelAmount, loan.entered);
+  add(Strategy::None, int16_t{0}, ExtraPaymentTable{});
+  add(Strategy::OneTwelfth, StoreInt16(loan.levelPayment / 12), OneTwelfthTable(loan));
+  add(Strategy::Thirteenth, std::nullopt,
+      ThirteenthTable(loan, goals.thirteenthMonth.value_or(loan.nextMonth)));
+  add(Strategy::Biweekly, std::nullopt, BiweeklyTable(loan));
+  if (goals.targetPayoff) {
+    const chrono::year_month target = *goals.targetPayoff;
+    rows.push_back(SmallestLevelMeeting(
+        loan, Strategy::TargetPayoff, build, [target](const BuiltStrategy& built) {
+          return chrono::year_month(chrono::year(built.payoffDate.Year),
+                                    chrono::month(static_cast<unsigned>(built.payoffDate.Month))) <=
+                 target;
+        }));
+  }
+  if (goals.targetSaving) {
+    const double target = *goals.targetSaving;
+    rows.push_back(SmallestLevelMeeting(loan, Strategy::TargetSaving, build,
+                                        [target](const BuiltStrategy& built) {
+                                          return SavedCents(built.interestSaved) >= target;
+                                        }));
+  }
+  return rows;
+}
+
+}  // namespace prepay

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "compute/loan_rules.h"
+#include "model/loan_plan.h"
+#include "model/loan_terms.h"
+#include "model/strategy_goals.h"
+
+namespace prepay {
+
+// Ways to pay a loan off early, each one a month table of extras.
+enum class Strategy { Current, None, OneTwelfth, Thirteenth, Biweekly, TargetPayoff, TargetSaving };
+
+// "current", "none", "one_twelfth", ...: the names the export uses.
+std::string_view StrategyName(Strategy strategy);
+
+// The loan the tables are made for: the level payment P, the term, the next
+// payment's date, the month table as entered, its level amount and its lump
+// sums (LumpSums).
+struct StrategyLoan {
+  double levelPayment = 0;
+  int16_t termMonths = 0;
+  int16_t nextYear = 0;
+  int16_t nextMonth = 0;
+  int16_t nextDay = 0;
+  ExtraPaymentTable entered;
+  int16_t levelAmount = 0;
+  std::vector<LumpSum> lumpSums;
+};
+
+// The loan of a plan as the strategies see it.
+StrategyLoan StrategyLoanOf(const LoanPlan& plan);
+
+// Each strategy's month table: the lump-sum months keep their entered amounts,
+// every other month of the term gets the strategy's whole dollars (stored as
+// the table stores them), the months after the term get nothing. `none` is
+// empty throughout; `current` is the entered table.
+ExtraPaymentTable LevelStrategyTable(const StrategyLoan& loan, int16_t amount);
+ExtraPaymentTable OneTwelfthTable(const StrategyLoan& loan);
+ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMonth);
+// A debit of P / 2 rounded up to the cent every 14 days from the next payment
+// date (a due day past the month's end falls on its last day); a month gets its
+// debits less P.
+ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan);
+// The debit dates of the biweekly plan that fall in the calendar months of
+// schedule months 1..months.
+std::vector<std::chrono::year_month_day> BiweeklyDebits(const StrategyLoan& loan, int months);
+double BiweeklyDebit(double levelPayment);
+
+// What building one month table gave.
+struct BuiltStrategy {
+  double totalExtra = 0;
+  int16_t payoffMonth = 0;
+  PaymentDate payoffDate;
+  int16_t yearsEarlier = 0;
+  int16_t monthsEarlier = 0;
+  double interestSaved = 0;
+  double presentValue = 0;
+  std::optional<double> equivalentRateOfReturn;
+};
+
+// Runs one month table through the schedule builder and the savings analysis;
+// none when the table does not build.
+using StrategyBuilder = std::function<std::optional<BuiltStrategy>(const ExtraPaymentTable&)>;
+
+// One row of the comparison.
+struct StrategyRow {
+  Strategy strategy = Strategy::Current;
+  // A goal that no amount up to 32767 meets (or a table that does not build).
+  bool reachable = true;
+  // The amount of every month without a lump sum, for the strategies that
+  // have one amount.
+  std::optional<int16_t> levelExtra;
+  BuiltStrategy built;
+  ExtraPaymentTable table;
+};
+
+// The smallest whole-dollar level amount from 0 to 32767 whose table meets the
+// goal, by bisection (the goals are monotone in it for extras that are not
+// negative); none when 32767 misses. Gives the row of that amount.
+StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
+                                 const StrategyBuilder& build,
+                                 const std::function<bool(const BuiltStrategy&)>& meets);
+
+// The interest a plan saves as the reports show it, to the cent: what the
+// saving goal is held against.
+double SavedCents(double interestSaved);
+
+// Every strategy in order, the goals only when set.
+std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const StrategyGoals& goals,
+                                           const StrategyBuilder& build);
+
+}  // namespace prepay
