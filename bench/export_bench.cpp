@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "compute/savings_analysis.h"
+#include "export/client_edition.h"
+#include "export/client_edition_figures.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
@@ -29,6 +32,19 @@ void BM_ExportPdf(benchmark::State& state) {
     benchmark::DoNotOptimize(PlanPdf(*model, kChoices, {Paper::Letter, 0, true}).value());
 }
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
+
+// The figures gathered and the document laid out, as the export does it.
+void BM_ExportClientEdition(benchmark::State& state) {
+  const auto model = ReferenceLoan();
+  const PdfOptions options{Paper::Letter, 0, true};
+  for (auto _ : state) {
+    const ClientEditionFigures figures =
+        ClientEditionFiguresOf(*model, SavingsAnalysis(*model, kChoices.investmentRate), kChoices,
+                               PreparedDate(options), {});
+    benchmark::DoNotOptimize(ClientEditionPdf(figures, options).value());
+  }
+}
+BENCHMARK(BM_ExportClientEdition)->Unit(benchmark::kMillisecond);
 
 void BM_ExportCsv(benchmark::State& state) {
   const auto model = ReferenceLoan();

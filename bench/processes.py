@@ -7,7 +7,8 @@
   time runs from the fork until the output holds the title's text.
 - Peak RSS (VmHWM) of an interactive session that enters the reference loan,
   shows a report and both graphs, read just before it quits.
-- `prepay export` of the reference client to PDF against `prepay --version`.
+- `prepay export` of the reference client to PDF (the printout layout) against
+  `prepay --version`, and the client edition against the printout.
 
 Runs alternate between the programs compared; medians are reported.
 
@@ -143,13 +144,16 @@ def export_against_version(build, runs):
     with tempfile.TemporaryDirectory(prefix="prepay-bench-") as folder:
         output = os.path.join(folder, "plan.pdf")
         env = dict(ENVIRONMENT, SOURCE_DATE_EPOCH="1700000000")
-        exports, versions = [], []
+        exports, editions, versions = [], [], []
         for _ in range(runs):
-            exports.append(run_ms([prepay, "export", client, output], env))
+            exports.append(run_ms([prepay, "export", client, "--layout", "printout", output], env))
+            editions.append(run_ms([prepay, "export", client, output], env))
             versions.append(run_ms([prepay, "--version"], env))
-    export, version = median_ms(exports), median_ms(versions)
-    print(f"PDF export of the reference client: {export:.2f} ms, prepay --version "
+    export, edition, version = median_ms(exports), median_ms(editions), median_ms(versions)
+    print(f"PDF export of the reference client (printout): {export:.2f} ms, prepay --version "
           f"{version:.2f} ms: {export / version:.2f}x (goal at most 4x)")
+    print(f"The client edition of the same: {edition:.2f} ms, {edition / export:.2f}x the "
+          f"printout")
 
 
 def main():

@@ -10,6 +10,7 @@
 
 #include "app/client_keeping.h"
 #include "app/driver.h"
+#include "files/prepay_config.h"
 #include "graphs/graph_saver.h"
 #include "platform/helper_program.h"
 #include "platform/last_resort.h"
@@ -25,13 +26,16 @@ constexpr std::string_view kUsage =
     "       prepay export FILE [options] OUTPUT...\n"
     "\n"
     "  FILE                    client file (TOML), loaded first and saved as you go\n"
-    "  --printer TARGET        reports to a file or |COMMAND (else $PREPAY_PRINTER)\n"
+    "  --printer TARGET        reports to a file or |COMMAND (else $PREPAY_PRINTER,\n"
+    "                          else the configuration's printer)\n"
     "  --printer-charset NAME  utf8 (default), or cp437 for a real printer\n"
     "  --save-graphs DIR       also keep each graph shown as DIR/NAME.png\n"
     "  --graphics HOW          auto (default), kitty, sixel or braille\n"
     "  --help                  show this help\n"
     "  --version               show the version\n"
     "\n"
+    "$XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml) may\n"
+    "set printer, and adviser, firm, phone, email and paper for exports.\n"
     "prepay export --help lists the export's options; man prepay tells all.\n";
 
 struct Options {
@@ -44,12 +48,12 @@ struct Options {
   std::optional<std::string> answer;
 };
 
+// The printer is the option, else $PREPAY_PRINTER; left empty for the
+// configuration when neither says.
 prepay::Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
   if (const char* env = std::getenv("PREPAY_PRINTER"); env && *env)
     options.printer = env;
-  if (options.printer.empty())
-    options.printer = "prepay-printer.txt";
   const auto answer = [&](std::string text) {
     return [&options, text](const std::string&) -> prepay::Status {
       options.answer = text;
@@ -134,9 +138,16 @@ int main(int argc, char** argv) {
     std::cerr << "prepay: " << parsed.error().message << "\n\n" << kUsage;
     return 2;
   }
-  const Options& options = *parsed;
+  Options options = *parsed;
   if (options.answer)
     return WriteOut(*options.answer);
+  const prepay::Result<prepay::PrepayConfig> config = prepay::ReadConfig();
+  if (!config) {
+    std::cerr << "prepay: " << config.error().message << "\n";
+    return 2;
+  }
+  if (options.printer.empty())
+    options.printer = config->printer.value_or("prepay-printer.txt");
   // A client file that cannot be used stops the program before anything is
   // shown, and is left as it is.
   std::optional<prepay::OpenedClient> client;

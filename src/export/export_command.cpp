@@ -15,12 +15,16 @@
 #include <stdexcept>
 
 #include "compute/loan_rules.h"
+#include "compute/savings_analysis.h"
+#include "export/client_edition.h"
+#include "export/client_edition_figures.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "files/client_file.h"
 #include "files/client_file_store.h"
+#include "files/prepay_config.h"
 #include "platform/option_reader.h"
 #include "platform/regular_file.h"
 #include "platform/result.h"
@@ -29,6 +33,8 @@ namespace prepay {
 namespace {
 
 enum class OutputKind { Pdf, Text, Csv, Json, StandardOutput };
+// What a .pdf holds: the document for the client, or the printer's pages.
+enum class PdfLayout { Client, Printout };
 
 struct Output {
   std::string path;
@@ -40,7 +46,8 @@ struct ExportRequest {
   std::vector<Output> outputs;
   std::optional<double> investmentRate;
   SchedulePlans plans = SchedulePlans::Optional;
-  Paper paper = Paper::Letter;
+  std::optional<Paper> paper;  // else the configuration's, else letter
+  PdfLayout layout = PdfLayout::Client;
   PrinterCharset charset = PrinterCharset::Utf8;
 };
 
@@ -86,9 +93,10 @@ Result<T> OneOf(const std::string& option, const std::string& value,
   return Error{option + " wants " + names + ", not '" + value + "'"};
 }
 
-// An option whose value is one of the named choices.
-template <typename T>
-CommandOption Choice(std::string_view option, T& chosen,
+// An option whose value is one of the named choices; `chosen` is a T or an
+// optional T.
+template <typename T, typename Target>
+CommandOption Choice(std::string_view option, Target& chosen,
                      std::vector<std::pair<std::string, T>> choices) {
   return {option, [option, &chosen, choices = std::move(choices)](const std::string& value) {
             Result<T> choice = OneOf<T>(std::string(option), value, choices);
@@ -113,6 +121,8 @@ ExportRequest Parse(const std::vector<std::string>& args) {
                              {"traditional", SchedulePlans::Traditional},
                              {"both", SchedulePlans::Both}}),
       Choice<Paper>("--paper", request.paper, {{"letter", Paper::Letter}, {"a4", Paper::A4}}),
+      Choice<PdfLayout>("--layout", request.layout,
+                        {{"client", PdfLayout::Client}, {"printout", PdfLayout::Printout}}),
       Choice<PrinterCharset>("--printer-charset", request.charset,
                              {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}}),
   };
@@ -199,9 +209,18 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ExportRequest request;
   PdfOptions pdf;
   LoadedClient client;
+  PrepayConfig config;
   try {
     request = Parse(args);
-    pdf = DocumentDates(request.paper);
+    Result<PrepayConfig> configured = ReadConfig();
+    if (!configured) {
+      err << "prepay: " << configured.error().message << "\n";
+      return 2;
+    }
+    config = std::move(*configured);
+    if (!request.paper)
+      request.paper = config.paper == "a4" ? Paper::A4 : Paper::Letter;
+    pdf = DocumentDates(*request.paper);
     Result<LoadedClient> read = ReadClient(request.clientFile);
     if (!read) {
       err << "prepay: " << read.error().message << "\n";
@@ -235,7 +254,15 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
       switch (output.kind) {
         case OutputKind::Pdf:
-          if (Result<std::string> document = PlanPdf(model, choices, pdf)) {
+          if (Result<std::string> document =
+                  request.layout == PdfLayout::Printout
+                      ? PlanPdf(model, choices, pdf)
+                      : ClientEditionPdf(
+                            ClientEditionFiguresOf(
+                                model, SavingsAnalysis(model, choices.investmentRate), choices,
+                                PreparedDate(pdf),
+                                {config.adviser, config.firm, config.phone, config.email}),
+                            pdf)) {
             bytes = std::move(*document);
           } else {
             problem = document.error().message;

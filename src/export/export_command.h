@@ -18,16 +18,20 @@ inline constexpr std::string_view kExportUsage =
     "\n"
     "  --investment-rate R           the summary's rate, 0 to 25 (else the file's)\n"
     "  --plan optional|traditional|both  amortization schedules (optional)\n"
-    "  --paper letter|a4             PDF paper size (letter)\n"
+    "  --paper letter|a4             PDF paper size (letter, or the configuration's)\n"
+    "  --layout client|printout      PDF for the client (client), or the printer's pages\n"
     "  --printer-charset utf8|cp437  bytes of the text outputs (utf8)\n"
     "  --help                        show this help\n"
     "\n"
     "SOURCE_DATE_EPOCH fixes the date prepared (the same PDF bytes every time).\n"
+    "$XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml) may\n"
+    "set adviser, firm, phone and email for the client's document, and paper and\n"
+    "printer defaults; options on the command line win.\n"
     "man prepay tells all.\n";
 
 // `prepay export ...` (the arguments after "export"). Returns the exit
-// status: 0, 1 when an output could not be written, 2 for a usage error or an
-// unreadable client file (then nothing is written).
+// status: 0, 1 when an output could not be written, 2 for a usage error, a bad
+// configuration file or an unreadable client file (then nothing is written).
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Replaces the file at `path` with `bytes` through a temporary file in the same

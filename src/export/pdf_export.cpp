@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "export/pdf_document.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
@@ -42,8 +43,6 @@ struct TextPage {
 using Page = std::variant<TextPage, const DrawingRecord*>;
 
 struct CairoDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
   void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
 };
 
@@ -93,30 +92,6 @@ Result<std::unique_ptr<cairo_font_face_t, CairoDeleter>> LoadFont() {
   if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS)
     return Error{std::string("font cannot be used: ") + kPdfFontFile};
   return font;
-}
-
-std::string PdfDate(const PdfOptions& options) {
-  std::tm parts{};
-  gmtime_r(&options.prepared, &parts);
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text.data();
-}
-
-std::string PreparedDate(const PdfOptions& options) {
-  std::tm parts{};
-  if (options.fixedDates) {
-    gmtime_r(&options.prepared, &parts);
-  } else {
-    localtime_r(&options.prepared, &parts);
-  }
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%B %d, %Y", &parts);
-  std::string date = text.data();
-  // "March 05" reads as "March 5".
-  if (const std::size_t zero = date.find(" 0"); zero != std::string::npos)
-    date.erase(zero + 1, 1);
-  return date;
 }
 
 // Draws the document page by page on one cairo context.
@@ -424,17 +399,36 @@ class PdfWriter {
   double lineHeight_ = 10;
 };
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 void AddPrinterPages(std::vector<Page>& pages, const std::string& bytes) {
   for (std::vector<std::string>& lines : PrinterPages(bytes))
     pages.emplace_back(TextPage{std::move(lines)});
 }
 
 }  // namespace
+
+std::string PdfDate(const PdfOptions& options) {
+  std::tm parts{};
+  gmtime_r(&options.prepared, &parts);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text.data();
+}
+
+std::string PreparedDate(const PdfOptions& options) {
+  std::tm parts{};
+  if (options.fixedDates) {
+    gmtime_r(&options.prepared, &parts);
+  } else {
+    localtime_r(&options.prepared, &parts);
+  }
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%B %d, %Y", &parts);
+  std::string date = text.data();
+  // "March 05" reads as "March 5".
+  if (const std::size_t zero = date.find(" 0"); zero != std::string::npos)
+    date.erase(zero + 1, 1);
+  return date;
+}
 
 std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
   std::vector<std::vector<std::string>> pages(1);
@@ -484,49 +478,27 @@ Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
     }
   }
 
-  const bool a4 = options.paper == Paper::A4;
-  const double width = a4 ? 595.28 : 612;
-  const double height = a4 ? 841.89 : 792;
-  std::string bytes;
-  std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
-      cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, width, height));
+  const PageSize size = PaperSize(options.paper);
   const std::string client = loan.terms.clientName;
-  const std::string title = "Personal Optional Payment Plan for " + client;
-  const std::string creator = std::string("prepay ") + PREPAY_VERSION;
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_SUBJECT,
-                                 "Mortgage prepayment plan");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-  if (options.fixedDates) {
-    const std::string date = PdfDate(options);
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, date.c_str());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_MOD_DATE, date.c_str());
-  }
-  {
-    const Result<std::unique_ptr<cairo_font_face_t, CairoDeleter>> font = LoadFont();
-    if (!font)
-      return font.error();
-    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
-    PdfWriter writer(cr.get(), font->get(), width, height, widest);
-    const std::string prepared = PreparedDate(options);
-    const int count = static_cast<int>(pages.size());
-    for (int number = 1; number <= count; ++number) {
-      const Page& page = pages[static_cast<std::size_t>(number - 1)];
-      if (const TextPage* text = std::get_if<TextPage>(&page)) {
-        writer.Text(*text);
-      } else {
-        writer.Graph(*std::get<const DrawingRecord*>(page));
-      }
-      writer.Footer(client, prepared, number, count);
-      cairo_show_page(cr.get());
-    }
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-      return Error{cairo_status_to_string(cairo_status(cr.get()))};
-  }
-  cairo_surface_finish(surface.get());
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    return Error{cairo_status_to_string(cairo_surface_status(surface.get()))};
-  return bytes;
+  const Result<std::unique_ptr<cairo_font_face_t, CairoDeleter>> font = LoadFont();
+  if (!font)
+    return font.error();
+  return DrawPdf(options, {"Personal Optional Payment Plan for " + client, {}, {}},
+                 [&](cairo_surface_t*, cairo_t* cr) {
+                   PdfWriter writer(cr, font->get(), size.width, size.height, widest);
+                   const std::string prepared = PreparedDate(options);
+                   const int count = static_cast<int>(pages.size());
+                   for (int number = 1; number <= count; ++number) {
+                     const Page& page = pages[static_cast<std::size_t>(number - 1)];
+                     if (const TextPage* text = std::get_if<TextPage>(&page)) {
+                       writer.Text(*text);
+                     } else {
+                       writer.Graph(*std::get<const DrawingRecord*>(page));
+                     }
+                     writer.Footer(client, prepared, number, count);
+                     cairo_show_page(cr);
+                   }
+                 });
 }
 
 }  // namespace prepay

@@ -30,6 +30,11 @@ inline constexpr const char* kPdfFontFile = "/usr/share/fonts/truetype/dejavu/De
 Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
                             const PdfOptions& options);
 
+// The document's moment for its metadata: "2023-11-14T22:13:20Z".
+std::string PdfDate(const PdfOptions& options);
+// The date prepared as the client reads it: "November 14, 2023".
+std::string PreparedDate(const PdfOptions& options);
+
 // The lines of a printout split into printer pages: a page ends after 66
 // lines or at a form feed (which is not a line of it).
 std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes);

@@ -150,132 +150,150 @@ Figures FiguresOf(const LoanPlan& loan) {
   return figures;
 }
 
-void WriteLines(ReportChannel& channel, std::span<const std::string_view> lines) {
-  for (std::string_view line : lines) channel.WriteLine(line);
+void WriteLine(ExplanationWriter& out, std::string_view text) {
+  out.Text(text);
+  out.EndLine();
+}
+
+void WriteLines(ExplanationWriter& out, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) WriteLine(out, line);
 }
 
 // Lines 15 to 18: the whole principal, and where interest lies.
-void WriteWhatYouOwe(ReportChannel& channel, const Figures& f) {
-  channel.WritePictured(
-      Picture("You also must pay off the total amount of Principal,$$###,###.##", f.balance));
-  channel.Write(", on");
-  channel.EndLine();
-  WriteLines(channel, kWhereInterestLies);
+void WriteWhatYouOwe(ExplanationWriter& out, const Figures& f) {
+  out.Pictured("You also must pay off the total amount of Principal,$$###,###.##", f.balance);
+  out.Text(", on");
+  out.EndLine();
+  WriteLines(out, kWhereInterestLies);
 }
 
 // Lines 19 to 27: the next two payments, divided.
-void WriteNextPaymentSplit(ReportChannel& channel, const Figures& f) {
-  channel.Write("Your next payment in ");
-  channel.Write(f.month);
-  channel.Write(" of ");
-  channel.Write(FreeFormat(f.year));
-  channel.Write(" includes");
-  channel.WritePictured(Picture("$$#,###.## for payment of", f.payment));
-  channel.EndLine();
-  channel.Write("Principal and Interest.  Of this amount only");
-  channel.WritePictured(Picture("$$###.## goes toward Principal,", f.principal1));
-  channel.EndLine();
-  channel.Write("thus reducing your debt. The remaining");
-  channel.WritePictured(Picture("$$#,###.## is used to pay interest.", f.interest1));
-  channel.EndLine();
-  channel.EndLine();
-  channel.WritePictured(Picture("You may consider the purpose of paying$$#,###.##", f.payment));
-  channel.Write(" in ");
-  channel.Write(f.month);
-  channel.Write(" to be the");
-  channel.EndLine();
-  channel.WritePictured(Picture("reduction of your mortgage debt by$$###.##", f.principal1));
-  channel.Write(".");
-  channel.EndLine();
-  channel.EndLine();
-  channel.WritePictured(Picture(
-      "In the next month you would pay$$#,###.## in order to reduce your mortgage", f.payment));
-  channel.EndLine();
-  channel.WritePictured(Picture("debt by$$###.##", f.principal2));
-  channel.WritePictured(
-      Picture(".  That payment also includes$$#,###.## for interest.", f.interest2));
-  channel.EndLine();
+void WriteNextPaymentSplit(ExplanationWriter& out, const Figures& f) {
+  out.Text("Your next payment in ");
+  out.Text(f.month);
+  out.Text(" of ");
+  out.Text(FreeFormat(f.year));
+  out.Text(" includes");
+  out.Pictured("$$#,###.## for payment of", f.payment);
+  out.EndLine();
+  out.Text("Principal and Interest.  Of this amount only");
+  out.Pictured("$$###.## goes toward Principal,", f.principal1);
+  out.EndLine();
+  out.Text("thus reducing your debt. The remaining");
+  out.Pictured("$$#,###.## is used to pay interest.", f.interest1);
+  out.EndLine();
+  out.EndLine();
+  out.Pictured("You may consider the purpose of paying$$#,###.##", f.payment);
+  out.Text(" in ");
+  out.Text(f.month);
+  out.Text(" to be the");
+  out.EndLine();
+  out.Pictured("reduction of your mortgage debt by$$###.##", f.principal1);
+  out.Text(".");
+  out.EndLine();
+  out.EndLine();
+  out.Pictured("In the next month you would pay$$#,###.## in order to reduce your mortgage",
+               f.payment);
+  out.EndLine();
+  out.Pictured("debt by$$###.##", f.principal2);
+  out.Pictured(".  That payment also includes$$#,###.## for interest.", f.interest2);
+  out.EndLine();
 }
 
 // Lines 34 to 47: what one extra payment, and six of them, accomplish.
-void WriteOneExtraPayment(ReportChannel& channel, const Figures& f) {
-  channel.WritePictured(
-      Picture("Suppose you added an additional$$###.## to your payment", f.principal2));
-  channel.Write(" in ");
-  channel.Write(f.month);
-  channel.Write(".");
-  channel.EndLine();
-  channel.WritePictured(
-      Picture("This would increase your equity in your home by$$###.##", f.principal2));
-  channel.Write(".  It more than");
-  channel.EndLine();
-  channel.Write("doubles the equity increase you would have in the ");
-  channel.Write(f.month);
-  channel.Write(" payment alone.");
-  channel.EndLine();
-  channel.Write("More importantly, it would accomplish what paying");
-  channel.WritePictured(Picture("$$#,###.## accomplishes", f.payment));
-  channel.EndLine();
-  channel.WriteLine("in the next month's payment.  This would eliminate the need for one whole");
-  channel.Write("future payment. You would save");
-  channel.Write(" an entire Principal and Interest payment");
-  channel.EndLine();
-  channel.WritePictured(Picture("of$$#,###.## by adding an Optional payment of", f.payment));
-  channel.WritePictured(Picture(" only$$###.##", f.principal2));
-  channel.Write(".");
-  channel.EndLine();
-  channel.EndLine();
+void WriteOneExtraPayment(ExplanationWriter& out, const Figures& f) {
+  out.Pictured("Suppose you added an additional$$###.## to your payment", f.principal2);
+  out.Text(" in ");
+  out.Text(f.month);
+  out.Text(".");
+  out.EndLine();
+  out.Pictured("This would increase your equity in your home by$$###.##", f.principal2);
+  out.Text(".  It more than");
+  out.EndLine();
+  out.Text("doubles the equity increase you would have in the ");
+  out.Text(f.month);
+  out.Text(" payment alone.");
+  out.EndLine();
+  out.Text("More importantly, it would accomplish what paying");
+  out.Pictured("$$#,###.## accomplishes", f.payment);
+  out.EndLine();
+  WriteLine(out, "in the next month's payment.  This would eliminate the need for one whole");
+  out.Text("future payment. You would save");
+  out.Text(" an entire Principal and Interest payment");
+  out.EndLine();
+  out.Pictured("of$$#,###.## by adding an Optional payment of", f.payment);
+  out.Pictured(" only$$###.##", f.principal2);
+  out.Text(".");
+  out.EndLine();
+  out.EndLine();
 }
 
-void WriteSixExtraPayments(ReportChannel& channel, const Figures& f) {
+void WriteSixExtraPayments(ExplanationWriter& out, const Figures& f) {
   const double yearOfPayments = 12 * f.payment;
   const double sixExtras = 6 * f.sixMonthExtra;
   const double saving = 12 * f.payment - 6 * f.sixMonthExtra;
-  channel.WritePictured(
-      Picture("If you added approximately$$#,###.## to your monthly payment each month for",
-              f.sixMonthExtra));
-  channel.EndLine();
-  channel.WriteLine("six months, you could take nearly one year off your mortgage.  You could");
-  channel.WritePictured(
-      Picture("save 12 times your monthly Principal and Interest payment of$$#,###.##", f.payment));
-  channel.EndLine();
-  channel.WritePictured(Picture("(totalling$$##,###.##) by making", yearOfPayments));
-  channel.WritePictured(Picture("$$##,###.##", sixExtras));
-  channel.Write(" in Optional Payments.");
-  channel.EndLine();
-  channel.WritePictured(
-      Picture("This produces a net interest savings of$$##,###.##", yearOfPayments));
-  channel.WritePictured(Picture(" -$$#,###.##", sixExtras));
-  channel.EndLine();
-  channel.WritePictured(Picture("or$$##,###.##", saving));
-  channel.Write(".");
-  channel.EndLine();
+  out.Pictured("If you added approximately$$#,###.## to your monthly payment each month for",
+               f.sixMonthExtra);
+  out.EndLine();
+  WriteLine(out, "six months, you could take nearly one year off your mortgage.  You could");
+  out.Pictured("save 12 times your monthly Principal and Interest payment of$$#,###.##", f.payment);
+  out.EndLine();
+  out.Pictured("(totalling$$##,###.##) by making", yearOfPayments);
+  out.Pictured("$$##,###.##", sixExtras);
+  out.Text(" in Optional Payments.");
+  out.EndLine();
+  out.Pictured("This produces a net interest savings of$$##,###.##", yearOfPayments);
+  out.Pictured(" -$$#,###.##", sixExtras);
+  out.EndLine();
+  out.Pictured("or$$##,###.##", saving);
+  out.Text(".");
+  out.EndLine();
 }
+
+// The report channel as the explanation's destination.
+class ChannelWriter final : public ExplanationWriter {
+ public:
+  explicit ChannelWriter(ReportChannel& channel) : channel_(channel) {}
+  void Text(std::string_view text) override { channel_.Write(text); }
+  void Pictured(std::string_view picture, double value) override {
+    channel_.WritePictured(Picture(picture, value));
+  }
+  void EndLine() override { channel_.EndLine(); }
+  void Pause() override { channel_.Pause(); }
+  void EndPage() override { channel_.EndPage(); }
+
+ private:
+  ReportChannel& channel_;
+};
 
 }  // namespace
 
-void ExplanationReport(ReportChannel& channel, const LoanPlan& loan) {
+void WriteExplanation(ExplanationWriter& out, const LoanPlan& loan) {
   const Figures figures = FiguresOf(loan);
+  WriteLines(out, kHowPaymentsDivide);
+  WriteWhatYouOwe(out, figures);
+  out.Pause();
+  WriteNextPaymentSplit(out, figures);
+  WriteLines(out, kOptionalPlan);
+  out.Pause();
+  WriteOneExtraPayment(out, figures);
+  WriteSixExtraPayments(out, figures);
+  out.Pause();
+  WriteLines(out, kBenefits);
+  out.EndPage();
+
+  WriteLines(out, kStartingThePlan);
+  out.Pause();
+  WriteLines(out, kMortgageTerms);
+  out.Pause();
+  WriteLines(out, kPlainExampleAndStart);
+}
+
+void ExplanationReport(ReportChannel& channel, const LoanPlan& loan) {
   if (channel.onScreen())
     channel.console().ClearScreen();
-
-  WriteLines(channel, kHowPaymentsDivide);
-  WriteWhatYouOwe(channel, figures);
-  channel.Pause();
-  WriteNextPaymentSplit(channel, figures);
-  WriteLines(channel, kOptionalPlan);
-  channel.Pause();
-  WriteOneExtraPayment(channel, figures);
-  WriteSixExtraPayments(channel, figures);
-  channel.Pause();
-  WriteLines(channel, kBenefits);
-  channel.EndPage();
-
-  WriteLines(channel, kStartingThePlan);
-  channel.Pause();
-  WriteLines(channel, kMortgageTerms);
-  channel.Pause();
-  WriteLines(channel, kPlainExampleAndStart);
+  ChannelWriter out(channel);
+  WriteExplanation(out, loan);
   channel.EndReport();
 }
 

@@ -23,6 +23,7 @@ prepay --printer-charset
 prepay --graphics s
 prepay export c.toml --plan t
 prepay export c.toml --paper 
+prepay export c.toml --layout p
 prepay export --he
 prepay --ver
 CASES
@@ -34,6 +35,7 @@ prepay --printer-charset |utf8 cp437
 prepay --graphics s|sixel
 prepay export c.toml --plan t|traditional
 prepay export c.toml --paper |letter a4
+prepay export c.toml --layout p|printout
 prepay export --he|--help
 prepay --ver|--version'
 diff -u <(echo "$expected") <(echo "$completions") || fail "completions differ"

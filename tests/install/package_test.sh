@@ -24,5 +24,8 @@ write_client_file "$WORK/lee.toml"
 SOURCE_DATE_EPOCH=1800000000 "$root/usr/bin/prepay" export "$WORK/lee.toml" "$WORK/plan.pdf" \
   "$WORK/plan.txt" || fail "unpacked prepay export"
 grep -q 'Original Balance:  \$87,500.00' "$WORK/plan.txt" || fail "the printout lacks the balance"
-pdffonts "$WORK/plan.pdf" | grep -q DejaVuSansMono || fail "the PDF has no DejaVu Sans Mono"
+pdffonts "$WORK/plan.pdf" | grep -q 'DejaVuSans ' || fail "the PDF has no DejaVu Sans"
+SOURCE_DATE_EPOCH=1800000000 "$root/usr/bin/prepay" export "$WORK/lee.toml" --layout printout \
+  "$WORK/printout.pdf" || fail "unpacked prepay export --layout printout"
+pdffonts "$WORK/printout.pdf" | grep -q DejaVuSansMono || fail "the printout PDF has no DejaVu Sans Mono"
 echo "package $(basename "$deb"): Depends: $depends"

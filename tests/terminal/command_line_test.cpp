@@ -3,8 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace prepay {
 namespace {
@@ -67,6 +72,24 @@ TEST(CommandLine, OnlyOneClientFile) {
               0u)
         << outcome.errors;
   }
+}
+
+// The configuration is read before the terminal is needed: a bad one stops
+// the program at once, naming its file and line, while --help still answers.
+TEST(CommandLine, ABadConfigurationStopsTheProgramWithItsLine) {
+  const std::filesystem::path home = testing::TestFolder("config");
+  std::filesystem::create_directories(home / "prepay");
+  std::ofstream(home / "prepay" / "config.toml") << "adviser = \"A\"\nprinter = 7\n";
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  const Outcome bad = RunWithOutputTo({"no-such-client.toml"}, "/dev/null");
+  const Outcome help = RunWithOutputTo({"--help"}, "/dev/null");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.errors.find((home / "prepay" / "config.toml").string() +
+                            ":2: printer must be a string in quotes"),
+            std::string::npos)
+      << bad.errors;
+  EXPECT_EQ(help.status, 0) << help.errors;
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ PtyTerminal::PtyTerminal(const ProgramStart& start)
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
 
-  std::vector<std::string> arguments = {PREPAY_BINARY, "--printer", printerFile_.string()};
+  std::vector<std::string> arguments = {PREPAY_BINARY};
+  if (start.printerOption)
+    arguments.insert(arguments.end(), {"--printer", printerFile_.string()});
   arguments.insert(arguments.end(), start.arguments.begin(), start.arguments.end());
   std::vector<std::string> environment = ProgramEnvironment(start.locale);
   std::vector<char*> argv = Pointers(arguments);

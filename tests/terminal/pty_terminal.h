@@ -16,6 +16,8 @@ struct ProgramStart {
   // Options after the program's name; the printer always goes to a file of
   // the terminal's own (printerFile()).
   std::vector<std::string> arguments;
+  // False leaves --printer off, so that the program picks its printer itself.
+  bool printerOption = true;
   // LANG and LC_ALL of the program.
   std::string locale = "C.UTF-8";
   int rows = 25;

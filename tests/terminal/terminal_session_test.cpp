@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "support/client_files.h"
 #include "support/reference_keys.h"
@@ -193,6 +196,30 @@ TEST(TerminalSession, AReportOnTheScreenWaitsForAKeyAtItsPause) {
   EXPECT_FALSE(ScreenHas(terminal, "Balance remaining"));
   terminal.Type(" ");
   EXPECT_TRUE(WaitForText(terminal, "Balance remaining")) << Dump(terminal);
+}
+
+// With no --printer and no PREPAY_PRINTER, the configuration names the printer.
+TEST(TerminalSession, TheConfiguredPrinterTakesTheReports) {
+  const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) /
+                                     ("prepay-printer-config-" + std::to_string(getpid()));
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home / "prepay");
+  const std::filesystem::path printed = home / "configured.txt";
+  std::ofstream(home / "prepay" / "config.toml") << "printer = \"" << printed.string() << "\"\n";
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  ProgramStart start;
+  start.printerOption = false;
+  PtyTerminal terminal(start);
+  unsetenv("XDG_CONFIG_HOME");
+  ASSERT_NO_FATAL_FAILURE(EnterReferenceLoan(terminal));
+  terminal.Type("4\nP\n");
+  ASSERT_TRUE(WaitForText(terminal, "Balance remaining")) << Dump(terminal);
+  std::ifstream file(printed);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  EXPECT_NE(bytes.str().find("Mortgage Balances Using Monthly and Optional Payment Plans"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(terminal.printerFile()));
 }
 
 TEST(TerminalSession, AGraphIsDrawnInBrailleCells) {
