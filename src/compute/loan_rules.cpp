@@ -108,6 +108,11 @@ void ApplyExtraPayment(LoanTerms& terms, double amount) {
   }
 }
 
+void ClearExtrasAfterTerm(LoanTerms& terms) {
+  for (int month = std::max<int>(terms.termMonths, 0) + 1; month <= MaxScheduleMonths; ++month)
+    terms.extraPayments(month) = 0;
+}
+
 int16_t LevelExtraDollars(double amount) {
   return amount > 0 ? StoreInt16(amount) : int16_t{0};
 }

@@ -76,6 +76,9 @@ void SpreadExtraPayment(LoanTerms& terms, double amount);
 // the term, 0 empties the table (no extra payments at all), and below 0 the
 // table is left as it is.
 void ApplyExtraPayment(LoanTerms& terms, double amount);
+// Empties the months after the term, as a shortened term needs: no grid shows
+// them and no client file holds them, so none may stay in force.
+void ClearExtrasAfterTerm(LoanTerms& terms);
 
 // The lump sums of a month table as entered, in month order: what the client
 // file saves and the JSON export lists.
