@@ -80,17 +80,10 @@ std::optional<std::vector<int>> DateParts(std::string_view text, std::size_t par
 }
 
 // The keys a client file may hold, in the order it is written.
-constexpr std::string_view kKeys[] = {"client",
-                                      "address",
-                                      "original_balance",
-                                      "term_months",
-                                      "interest_rate",
-                                      "payments_made",
-                                      "outstanding_balance",
-                                      "next_payment",
-                                      "extra_monthly",
-                                      "investment_rate",
-                                      "lump_sum"};
+constexpr std::string_view kKeys[] = {
+    "client",        "address",       "original_balance",    "term_months",
+    "interest_rate", "payments_made", "outstanding_balance", "outstanding_balance_entered",
+    "next_payment",  "extra_monthly", "investment_rate",     "lump_sum"};
 
 class Reader {
  public:
@@ -109,6 +102,7 @@ class Reader {
 
   void CheckKeys() const;
   void ReadLoan();
+  void ReadBalanceEntered(const toml::node& node, bool balanceGiven);
   void ReadDate();
   void ReadNames();
   void ReadExtras();
@@ -165,18 +159,38 @@ void Reader::ReadLoan() {
   terms.outstandingBalance = RolledForwardBalance(terms, payment);
 
   int outstandingLine = madeLine;
-  if (const toml::node* outstanding = Find("outstanding_balance")) {
+  const toml::node* outstanding = Find("outstanding_balance");
+  if (outstanding) {
     outstandingLine = LineOf(*outstanding);
     const double rolled = terms.outstandingBalance;
     terms.outstandingBalance = Number(*outstanding, "outstanding_balance");
+    // Files without the mark below: a figure of its own is one that differs.
     terms.outstandingBalanceEntered = terms.outstandingBalance != rolled;
   }
+  if (const toml::node* entered = Find("outstanding_balance_entered"))
+    ReadBalanceEntered(*entered, outstanding != nullptr);
   if (!OutstandingBalanceAccepted(terms.outstandingBalance))
     Refuse(outstandingLine, "outstanding_balance must be above 0");
   if (!LevelPaymentPaysOff(terms, payment, terms.outstandingBalance)) {
     Refuse(outstandingLine, "the monthly payment does not pay off the outstanding balance within " +
                                 std::to_string(MaxScheduleMonths) + " months");
   }
+}
+
+// The mark says which the balance is, even when a figure of its own equals
+// the rolled-forward one.
+void Reader::ReadBalanceEntered(const toml::node& node, bool balanceGiven) {
+  const auto* mark = node.as_boolean();
+  if (!mark)
+    Refuse(LineOf(node), "outstanding_balance_entered must be true or false");
+  if (mark->get() && !balanceGiven)
+    Refuse(LineOf(node), "outstanding_balance_entered needs outstanding_balance");
+  if (!mark->get() && terms_.outstandingBalanceEntered) {
+    Refuse(LineOf(node),
+           "outstanding_balance is not the rolled-forward balance, yet outstanding_balance_entered "
+           "is false");
+  }
+  terms_.outstandingBalanceEntered = mark->get();
 }
 
 void Reader::ReadDate() {
@@ -398,6 +412,7 @@ std::string ClientFileText(const LoanTerms& terms) {
   line("payments_made", std::to_string(terms.paymentsMade));
   if (terms.outstandingBalanceEntered) {
     line("outstanding_balance", FileNumber(terms.outstandingBalance));
+    line("outstanding_balance_entered", "true");
   } else {
     // The reader rolls it forward again to the last binary digit, which a
     // written figure would show as noise.

@@ -217,8 +217,8 @@ TEST(ClientFileSession, AtTheEndAFailedSaveIsTriedAgainAndToldIfItStillFails) {
   }
 }
 
-// What the saved file gives when reopened: the plan and the summary's figures
-// the session had.
+// What the saved file gives when reopened: the terms and plan the session
+// had, and the figures of its last summary.
 void ExpectTheFileGivesTheSessionsFigures(const Session& session,
                                           const std::filesystem::path& path) {
   auto read = ReadClientFile(FileBytes(path), "client.toml");
@@ -233,7 +233,9 @@ void ExpectTheFileGivesTheSessionsFigures(const Session& session,
     EXPECT_EQ(reopened.extraPayments(month), held.extraPayments(month)) << month;
   }
   EXPECT_EQ(reopened.totalOptionalInterest, held.totalOptionalInterest);
-  const SavingsFigures savings = SavingsAnalysis(reopened, session.run.savings.investmentRate);
+  if (!session.run.terms.investmentRate)
+    return;  // no summary shown
+  const SavingsFigures savings = SavingsAnalysis(reopened, *session.run.terms.investmentRate);
   EXPECT_EQ(savings.firstYearExtra, session.run.savings.firstYearExtra);
   EXPECT_EQ(savings.presentValue, session.run.savings.presentValue);
 }
@@ -279,6 +281,32 @@ TEST(ClientFileSession, ALumpSumBelowZeroIsCheckedAgainstTheShortenedTerm) {
   EXPECT_TRUE(told);
   EXPECT_EQ(session.run.plan.terms.extraPayments(2), 50);
   ExpectTheFileGivesTheSessionsFigures(session, path);
+}
+
+// A balance typed on its own stays that across a save, even once it equals
+// the rolled-forward balance: a new original balance after reopening keeps
+// it, as it does in the session that typed it.
+TEST(ClientFileSession, ABalanceEnteredOnItsOwnStaysSoWhenItEqualsTheRolledForwardOne) {
+  const auto path = ClientFolder() / "client.toml";
+  const std::string newOriginalBalance = "10\n25000\n" + std::string(11, '\n');
+  Session typed;
+  Attach(typed, path);
+  typed.machine.Type("x30000\n360\n5\n0\n20000\n1\n15\n2027\nAnn Lee\n\n50\nn\n")
+      .Type("10\n20000\n" + std::string(11, '\n'));
+  ASSERT_FALSE(typed.Play().has_value());
+  ASSERT_EQ(typed.run.terms.originalBalance, typed.run.terms.outstandingBalance);
+  ASSERT_TRUE(typed.run.terms.outstandingBalanceEntered);
+  ExpectTheFileGivesTheSessionsFigures(typed, path);
+  typed.run.clientFile.reset();
+
+  Session reopened;
+  Attach(reopened, path);
+  reopened.machine.Type("x" + std::string(12, '\n') + newOriginalBalance);
+  ASSERT_FALSE(reopened.Play().has_value());
+  typed.machine.Type(newOriginalBalance);
+  ASSERT_FALSE(typed.Play().has_value());
+  EXPECT_EQ(reopened.run.terms.outstandingBalance, 20000);
+  EXPECT_EQ(reopened.run.terms, typed.run.terms);
 }
 
 // The program itself, on a file it cannot use: status 2 before the title, one
