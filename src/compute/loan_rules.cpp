@@ -81,9 +81,13 @@ std::optional<int16_t> AcceptedYear(double typed) {
   if (!FitsInt16(typed))
     return std::nullopt;
   const int16_t year = FourDigitYear(StoreInt16(typed));
-  if (year < kFirstPaymentYear || year > kLastPaymentYear)
+  if (!PaymentYearAccepted(year))
     return std::nullopt;
   return year;
+}
+
+bool PaymentYearAccepted(int year) {
+  return year >= kFirstPaymentYear && year <= kLastPaymentYear;
 }
 
 bool NameTextFits(std::string_view utf8) {

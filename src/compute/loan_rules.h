@@ -52,6 +52,8 @@ bool DayAccepted(int16_t day);
 // The year a typed year stands for (two digits name the 1900s or 2000s), or
 // nothing when it lies outside the years a date may carry.
 std::optional<int16_t> AcceptedYear(double typed);
+// A year written out in full, as a client file gives it: no two-digit rule.
+bool PaymentYearAccepted(int year);
 
 // A name or address that fits its field, in letters of the screen.
 bool NameTextFits(std::string_view utf8);

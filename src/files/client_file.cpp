@@ -205,16 +205,18 @@ void Reader::ReadDate() {
   }
   if (!parts)
     Refuse(line, "next_payment must be a date \"YYYY-MM-DD\"");
-  const std::optional<int16_t> year = AcceptedYear((*parts)[0]);
+  // A session holds years below 30 too (a negative year typed): the file's
+  // year is taken as written.
+  const int year = (*parts)[0];
   const auto month = static_cast<int16_t>((*parts)[1]);
   const auto day = static_cast<int16_t>((*parts)[2]);
-  if (!year) {
+  if (!PaymentYearAccepted(year)) {
     Refuse(line, "next_payment must have a year from " + std::to_string(kFirstPaymentYear) +
                      " to " + std::to_string(kLastPaymentYear));
   }
   if (!MonthAccepted(month) || !DayAccepted(day))
     Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
-  terms.entryYear = *year;
+  terms.entryYear = static_cast<int16_t>(year);
   terms.entryMonth = month;
   terms.entryDay = day;
 }

@@ -61,6 +61,9 @@ TEST(ClientFile, WhatIsWrittenReadsBackAsTheSameLoan) {
         .address = ""},
        {{1, 1000}, {240, -3}, {239, 12}},
        0},
+      // A year below 30, as a negative year typed gives: no two-digit rule.
+      {{.term = 120, .year = 5}, {{3, 700}}, std::nullopt},
+      {{.term = 120, .year = 45}, {}, std::nullopt},
       // Far beyond any mortgage, yet accepted when typed: it must still be
       // written as a numeral the reader can take back.
       {{.balance = 1.1111111111111111e127, .rate = 9.75, .term = 241, .extra = 0}, {}, 4.5e-7},
