@@ -100,6 +100,7 @@ void CheckRoundTrip(const LoadedClient& loaded, std::string_view text) {
       a.outstandingBalance == b.outstandingBalance && a.entryYear == b.entryYear &&
       a.entryMonth == b.entryMonth && a.entryDay == b.entryDay && a.clientName == b.clientName &&
       a.streetAddress == b.streetAddress && a.optionalExtraPayment == b.optionalExtraPayment &&
+      a.outstandingBalanceEntered == b.outstandingBalanceEntered &&
       a.investmentRate == b.investmentRate;
   if (!sameValues)
     Fail("entered values differ after writing back\n--- written ---\n" + written, text);

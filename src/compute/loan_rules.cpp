@@ -81,9 +81,13 @@ std::optional<int16_t> AcceptedYear(double typed) {
   if (!FitsInt16(typed))
     return std::nullopt;
   const int16_t year = FourDigitYear(StoreInt16(typed));
-  if (year < kFirstPaymentYear || year > kLastPaymentYear)
+  if (!PaymentYearAccepted(year))
     return std::nullopt;
   return year;
+}
+
+bool PaymentYearAccepted(int year) {
+  return year >= kFirstPaymentYear && year <= kLastPaymentYear;
 }
 
 bool NameTextFits(std::string_view utf8) {
@@ -127,6 +131,11 @@ int ChangeExtraPayment(LoanTerms& terms, double amount, int16_t tableTermMonths)
     }
   }
   return kept;
+}
+
+void ClearExtrasAfterTerm(LoanTerms& terms) {
+  for (int month = std::max<int>(terms.termMonths, 0) + 1; month <= MaxScheduleMonths; ++month)
+    terms.extraPayments(month) = 0;
 }
 
 int16_t LevelExtraDollars(double amount) {

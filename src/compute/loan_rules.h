@@ -53,6 +53,8 @@ bool DayAccepted(int16_t day);
 // The year a typed year stands for (two digits name the 1900s or 2000s), or
 // nothing when it lies outside the years a date may carry.
 std::optional<int16_t> AcceptedYear(double typed);
+// A year written out in full, as a client file gives it: no two-digit rule.
+bool PaymentYearAccepted(int year);
 
 // A name or address that fits its field, in letters of the screen.
 bool NameTextFits(std::string_view utf8);
@@ -77,6 +79,9 @@ void SpreadExtraPayment(LoanTerms& terms, double amount);
 // the term, 0 empties the table (no extra payments at all), and below 0 the
 // table is left as it is.
 void ApplyExtraPayment(LoanTerms& terms, double amount);
+// Empties the months after the term, as a shortened term needs: no grid shows
+// them and no client file holds them, so none may stay in force.
+void ClearExtrasAfterTerm(LoanTerms& terms);
 
 // A level extra amount typed over an earlier one. Above 0 the months of the
 // term that held the earlier level (and those past the term the table was

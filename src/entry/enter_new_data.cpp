@@ -138,7 +138,10 @@ void DataEntry::EnterTerm() {
       continue;
     }
     if (entry.numeric) {
+      const int16_t before = terms_.termMonths;
       terms_.termMonths = StoreInt16(entry.value);
+      if (terms_.termMonths < before)
+        ClearExtrasAfterTerm(terms_);
       break;
     }
     if (entry.empty && terms_.termMonths > 0)

@@ -87,6 +87,7 @@ constexpr std::string_view kKeys[] = {"client",
                                       "interest_rate",
                                       "payments_made",
                                       "outstanding_balance",
+                                      "outstanding_balance_entered",
                                       "next_payment",
                                       "extra_monthly",
                                       "investment_rate",
@@ -113,6 +114,7 @@ class Reader {
 
   void CheckKeys() const;
   void ReadLoan();
+  void ReadBalanceEntered(const toml::node& node, bool balanceGiven);
   void ReadDate();
   void ReadNames();
   void ReadExtras();
@@ -171,18 +173,38 @@ void Reader::ReadLoan() {
   terms.outstandingBalance = RolledForwardBalance(terms, payment);
 
   int outstandingLine = madeLine;
-  if (const toml::node* outstanding = Find("outstanding_balance")) {
+  const toml::node* outstanding = Find("outstanding_balance");
+  if (outstanding) {
     outstandingLine = LineOf(*outstanding);
     const double rolled = terms.outstandingBalance;
     terms.outstandingBalance = Number(*outstanding, "outstanding_balance");
+    // Files without the mark below: a figure of its own is one that differs.
     terms.outstandingBalanceEntered = terms.outstandingBalance != rolled;
   }
+  if (const toml::node* entered = Find("outstanding_balance_entered"))
+    ReadBalanceEntered(*entered, outstanding != nullptr);
   if (!OutstandingBalanceAccepted(terms.outstandingBalance))
     Refuse(outstandingLine, "outstanding_balance must be above 0");
   if (!LevelPaymentPaysOff(terms, payment, terms.outstandingBalance)) {
     Refuse(outstandingLine, "the monthly payment does not pay off the outstanding balance within " +
                                 std::to_string(MaxScheduleMonths) + " months");
   }
+}
+
+// The mark says which the balance is, even when a figure of its own equals
+// the rolled-forward one.
+void Reader::ReadBalanceEntered(const toml::node& node, bool balanceGiven) {
+  const auto* mark = node.as_boolean();
+  if (!mark)
+    Refuse(LineOf(node), "outstanding_balance_entered must be true or false");
+  if (mark->get() && !balanceGiven)
+    Refuse(LineOf(node), "outstanding_balance_entered needs outstanding_balance");
+  if (!mark->get() && terms_.outstandingBalanceEntered) {
+    Refuse(LineOf(node),
+           "outstanding_balance is not the rolled-forward balance, yet outstanding_balance_entered "
+           "is false");
+  }
+  terms_.outstandingBalanceEntered = mark->get();
 }
 
 void Reader::ReadDate() {
@@ -197,16 +219,18 @@ void Reader::ReadDate() {
   }
   if (!parts)
     Refuse(line, "next_payment must be a date \"YYYY-MM-DD\"");
-  const std::optional<int16_t> year = AcceptedYear((*parts)[0]);
+  // A session holds years below 30 too (a negative year typed): the file's
+  // year is taken as written.
+  const int year = (*parts)[0];
   const auto month = static_cast<int16_t>((*parts)[1]);
   const auto day = static_cast<int16_t>((*parts)[2]);
-  if (!year) {
+  if (!PaymentYearAccepted(year)) {
     Refuse(line, "next_payment must have a year from " + std::to_string(kFirstPaymentYear) +
                      " to " + std::to_string(kLastPaymentYear));
   }
   if (!MonthAccepted(month) || !DayAccepted(day))
     Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
-  terms.entryYear = *year;
+  terms.entryYear = static_cast<int16_t>(year);
   terms.entryMonth = month;
   terms.entryDay = day;
 }
@@ -453,6 +477,7 @@ std::string ClientFileText(const LoanTerms& terms) {
   line("payments_made", std::to_string(terms.paymentsMade));
   if (terms.outstandingBalanceEntered) {
     line("outstanding_balance", FileNumber(terms.outstandingBalance));
+    line("outstanding_balance_entered", "true");
   } else {
     // The reader rolls it forward again to the last binary digit, which a
     // written figure would show as noise.

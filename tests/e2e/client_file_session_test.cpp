@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/client_keeping.h"
+#include "compute/savings_analysis.h"
 #include "platform/headless_platform.h"
 #include "support/client_files.h"
 #include "support/screen_text.h"
@@ -214,6 +215,105 @@ TEST(ClientFileSession, AtTheEndAFailedSaveIsTriedAgainAndToldIfItStillFails) {
       EXPECT_FALSE(std::filesystem::exists(path));
     }
   }
+}
+
+// What the saved file gives when reopened: the terms and plan the session
+// had, and the figures of its last summary.
+void ExpectTheFileGivesTheSessionsFigures(const Session& session,
+                                          const std::filesystem::path& path) {
+  auto read = ReadClientFile(FileBytes(path), "client.toml");
+  const auto* problem = std::get_if<ClientFileProblem>(&read);
+  ASSERT_EQ(problem, nullptr) << problem->line << ": " << problem->what;
+  const LoanPlan& reopened = *std::get<LoadedClient>(read).plan;
+  const LoanPlan& held = session.run.plan;
+  // The file keeps the lump sums, not the Y/N answer: a Y with none reopens as N.
+  LoanTerms typed = session.run.terms;
+  typed.lumpSumAnswer = reopened.terms.lumpSumAnswer;
+  EXPECT_TRUE(reopened.terms == typed);
+  EXPECT_EQ(reopened.scheduleLength, held.scheduleLength);
+  for (int month = 1; month <= held.scheduleLength; ++month) {
+    EXPECT_EQ(reopened.schedule(month), held.schedule(month)) << month;
+    EXPECT_EQ(reopened.extraPayments(month), held.extraPayments(month)) << month;
+  }
+  EXPECT_EQ(reopened.totalOptionalInterest, held.totalOptionalInterest);
+  if (!session.run.terms.investmentRate)
+    return;  // no summary shown
+  const SavingsFigures savings = SavingsAnalysis(reopened, *session.run.terms.investmentRate);
+  EXPECT_EQ(savings.firstYearExtra, session.run.savings.firstYearExtra);
+  EXPECT_EQ(savings.presentValue, session.run.savings.presentValue);
+}
+
+// A term shortened at menu 10 leaves no extra amount in force after it: the
+// summary shows what the saved file gives, and what typing the same values
+// afresh gives.
+TEST(ClientFileSession, AShortenedTermKeepsNoExtraAmountsAfterIt) {
+  const auto path = ClientFolder() / "client.toml";
+  Session session;
+  Attach(session, path);
+  session.machine.Type("x20000\n360\n5\n0\n\n1\n15\n2027\nAnn Lee\n2 Elm St\n50\nn\n")
+      .Type("10\n\n5\n\n\n30000\n" + std::string(7, '\n'))
+      .Type("8\nS\n5\n   ");
+  ASSERT_FALSE(session.Play().has_value());
+  EXPECT_NEAR(session.run.plan.totalOptionalInterest, 532.97, 0.005);
+  EXPECT_EQ(session.run.savings.firstYearExtra, 250);
+  ExpectTheFileGivesTheSessionsFigures(session, path);
+}
+
+// Extra amounts after a shortened term that hid a lump sum below zero: the
+// session now refuses them as the reopened file would, and the client is
+// saved only once the grid mends the lump sum (a new level amount keeps it).
+TEST(ClientFileSession, ALumpSumBelowZeroIsCheckedAgainstTheShortenedTerm) {
+  const auto path = ClientFolder() / "client.toml";
+  WriteFile(path,
+            "original_balance = 20000\nterm_months = 360\ninterest_rate = 5\n"
+            "next_payment = \"2027-01-15\"\nextra_monthly = 50\n"
+            "[[lump_sum]]\nmonth = \"2027-02\"\namount = -2100\n");
+  Session session;
+  session.machine.RecordShownScreens();
+  Attach(session, path);
+  session.machine.Type("x\n5\n\n\n30000\n" + std::string(7, '\n'))
+      .Extended(scan::End)
+      .Type("50\ny\n")
+      .Extended(scan::Down)
+      .Type("50")
+      .Extended(scan::End)
+      .Type("8\nS\n5\n   ");
+  ASSERT_FALSE(session.Play().has_value());
+  bool told = false;
+  for (const Screen& screen : session.machine.shownScreens()) {
+    told = told ||
+           testing::Row(screen, 24)
+                   .rfind("These extra payments would pay the loan off later, not sooner", 0) == 0;
+  }
+  EXPECT_TRUE(told);
+  EXPECT_EQ(session.run.plan.terms.extraPayments(2), 50);
+  ExpectTheFileGivesTheSessionsFigures(session, path);
+}
+
+// A balance typed on its own stays that across a save, even once it equals
+// the rolled-forward balance: a new original balance after reopening keeps
+// it, as it does in the session that typed it.
+TEST(ClientFileSession, ABalanceEnteredOnItsOwnStaysSoWhenItEqualsTheRolledForwardOne) {
+  const auto path = ClientFolder() / "client.toml";
+  const std::string newOriginalBalance = "10\n25000\n" + std::string(11, '\n');
+  Session typed;
+  Attach(typed, path);
+  typed.machine.Type("x30000\n360\n5\n0\n20000\n1\n15\n2027\nAnn Lee\n\n50\nn\n")
+      .Type("10\n20000\n" + std::string(11, '\n'));
+  ASSERT_FALSE(typed.Play().has_value());
+  ASSERT_EQ(typed.run.terms.originalBalance, typed.run.terms.outstandingBalance);
+  ASSERT_TRUE(typed.run.terms.outstandingBalanceEntered);
+  ExpectTheFileGivesTheSessionsFigures(typed, path);
+  typed.run.clientFile.reset();
+
+  Session reopened;
+  Attach(reopened, path);
+  reopened.machine.Type("x" + std::string(12, '\n') + newOriginalBalance);
+  ASSERT_FALSE(reopened.Play().has_value());
+  typed.machine.Type(newOriginalBalance);
+  ASSERT_FALSE(typed.Play().has_value());
+  EXPECT_EQ(reopened.run.terms.outstandingBalance, 20000);
+  EXPECT_EQ(reopened.run.terms, typed.run.terms);
 }
 
 // The program itself, on a file it cannot use: status 2 before the title, one

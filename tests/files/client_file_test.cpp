@@ -61,6 +61,9 @@ TEST(ClientFile, WhatIsWrittenReadsBackAsTheSameLoan) {
         .address = ""},
        {{1, 1000}, {240, -3}, {239, 12}},
        0},
+      // A year below 30, as a negative year typed gives: no two-digit rule.
+      {{.term = 120, .year = 5}, {{3, 700}}, std::nullopt},
+      {{.term = 120, .year = 45}, {}, std::nullopt},
       // Far beyond any mortgage, yet accepted when typed: it must still be
       // written as a numeral the reader can take back.
       {{.balance = 1.1111111111111111e127, .rate = 9.75, .term = 241, .extra = 0}, {}, 4.5e-7},
@@ -163,6 +166,52 @@ TEST(ClientFile, ValuesNotGivenAreThoseOfTheInputScreen) {
   EXPECT_EQ(got.terms.clientName, "");
   EXPECT_EQ(got.scheduleLength, typed->scheduleLength);
   EXPECT_FALSE(got.terms.investmentRate);
+}
+
+// Whether the balance was entered on its own is what the file says, also when
+// the figure equals the rolled-forward balance; a file without the mark reads
+// a figure that differs as entered, as files always did.
+TEST(ClientFile, TheFileSaysWhetherTheBalanceWasEnteredOnItsOwn) {
+  const std::string loan =
+      "original_balance = 30000\nterm_months = 360\ninterest_rate = 5\n"
+      "next_payment = \"2027-01-15\"\n";
+  const struct {
+    std::string balance;
+    bool entered;
+  } cases[] = {
+      {"", false},
+      {"outstanding_balance = 30000\n", false},
+      {"outstanding_balance = 29000\n", true},
+      {"outstanding_balance = 30000\noutstanding_balance_entered = true\n", true},
+      {"outstanding_balance = 29000\noutstanding_balance_entered = true\n", true},
+      {"outstanding_balance = 30000\noutstanding_balance_entered = false\n", false},
+      {"outstanding_balance_entered = false\n", false},
+  };
+  for (const auto& c : cases) {
+    const LoadedClient loaded = Read(loan + c.balance);
+    EXPECT_EQ(loaded.plan->terms.outstandingBalanceEntered, c.entered) << c.balance;
+    const std::string again = ClientFileText(loaded.plan->terms);
+    EXPECT_EQ(Read(again).plan->terms, loaded.plan->terms) << again;
+  }
+
+  const struct {
+    std::string balance;
+    std::string what;
+  } refused[] = {
+      {"outstanding_balance = 30000\noutstanding_balance_entered = 1\n",
+       "6: outstanding_balance_entered must be true or false"},
+      {"outstanding_balance_entered = true\n",
+       "5: outstanding_balance_entered needs outstanding_balance"},
+      {"outstanding_balance = 29000\noutstanding_balance_entered = false\n",
+       "6: outstanding_balance is not the rolled-forward balance, yet "
+       "outstanding_balance_entered is false"},
+  };
+  for (const auto& c : refused) {
+    auto read = ReadClientFile(loan + c.balance, "client.toml");
+    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read)) << c.balance;
+    const ClientFileProblem& problem = std::get<ClientFileProblem>(read);
+    EXPECT_EQ(std::to_string(problem.line) + ": " + problem.what, c.what);
+  }
 }
 
 // A bad key is quoted only as far as a message line can hold, in the main
