@@ -66,6 +66,7 @@ bench: test-packages
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target prepay_bench prepay prepay-export prepay_minimal_curses
 	./$(BUILD_BENCH)/prepay_bench
 	python3 bench/processes.py $(BUILD_BENCH)
+	python3 bench/batch_export.py $(BUILD_BENCH)
 
 # Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus,
 # with its dictionary fuzz/<target>.dict when there is one.

@@ -16,6 +16,7 @@
 
 #include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
+#include "export/batch_export.h"
 #include "export/client_edition.h"
 #include "export/client_edition_figures.h"
 #include "export/csv_export.h"
@@ -107,10 +108,11 @@ CommandOption Choice(std::string_view option, Target& chosen,
           }};
 }
 
-ExportRequest Parse(const std::vector<std::string>& args) {
+// The options of one export, and with --to those of many (`batch`).
+ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
   ExportRequest request;
   std::vector<std::string> positional;
-  const std::vector<CommandOption> options = {
+  std::vector<CommandOption> options = {
       {"--investment-rate",
        [&](const std::string& value) -> Status {
          request.investmentRate = InvestmentRate(value);
@@ -126,6 +128,7 @@ ExportRequest Parse(const std::vector<std::string>& args) {
       Choice<PrinterCharset>("--printer-charset", request.charset,
                              {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}}),
   };
+  for (CommandOption& option : BatchOptions(batch)) options.push_back(std::move(option));
   const Status read =
       ReadOptions(args, options, [&](const std::string& arg, std::size_t) -> Status {
         if (arg.size() > 1 && arg[0] == '-')
@@ -135,6 +138,12 @@ ExportRequest Parse(const std::vector<std::string>& args) {
       });
   if (!read)
     throw UsageError{read.error().message};
+  if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven) {
+    batch.clientFiles = std::move(positional);
+    if (const std::string problem = BatchUsageProblem(batch); !problem.empty())
+      throw UsageError{problem};
+    return request;
+  }
   if (positional.empty())
     throw UsageError{"export needs a client FILE"};
   if (positional.size() == 1)
@@ -194,60 +203,29 @@ class PipeSignalIgnored {
   struct sigaction previous_ {};
 };
 
-}  // namespace
-
-Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  FileSystem files;
-  return ReplaceFile(files, path, bytes);
-}
-
-int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    out << kExportUsage;
-    return 0;
-  }
-  ExportRequest request;
-  PdfOptions pdf;
-  LoadedClient client;
-  PrepayConfig config;
-  try {
-    request = Parse(args);
-    Result<PrepayConfig> configured = ReadConfig();
-    if (!configured) {
-      err << "prepay: " << configured.error().message << "\n";
-      return 2;
-    }
-    config = std::move(*configured);
-    if (!request.paper)
-      request.paper = config.paper == "a4" ? Paper::A4 : Paper::Letter;
-    pdf = DocumentDates(*request.paper);
-    Result<LoadedClient> read = ReadClient(request.clientFile);
-    if (!read) {
-      err << "prepay: " << read.error().message << "\n";
-      return 2;
-    }
-    client = std::move(*read);
-    if (const auto problem = OverwritesTheClient(request)) {
-      err << "prepay: " << *problem << "\n";
-      return 2;
-    }
-    if (!request.investmentRate)
-      request.investmentRate = client.plan->terms.investmentRate;
-    if (!request.investmentRate) {
-      // The command was right; only the client's answer is missing.
-      err << "prepay: " << request.clientFile
-          << " holds no investment_rate: give one with --investment-rate R\n";
-      return 2;
-    }
-  } catch (const UsageError& error) {
-    err << "prepay: " << error.message << "\n\n" << kExportUsage;
-    return 2;
+// Reads the client file and writes its outputs. Every problem is one line;
+// one that stops the whole client (status 2, nothing written) names its file.
+ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
+                            const PrepayConfig& config, std::ostream& out,
+                            const std::filesystem::path& flushedLater = {}) {
+  Result<LoadedClient> read = ReadClient(request.clientFile);
+  if (!read)
+    return {2, {read.error().message}};
+  const LoadedClient client = std::move(*read);
+  if (const auto problem = OverwritesTheClient(request))
+    return {2, {*problem}};
+  std::optional<double> investmentRate = request.investmentRate;
+  if (!investmentRate)
+    investmentRate = client.plan->terms.investmentRate;
+  if (!investmentRate) {
+    // The command was right; only the client's answer is missing.
+    return {2,
+            {request.clientFile + " holds no investment_rate: give one with --investment-rate R"}};
   }
 
   const LoanPlan& model = *client.plan;
-  const PlanChoices choices{*request.investmentRate, request.plans};
-  const PipeSignalIgnored pipeSignalIgnored;
-  int status = 0;
+  const PlanChoices choices{*investmentRate, request.plans};
+  ClientExported exported;
   for (const Output& output : request.outputs) {
     std::string bytes;
     std::string problem;
@@ -289,16 +267,69 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!out)
           problem = errno == EPIPE ? "standard output is closed" : "standard output failed";
       } else {
-        if (Status written = WriteFileAtomically(output.path, bytes); !written)
+        if (Status written = WriteFileAtomically(output.path, bytes, flushedLater); !written)
           problem = written.error().message;
       }
     }
     if (!problem.empty()) {
-      err << "prepay: cannot write " << output.path << ": " << problem << "\n";
-      status = 1;
+      exported.problems.push_back("cannot write " + output.path + ": " + problem);
+      exported.status = 1;
     }
   }
-  return status;
+  return exported;
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes,
+                           const std::filesystem::path& flushedLater) {
+  FileSystem files;
+  return ReplaceFile(files, path, bytes, flushedLater);
+}
+
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    out << kExportUsage;
+    return 0;
+  }
+  ExportRequest request;
+  BatchRequest batch;
+  try {
+    request = Parse(args, batch);
+  } catch (const UsageError& error) {
+    err << "prepay: " << error.message << "\n\n" << kExportUsage;
+    return 2;
+  }
+  Result<PrepayConfig> configured = ReadConfig();
+  if (!configured) {
+    err << "prepay: " << configured.error().message << "\n";
+    return 2;
+  }
+  const PrepayConfig config = std::move(*configured);
+  if (!request.paper)
+    request.paper = config.paper == "a4" ? Paper::A4 : Paper::Letter;
+  PdfOptions pdf;
+  try {
+    pdf = DocumentDates(*request.paper);
+  } catch (const UsageError& error) {
+    err << "prepay: " << error.message << "\n\n" << kExportUsage;
+    return 2;
+  }
+  if (!batch.folder.empty()) {
+    const auto exportClient = [&](const std::string& clientFile,
+                                  const std::vector<std::string>& outputs,
+                                  const std::filesystem::path& flushedLater) {
+      ExportRequest client = request;
+      client.clientFile = clientFile;
+      for (const std::string& output : outputs) client.outputs.push_back({output, *KindOf(output)});
+      return ExportClient(client, pdf, config, out, flushedLater);
+    };
+    return RunBatchExport(batch, exportClient, err);
+  }
+  const PipeSignalIgnored pipeSignalIgnored;
+  const ClientExported exported = ExportClient(request, pdf, config, out);
+  for (const std::string& problem : exported.problems) err << "prepay: " << problem << "\n";
+  return exported.status;
 }
 
 }  // namespace prepay

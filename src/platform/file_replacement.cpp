@@ -53,7 +53,8 @@ int FileSystem::Lock(int fd) {
   return ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
-Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes) {
+Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes,
+                   const std::filesystem::path& flushedLater) {
   const std::filesystem::path real = RealPath(path);
   const std::string target = real.string();
   const std::string temporary =
@@ -100,9 +101,15 @@ Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::st
     return failed(errno, -1);
   if (files.Rename(temporary, target) != 0)
     return failed(errno, -1);
-  // The rename itself reaches the disk with the folder. A file system that
-  // cannot flush folders at all says so with EINVAL; that is no failure.
-  const int folderFd = ::open(real.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // The rename itself reaches the disk with the folder.
+  if (!flushedLater.empty() && real.parent_path() == flushedLater)
+    return Done{};
+  return FlushFolder(files, real.parent_path());
+}
+
+Status FlushFolder(FileSystem& files, const std::filesystem::path& folder) {
+  // A file system that cannot flush folders at all says so with EINVAL.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd < 0)
     return Done{};
   const int flushed = files.Sync(folderFd);

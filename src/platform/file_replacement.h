@@ -31,7 +31,19 @@ class FileSystem {
 // On failure the error is the system's reason (strerror); no temporary file
 // is left, and the old file stays as it was unless only the flush of the
 // folder failed.
-Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes);
+//
+// Many files written into one folder need not flush it each: given
+// `flushedLater`, the real path of a folder the caller flushes with
+// FlushFolder once all its files are renamed, a file that lands there skips
+// its own folder flush (one elsewhere, through a link, still has it). Until
+// that flush a crash may leave the old file, or none, where the new one was
+// renamed, but never part of either.
+Status ReplaceFile(FileSystem& files, const std::filesystem::path& path, std::string_view bytes,
+                   const std::filesystem::path& flushedLater = {});
+
+// Flushes a folder to disk, so that the renames done in it last. A file
+// system that cannot flush folders is no failure; the error is strerror's.
+Status FlushFolder(FileSystem& files, const std::filesystem::path& folder);
 
 // Removes the temporary files ReplaceFile left beside `path` in runs that were
 // killed part way (their process is gone).

@@ -26,6 +26,10 @@ prepay export c.toml --paper
 prepay export c.toml --layout p
 prepay export --he
 prepay --ver
+prepay export --to plans --fo
+prepay export --format 
+prepay export --format pdf,j
+prepay export --format pdf,
 CASES
 )
 expected='prepay --gr|--graphics
@@ -37,7 +41,11 @@ prepay export c.toml --plan t|traditional
 prepay export c.toml --paper |letter a4
 prepay export c.toml --layout p|printout
 prepay export --he|--help
-prepay --ver|--version'
+prepay --ver|--version
+prepay export --to plans --fo|--format
+prepay export --format |pdf txt csv json
+prepay export --format pdf,j|pdf,json
+prepay export --format pdf,|pdf,txt pdf,csv pdf,json'
 diff -u <(echo "$expected") <(echo "$completions") || fail "completions differ"
 
 # Every option that --help lists completes.

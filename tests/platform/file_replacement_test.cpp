@@ -93,5 +93,43 @@ TEST(FileReplacement, TheNewFileKeepsTheOldPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// Folder flushes counted: the files a batch writes into one folder leave its
+// flush to the batch, once; a file that a link puts elsewhere keeps its own.
+class CountingFileSystem : public FaultyFileSystem {
+ public:
+  int folderSyncs = 0;
+  int Sync(int fd) override {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+      ++folderSyncs;
+    return FaultyFileSystem::Sync(fd);
+  }
+};
+
+TEST(FileReplacement, AFolderFlushedLaterIsNotFlushedForEachFile) {
+  const auto folder = std::filesystem::canonical(ClientFolder());
+  std::filesystem::create_directory(folder / "elsewhere");
+  std::filesystem::create_symlink(folder / "elsewhere" / "real.txt", folder / "link.txt");
+  CountingFileSystem files;
+  for (const char* name : {"one.txt", "two.txt", "three.txt"})
+    ASSERT_TRUE(ReplaceFile(files, folder / name, kNew, folder));
+  EXPECT_EQ(files.folderSyncs, 0);
+  EXPECT_EQ(FileBytes(folder / "two.txt"), kNew);
+  ASSERT_TRUE(ReplaceFile(files, folder / "link.txt", kNew, folder));
+  EXPECT_EQ(files.folderSyncs, 1) << "the link's file is renamed in a folder of its own";
+  EXPECT_EQ(FileBytes(folder / "elsewhere" / "real.txt"), kNew);
+  ASSERT_TRUE(ReplaceFile(files, folder / "one.txt", kOld));
+  EXPECT_EQ(files.folderSyncs, 2) << "without a folder flushed later, every file flushes it";
+
+  EXPECT_TRUE(FlushFolder(files, folder));
+  EXPECT_EQ(files.folderSyncs, 3);
+  files.folderSyncError = EIO;
+  const Status failed = FlushFolder(files, folder);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message, "Input/output error");
+  files.folderSyncError = EINVAL;
+  EXPECT_TRUE(FlushFolder(files, folder)) << "a file system that cannot flush folders";
+}
+
 }  // namespace
 }  // namespace prepay

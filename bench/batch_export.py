@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Many clients to PDF: `prepay export --to DIR --jobs N` against a shell loop
+of single exports, one `prepay export FILE OUT.pdf` a client.
+
+The client files are the reference client with its balance, rate and extra
+amount varied, so that no two are alike. Both runs write into fresh folders
+on the same file system; the loop runs first, then the batch, alternating
+for each repetition; medians are reported, and the time for 1,000 clients is
+scaled from the count measured.
+
+usage: batch_export.py BUILD_DIR [CLIENTS] [RUNS] [JOBS]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ENVIRONMENT = {"LANG": "C.UTF-8", "PATH": "/usr/bin:/bin", "HOME": os.environ.get("HOME", "/tmp"),
+               "SOURCE_DATE_EPOCH": "1700000000"}
+
+
+def write_clients(folder, count):
+    with open(os.path.join(HERE, "reference-client.toml")) as reference:
+        text = reference.read()
+    files = []
+    for i in range(count):
+        client = (text.replace("original_balance = 100000", f"original_balance = {80000 + 97 * i}")
+                  .replace("interest_rate = 10", f"interest_rate = {6 + (i % 40) / 10}")
+                  .replace("extra_monthly = 100", f"extra_monthly = {50 + i % 150}"))
+        path = os.path.join(folder, f"client{i:04d}.toml")
+        with open(path, "w") as file:
+            file.write(client)
+        files.append(path)
+    return files
+
+
+def timed(argv):
+    started = time.perf_counter()
+    subprocess.run(argv, check=True, env=ENVIRONMENT, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - started
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 200
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    jobs = int(sys.argv[4]) if len(sys.argv) > 4 else len(os.sched_getaffinity(0))
+    prepay = os.path.abspath(os.path.join(build, "prepay"))
+    with tempfile.TemporaryDirectory(prefix="prepay-bench-") as folder:
+        clients = os.path.join(folder, "clients")
+        os.mkdir(clients)
+        write_clients(clients, count)
+        loop = ('for f in "$0"/*.toml; do n=${f##*/}; "$1" export "$f" "$2/${n%.toml}.pdf" '
+                '|| exit 1; done')
+        loops, batches = [], []
+        for run in range(runs):
+            looped = os.path.join(folder, f"loop{run}")
+            batched = os.path.join(folder, f"batch{run}")
+            os.mkdir(looped)
+            loops.append(timed(["sh", "-c", loop, clients, prepay, looped]))
+            batches.append(timed([prepay, "export", "--to", batched, "--jobs", str(jobs),
+                                  *sorted(os.path.join(clients, f) for f in os.listdir(clients))]))
+            if sorted(os.listdir(looped)) != sorted(os.listdir(batched)):
+                sys.exit("the batch wrote other files than the loop")
+    shell, batch = statistics.median(loops), statistics.median(batches)
+    scale = 1000 / count
+    print(f"{count} clients to PDF: shell loop {shell:.2f} s, --to with --jobs {jobs} "
+          f"{batch:.2f} s: {shell / batch:.1f}x faster (goal at least 8x); "
+          f"1,000 clients about {shell * scale:.1f} s against {batch * scale:.1f} s")
+
+
+if __name__ == "__main__":
+    main()
