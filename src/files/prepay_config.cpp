@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace prepay {
 namespace {
@@ -38,8 +39,9 @@ Result<PrepayConfig> ParseConfig(std::string_view text, const std::string& name)
       {"paper", &PrepayConfig::paper},     {"printer", &PrepayConfig::printer},
   };
   for (const auto& [key, node] : root) {
+    const std::string_view keyName = key.str();
     const auto known = std::find_if(std::begin(keys), std::end(keys),
-                                    [&](const auto& k) { return key.str() == k.first; });
+                                    [keyName](const auto& k) { return keyName == k.first; });
     if (known == std::end(keys))
       return At(name, key.source(), "unknown key " + std::string(key.str()));
     const std::optional<std::string> value = node.value<std::string>();
