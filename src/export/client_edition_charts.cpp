@@ -153,9 +153,6 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
     highest = std::max({highest, s.traditional[i], s.optional[i]});
   const Plot plot = DrawFrame(set, f, titles[static_cast<int>(figure)], highest, months, left, top,
                               width, height, 30);
-  const double plotTop = plot.top;
-  const double plotBottom = plot.bottom;
-  const double plotRight = plot.right;
   const auto x = [&plot](double month) { return plot.x(month); };
   const auto y = [&plot](double value) { return plot.y(value); };
 
@@ -167,13 +164,13 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
     cairo_set_line_width(cr, 0.6);
     const double dots[] = {1.5, 2};
     cairo_set_dash(cr, dots, 2, 0);
-    cairo_move_to(cr, at, plotBottom);
-    cairo_line_to(cr, at, plotTop);
+    cairo_move_to(cr, at, plot.bottom);
+    cairo_line_to(cr, at, plot.top);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     const std::string text = "Optional plan paid off " + ShortMonth(*f.optionalPayoff);
-    const bool fitsRight = at + 4 + set.Advance(text, Small(7.5)) < plotRight;
-    set.Line(text, Small(7.5), fitsRight ? at + 4 : at - 4, plotTop + 8,
+    const bool fitsRight = at + 4 + set.Advance(text, Small(7.5)) < plot.right;
+    set.Line(text, Small(7.5), fitsRight ? at + 4 : at - 4, plot.top + 8,
              fitsRight ? Align::Left : Align::Right);
   }
 
@@ -197,7 +194,7 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
   // Legend, above the plot at its right.
   const TextStyle legend = Small(8);
   const std::string names[] = {"Traditional plan", "Optional plan"};
-  double lx = plotRight;
+  double lx = plot.right;
   const double ly = top + 27;
   for (int i = 1; i >= 0; --i) {
     const double textWidth = set.Advance(names[i], legend);

@@ -39,6 +39,8 @@ std::string RateCell(const std::optional<double>& rate) {
 std::vector<TableRow> RowsOf(const ClientEditionFigures& f) {
   std::vector<TableRow> rows;
   for (const StrategyFigures& s : f.strategies) {
+    // The client's own plan first, tinted.
+    const bool own = rows.empty();
     if (!s.reachable) {
       rows.push_back({{s.name, "", "", "not reachable", "", "", "", ""}});
       continue;
@@ -48,7 +50,7 @@ std::vector<TableRow> RowsOf(const ClientEditionFigures& f) {
           ShortMonth(s.payoff), Earlier(s.yearsEarlier, s.monthsEarlier), Amount(s.interestSaved),
           Amount(s.presentValue), RateCell(s.equivalentRateOfReturn)},
          TableRow::Kind::Plain,
-         s.name == f.strategies.front().name});
+         own});
   }
   return rows;
 }
@@ -62,7 +64,8 @@ void DrawStrategies(Typesetter& set, const ClientEditionFigures& f, const PageGe
                                "Each row is another way of paying extra principal, worked out on "
                                "your own loan: what it adds, when it makes you mortgage-free and "
                                "what it saves against paying no extra at all.");
-  // Shares from the widest figures a loan of a few million gives.
+  // Shares in points of the widest cells: the names in words, the amounts of
+  // a loan of a million and more.
   const std::vector<Column> columns = {
       {"", "Way to pay", 132, Align::Left}, {"", "Extra each month", 40},
       {"", "Total extra paid", 61},         {"Mortgage-free", "In", 47},

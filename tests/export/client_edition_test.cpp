@@ -353,11 +353,12 @@ TEST_F(ClientEdition, TheWaysToPayOffEarlyAreTheJsonStrategies) {
       }
       ++reachable;
       ASSERT_EQ(f.size(), 8u) << *line;
-      const std::string level =
-          s["level_extra"].is_null()
-              ? "\u2013"
-              : Grouped(s["level_extra"].get<double>())
-                    .substr(0, Grouped(s["level_extra"].get<double>()).size() - 3);
+      // The level extra in whole dollars.
+      std::string level = "\u2013";
+      if (!s["level_extra"].is_null()) {
+        level = Grouped(s["level_extra"].get<double>());
+        level.erase(level.size() - 3);
+      }
       EXPECT_EQ(f[1], level);
       EXPECT_EQ(f[2], Grouped(s["total_extra"]));
       const std::vector<std::string> month = Words(f[3]);
