@@ -52,6 +52,7 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
     add(edition::CoverPages(f, page));
     add(edition::GlancePages(f, page));
     add(edition::ExplanationPages(f, page, set));
+    add(edition::StrategyPages(f, page));
     add(edition::ChartPages(f, page));
     add(edition::AnnualTablePages(f, page));
     add(edition::MonthTablePages(f, page));

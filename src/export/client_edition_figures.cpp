@@ -3,10 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 
 #include "compute/loan_rules.h"
+#include "compute/schedule_builder.h"
+#include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
 #include "reports/explanation_report.h"
 #include "shell/picture_formatter.h"
@@ -222,6 +225,72 @@ constexpr std::array<const char*, 13> kMonthNames = {
     "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
 
+// "A 13th payment each March", "Save $90,000 of interest": the strategies
+// named for the home owner.
+std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
+  const StrategyGoals& goals = loan.terms.strategyGoals;
+  switch (row.strategy) {
+    case Strategy::Current:
+      return "Your plan";
+    case Strategy::None:
+      return "No extra payments";
+    case Strategy::OneTwelfth:
+      return "One twelfth more each month";
+    case Strategy::Thirteenth:
+      return std::string("A 13th payment each ") +
+             kMonthNames[static_cast<std::size_t>(
+                 goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth))];
+    case Strategy::Biweekly:
+      return "Every two weeks";
+    case Strategy::TargetPayoff: {
+      const std::chrono::year_month target = goals.targetPayoff.value_or(std::chrono::year_month{});
+      return "Mortgage-free by " + ShortMonth({static_cast<int>(target.year()),
+                                               static_cast<int>(unsigned(target.month()))});
+    }
+    case Strategy::TargetSaving: {
+      std::string saving = Dollars(goals.targetSaving.value_or(0));
+      if (saving.ends_with(".00"))
+        saving.erase(saving.size() - 3);
+      return "Save " + saving + " of interest";
+    }
+  }
+  return "";
+}
+
+// The comparison's rows, from the same source as the JSON export's, each
+// with the balances of its own schedule.
+std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmentRate) {
+  std::vector<StrategyFigures> strategies;
+  for (const StrategyRow& row : CompareStrategies(loan, loan.terms.strategyGoals, investmentRate)) {
+    StrategyFigures s;
+    s.name = StrategyTitle(row, loan);
+    s.reachable = row.reachable;
+    if (row.levelExtra)
+      s.levelExtra = *row.levelExtra;
+    if (row.reachable) {
+      const BuiltStrategy& built = row.built;
+      s.totalExtra = Cents(built.totalExtra);
+      s.payoff = MonthOf(built.payoffDate);
+      s.yearsEarlier = built.yearsEarlier;
+      s.monthsEarlier = built.monthsEarlier;
+      s.interestSaved = Cents(built.interestSaved);
+      s.presentValue = Cents(built.presentValue);
+      // As the summary shows it, two places.
+      if (built.equivalentRateOfReturn)
+        s.equivalentRateOfReturn =
+            std::strtod(Picture("#####.##", *built.equivalentRateOfReturn).c_str(), nullptr);
+      const Result<LoanPlan> plan =
+          ScheduleBuilder(TermsWithStrategy(loan.terms, row), loan.monthlyPayment);
+      if (plan) {
+        for (int month = 1; month <= plan->optionalPayoffMonth; ++month)
+          s.balances.push_back(Cents(plan->schedule(month).OptionalBalance));
+      }
+    }
+    strategies.push_back(std::move(s));
+  }
+  return strategies;
+}
+
 }  // namespace
 
 std::string ShortMonth(const CalendarMonth& date) {
@@ -297,6 +366,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
     f.schedules.push_back(ScheduleOf(loan, true));
   if (choices.plans != SchedulePlans::Traditional)
     f.schedules.push_back(ScheduleOf(loan, false));
+  f.strategies = StrategiesOf(loan, choices.investmentRate);
   return f;
 }
 

@@ -85,6 +85,21 @@ struct AmortizationPlanFigures {
   double interest = 0;
 };
 
+// One way to pay off early, as the comparison of strategies gives it.
+struct StrategyFigures {
+  std::string name;                  // "Every two weeks"
+  bool reachable = true;             // a goal that no extra meets has no figures
+  std::optional<double> levelExtra;  // for the ways with one amount a month
+  double totalExtra = 0;
+  CalendarMonth payoff;
+  int yearsEarlier = 0;
+  int monthsEarlier = 0;
+  double interestSaved = 0;
+  double presentValue = 0;
+  std::optional<double> equivalentRateOfReturn;  // percent, to two places
+  std::vector<double> balances;                  // after each payment until paid off
+};
+
 // Every figure and word the client edition prints, taken from the loan and
 // its savings analysis the way the JSON export takes them.
 struct ClientEditionFigures {
@@ -120,6 +135,7 @@ struct ClientEditionFigures {
   std::vector<ScheduleMonth> months;
   std::vector<ScheduleYear> years;
   std::vector<AmortizationPlanFigures> schedules;
+  std::vector<StrategyFigures> strategies;
 };
 
 ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,

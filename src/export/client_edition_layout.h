@@ -104,6 +104,28 @@ void SetColour(cairo_t* cr, const double (&rgb)[3]);
 void HorizontalRule(cairo_t* cr, double x1, double x2, double y, double width,
                     const double (&rgb)[3]);
 
+// A table's column: its share of the text width, its heading and a heading
+// over the columns of the same group.
+struct Column {
+  std::string group;
+  std::string heading;
+  double share;
+  Align align = Align::Right;
+};
+
+struct TableRow {
+  enum class Kind { Plain, Subtotal, Total };
+  std::vector<std::string> cells;
+  Kind kind = Kind::Plain;
+  bool marked = false;  // tinted
+};
+
+// A table that fits where it is drawn, headings and rows, across the text
+// width from `top`, its cells set in `size` points; returns the y below its
+// closing rule.
+double DrawTable(Typesetter& set, const PageGeometry& page, std::vector<Column> columns,
+                 std::vector<TableRow> rows, double top, double size);
+
 // One page of the document, drawn when its number and the total are known.
 struct EditionPage {
   std::function<void(Typesetter&)> draw;
@@ -115,6 +137,7 @@ std::vector<EditionPage> CoverPages(const ClientEditionFigures& f, const PageGeo
 std::vector<EditionPage> GlancePages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> ExplanationPages(const ClientEditionFigures& f, const PageGeometry& page,
                                           Typesetter& measure);
+std::vector<EditionPage> StrategyPages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> ChartPages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const PageGeometry& page);
@@ -129,5 +152,9 @@ double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& t
 enum class ChartFigure { Balance, HomeEquity, CumulativeInterest };
 void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figure, double x,
                double y, double width, double height);
+
+// The balance of each way to pay off early, one line a way, with a legend.
+void DrawStrategyChart(Typesetter& set, const ClientEditionFigures& f, double x, double y,
+                       double width, double height);
 
 }  // namespace prepay::edition

@@ -9,25 +9,10 @@
 namespace prepay::edition {
 namespace {
 
-constexpr double kRowHeight = 12.6;
 constexpr double kCellSize = 8.4;
 constexpr double kCellPadding = 5;
 constexpr double kHeadingGrey[] = {0.30, 0.32, 0.36};
 constexpr double kMarkTint[] = {0.99, 0.93, 0.84};
-
-struct Column {
-  std::string group;  // a heading over the columns that share it
-  std::string heading;
-  double share;  // of the text width
-  Align align = Align::Right;
-};
-
-struct TableRow {
-  enum class Kind { Plain, Subtotal, Total };
-  std::vector<std::string> cells;
-  Kind kind = Kind::Plain;
-  bool marked = false;
-};
 
 struct Table {
   std::string title;
@@ -35,11 +20,13 @@ struct Table {
   std::string bookmark;
   std::vector<Column> columns;
   std::vector<TableRow> rows;
-  std::string closing;  // set under the last row
+  std::string closing;      // set under the last row
+  double size = kCellSize;  // of the type in the cells
+  double rowHeight() const { return 1.5 * size; }
 };
 
-TextStyle Cell(bool bold = false, const double (&rgb)[3] = kInk) {
-  TextStyle style{kCellSize, bold};
+TextStyle Cell(const Table& table, bool bold = false, const double (&rgb)[3] = kInk) {
+  TextStyle style{table.size, bold};
   style.red = rgb[0];
   style.green = rgb[1];
   style.blue = rgb[2];
@@ -80,7 +67,7 @@ double DrawHeadings(Typesetter& set, const Table& table, const std::vector<doubl
       if (!table.columns[i].group.empty()) {
         const double left = edges[i] + kCellPadding;
         const double right = edges[end] - kCellPadding;
-        set.Line(table.columns[i].group, Cell(true, kAccent), (left + right) / 2, y + 9,
+        set.Line(table.columns[i].group, Cell(table, true, kAccent), (left + right) / 2, y + 9,
                  Align::Centre);
         HorizontalRule(cr, left, right, y + 13, 0.6, kAccent);
       }
@@ -89,7 +76,7 @@ double DrawHeadings(Typesetter& set, const Table& table, const std::vector<doubl
     y += 16;
   }
   double tallest = 0;
-  const TextStyle style = Cell(true, kHeadingGrey);
+  const TextStyle style = Cell(table, true, kHeadingGrey);
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const double width = edges[i + 1] - edges[i] - 2 * kCellPadding;
     tallest = std::max(tallest, set.Measure(table.columns[i].heading, style, width));
@@ -108,7 +95,7 @@ double DrawHeadings(Typesetter& set, const Table& table, const std::vector<doubl
 double HeadingsHeight(const Table& table) {
   const bool groups = std::any_of(table.columns.begin(), table.columns.end(),
                                   [](const Column& c) { return !c.group.empty(); });
-  return (groups ? 16 : 0) + 2 * 1.35 * kCellSize + 9;
+  return (groups ? 16 : 0) + 2 * 1.35 * table.size + 9;
 }
 
 // The tints behind the rows, one path a colour: every fill costs the PDF
@@ -120,8 +107,8 @@ void DrawTints(cairo_t* cr, const Table& table, const std::vector<double>& edges
     for (std::size_t i = first; i < last; ++i) {
       const TableRow& row = table.rows[i];
       if (marked ? row.marked : !row.marked && (i - first) % 2 == 1) {
-        cairo_rectangle(cr, edges.front(), top + static_cast<double>(i - first) * kRowHeight,
-                        edges.back() - edges.front(), kRowHeight);
+        cairo_rectangle(cr, edges.front(), top + static_cast<double>(i - first) * table.rowHeight(),
+                        edges.back() - edges.front(), table.rowHeight());
         any = true;
       }
     }
@@ -137,8 +124,8 @@ void DrawRow(Typesetter& set, const Table& table, const std::vector<double>& edg
   if (row.kind != TableRow::Kind::Plain)
     HorizontalRule(set.cr(), edges.front(), edges.back(), top + 0.3,
                    row.kind == TableRow::Kind::Total ? 0.9 : 0.4, kRule);
-  const TextStyle style = Cell(row.kind != TableRow::Kind::Plain);
-  const double baseline = top + kRowHeight - 3.6;
+  const TextStyle style = Cell(table, row.kind != TableRow::Kind::Plain);
+  const double baseline = top + table.rowHeight() - 3.6 * table.size / kCellSize;
   for (std::size_t i = 0; i < row.cells.size() && i < table.columns.size(); ++i)
     CellText(set, row.cells[i], style, table.columns[i], edges[i], edges[i + 1], baseline);
 }
@@ -149,15 +136,15 @@ std::vector<EditionPage> TablePages(Table table, const PageGeometry& page) {
   const double titleHeight = 17 * 1.35 + (shared->subtitle.empty() ? 0 : 3 + 9.5 * 1.8) + 16;
   const double rowsTop = page.bodyTop + titleHeight + HeadingsHeight(*shared) + 2;
   const double closingHeight = shared->closing.empty() ? 0 : 34;
-  const auto perPage =
-      static_cast<std::size_t>(std::max(1.0, std::floor((page.bodyBottom - rowsTop) / kRowHeight)));
+  const auto perPage = static_cast<std::size_t>(
+      std::max(1.0, std::floor((page.bodyBottom - rowsTop) / shared->rowHeight())));
   std::vector<EditionPage> pages;
   const std::size_t count = shared->rows.size();
   for (std::size_t first = 0; first < count || pages.empty();) {
     std::size_t last = std::min(count, first + perPage);
     // The closing line stays with the last rows.
     if (last == count && !shared->closing.empty() &&
-        rowsTop + static_cast<double>(last - first) * kRowHeight + closingHeight >
+        rowsTop + static_cast<double>(last - first) * shared->rowHeight() + closingHeight >
             page.bodyBottom &&
         last - first > 1)
       --last;
@@ -172,7 +159,7 @@ std::vector<EditionPage> TablePages(Table table, const PageGeometry& page) {
                        DrawTints(set.cr(), t, edges, first, last, y);
                        for (std::size_t i = first; i < last; ++i) {
                          DrawRow(set, t, edges, t.rows[i], y);
-                         y += kRowHeight;
+                         y += t.rowHeight();
                        }
                        HorizontalRule(set.cr(), edges.front(), edges.back(), y + 0.5, 0.9, kInk);
                        if (closes && !t.closing.empty()) {
@@ -193,6 +180,23 @@ std::string Optional(const std::optional<double>& amount) {
 }
 
 }  // namespace
+
+double DrawTable(Typesetter& set, const PageGeometry& page, std::vector<Column> columns,
+                 std::vector<TableRow> rows, double top, double size) {
+  Table table;
+  table.size = size;
+  table.columns = std::move(columns);
+  table.rows = std::move(rows);
+  const std::vector<double> edges = Edges(table, page);
+  double y = DrawHeadings(set, table, edges, top);
+  DrawTints(set.cr(), table, edges, 0, table.rows.size(), y);
+  for (const TableRow& row : table.rows) {
+    DrawRow(set, table, edges, row, y);
+    y += table.rowHeight();
+  }
+  HorizontalRule(set.cr(), edges.front(), edges.back(), y + 0.5, 0.9, kInk);
+  return y + 0.5;
+}
 
 std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const PageGeometry& page) {
   Table table;

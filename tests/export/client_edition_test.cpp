@@ -250,6 +250,135 @@ TEST_F(ClientEdition, FiguresAreTheJsonExportsFigures) {
   }
 }
 
+// The fields of a table's row as pdftotext lays them out: runs of two blanks
+// or more part them.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  static const std::regex apart(R"(\s{2,})");
+  const std::string trimmed = std::regex_replace(line, std::regex(R"(^\s+|\s+$)"), "");
+  for (std::sregex_token_iterator at(trimmed.begin(), trimmed.end(), apart, -1), end; at != end;
+       ++at)
+    fields.push_back(*at);
+  return fields;
+}
+
+// The row names a home owner reads for the export's strategy names.
+std::string StrategyTitle(const json& strategy, const std::string& thirteenth,
+                          const std::string& payoff, const std::string& saving) {
+  const std::string name = strategy["name"];
+  if (name == "current")
+    return "Your plan";
+  if (name == "none")
+    return "No extra payments";
+  if (name == "one_twelfth")
+    return "One twelfth more each month";
+  if (name == "thirteenth")
+    return "A 13th payment each " + thirteenth;
+  if (name == "biweekly")
+    return "Every two weeks";
+  if (name == "target_payoff")
+    return "Mortgage-free by " + payoff;
+  return "Save " + saving + " of interest";
+}
+
+// "10 yr 10 mo", "9 yr", a dash for not earlier at all.
+std::string EarlierText(int months) {
+  if (months == 0)
+    return "\u2013";
+  std::string text = months >= 12 ? std::to_string(months / 12) + " yr" : "";
+  if (months % 12 != 0)
+    text += (text.empty() ? "" : " ") + std::to_string(months % 12) + " mo";
+  return text;
+}
+
+struct StrategyCase {
+  const char* name;
+  LoanTerms loan;
+  std::string lines;
+  // The names of the 13th payment's month and of the goals as the rows say them.
+  std::string thirteenth, payoff, saving;
+  std::size_t reachable;
+};
+
+// The page of the ways to pay shows the rows of the JSON export's
+// strategies, figure for figure, the goals not reachable said so.
+TEST_F(ClientEdition, TheWaysToPayOffEarlyAreTheJsonStrategies) {
+  const StrategyCase cases[] = {
+      {"reference", {}, "", "December", "", "", 5},
+      {"goals, saving not reachable",
+       {},
+       "thirteenth_month = 3\ntarget_payoff = \"2012-06\"\ntarget_saving = 900000\n",
+       "March",
+       "Jun 2012",
+       "$900,000",
+       6},
+      {"large, payoff not reachable", kCases[1].loan,
+       "target_payoff = \"2027-06\"\ntarget_saving = 250000\n", "March", "Jun 2027", "$250,000", 6},
+  };
+  for (const StrategyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteClient(c.loan, c.lines);
+    const Ran ran = Export({In("client.toml"), In("plan.pdf"), In("plan.json")});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const json j = json::parse(FileBytes(In("plan.json")));
+    const json& strategies = j["strategies"];
+    std::string page;
+    for (const std::string& text : PageTexts(In("plan.pdf"))) {
+      if (text.find("Ways to pay off early") != std::string::npos &&
+          text.find("Way to pay") != std::string::npos)
+        page = text;
+    }
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.find('%'), std::string::npos);
+
+    int traditionalPayoff = 0;
+    for (const json& s : strategies) {
+      if (s["name"] == "none")
+        traditionalPayoff = s["payoff_month"];
+    }
+    const std::vector<std::string> lines = Lines(page);
+    std::size_t reachable = 0;
+    for (const json& s : strategies) {
+      const std::string title = StrategyTitle(s, c.thirteenth, c.payoff, c.saving);
+      SCOPED_TRACE(title);
+      const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        const std::vector<std::string> f = Fields(l);
+        return !f.empty() && f[0] == title;
+      });
+      ASSERT_NE(line, lines.end()) << page;
+      const std::vector<std::string> f = Fields(*line);
+      if (!s["reachable"].get<bool>()) {
+        EXPECT_EQ(f, (std::vector<std::string>{title, "not reachable"}));
+        continue;
+      }
+      ++reachable;
+      ASSERT_EQ(f.size(), 8u) << *line;
+      // The level extra in whole dollars.
+      std::string level = "\u2013";
+      if (!s["level_extra"].is_null()) {
+        level = Grouped(s["level_extra"].get<double>());
+        level.erase(level.size() - 3);
+      }
+      EXPECT_EQ(f[1], level);
+      EXPECT_EQ(f[2], Grouped(s["total_extra"]));
+      const std::vector<std::string> month = Words(f[3]);
+      ASSERT_EQ(month.size(), 2u) << f[3];
+      const std::string date = s["payoff_date"];
+      EXPECT_EQ(MonthIndex(month[0], month[1]),
+                std::stoi(date.substr(0, 4)) * 12 + std::stoi(date.substr(5, 2)) - 1)
+          << f[3];
+      EXPECT_EQ(f[4], EarlierText(traditionalPayoff - s["payoff_month"].get<int>()));
+      EXPECT_EQ(f[5], Grouped(s["interest_saved"]));
+      EXPECT_EQ(f[6], Grouped(s["present_value"]));
+      char rate[32] = "\u2013";
+      if (!s["equivalent_rate_of_return"].is_null())
+        std::snprintf(rate, sizeof rate, "%.2f", s["equivalent_rate_of_return"].get<double>());
+      EXPECT_EQ(f[7], rate);
+    }
+    EXPECT_EQ(reachable, c.reachable);
+  }
+}
+
 // The explanation's words as the client reads them: type's quotes and dashes
 // as the typewriter's, each figure's dollar sign apart and its digits
 // ungrouped (a picture without commas groups none).
@@ -321,7 +450,11 @@ Grey ReadPgm(const fs::path& path) {
 // right, and none of it lies in a margin.
 TEST_F(ClientEdition, InkHasEqualMarginsAndStaysInsideThem) {
   for (const char* paper : {"letter", "a4"}) {
-    WriteClient(kCases[3].loan, kCases[3].lines);
+    // The goals give the ways to pay their longest names (before the lump
+    // sums' tables).
+    WriteClient(kCases[3].loan,
+                "thirteenth_month = 9\ntarget_payoff = \"2009-09\"\ntarget_saving = 1000000\n" +
+                    kCases[3].lines);
     ASSERT_EQ(
         Export({In("client.toml"), "--paper", paper, "--plan", "both", In("plan.pdf")}).status, 0);
     fs::remove_all(folder / "pages");
@@ -364,8 +497,9 @@ TEST_F(ClientEdition, FontsAreEmbeddedAndTheSectionsBookmarked) {
   EXPECT_EQ(fonts.find(" no "), std::string::npos) << fonts;
   const std::string bytes = FileBytes(In("plan.pdf"));
   EXPECT_NE(bytes.find("/Outlines"), std::string::npos);
-  for (const char* section : {"(Your plan at a glance)", "(Month-by-month comparison)",
-                              "(Amortization schedule, optional plan)", "(Charts)"})
+  for (const char* section :
+       {"(Your plan at a glance)", "(Ways to pay off early)", "(Month-by-month comparison)",
+        "(Amortization schedule, optional plan)", "(Charts)"})
     EXPECT_NE(bytes.find(section), std::string::npos) << section;
 }
 
