@@ -60,7 +60,7 @@ void ComparePaymentStrategies(Run& run) {
   TextConsole& console = run.console;
   LoanTerms& terms = run.terms;
   terms.strategyGoals = AskStrategyGoals(console, terms.strategyGoals, run.plan.nextPaymentMonth);
-  const double investmentRate = AskInvestmentRate(console);
+  const double investmentRate = AskInvestmentRate(console, terms.investmentRate);
   terms.investmentRate = investmentRate;
   ChooseReportDestination(run.channel);
   const std::vector<StrategyRow> rows =

@@ -68,6 +68,17 @@ TEST(StrategySession, TheComparisonOnTheScreenAsksWhichRowToTake) {
   EXPECT_EQ(session.run.terms.strategyGoals, kGoals);
 }
 
+// The second time, every question offers the last answer, the rate too: Enter
+// throughout keeps them all, and the file's rate is not lost to a 0.
+TEST(StrategySession, EnterAtEveryQuestionKeepsTheGoalsAndTheRate) {
+  testing::Session session;
+  session.machine.Type("x").Type(testing::ReferenceKeys(12)).Type(kChoice).Type("S\n\n");
+  session.machine.Type("11\n\n\n\n\n\nS\n\n99\n");
+  ASSERT_EQ(session.Play(), 0);
+  EXPECT_EQ(session.run.terms.strategyGoals, kGoals);
+  EXPECT_EQ(session.run.terms.investmentRate, 8);
+}
+
 TEST(StrategySession, OnThePrinterTheComparisonIsOneJobEndingInAFormFeed) {
   const fs::path folder =
       fs::temp_directory_path() / ("prepay-strategy-jobs-" + std::to_string(getpid()));
