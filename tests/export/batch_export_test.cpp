@@ -19,16 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int status;
-  std::string err;
-};
+using Ran = testing::ExportRan;
 
+// A batch writes nothing on standard output.
 Ran Export(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunExport(args, out, err);
-  EXPECT_EQ(out.str(), "");
-  return {status, err.str()};
+  Ran ran = testing::Export(args);
+  EXPECT_EQ(ran.out, "");
+  return ran;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -23,16 +23,8 @@ using testing::CommandOutput;
 using testing::FileBytes;
 using testing::LoanTerms;
 
-struct Ran {
-  int status;
-  std::string err;
-};
-
-Ran Export(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunExport(args, out, err);
-  return {status, err.str()};
-}
+using Ran = testing::ExportRan;
+using testing::Export;
 
 // The document's dates fixed, and no configuration of the machine's user.
 class ClientEdition : public ::testing::Test {

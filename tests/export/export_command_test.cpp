@@ -16,17 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Ran Export(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunExport(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using Ran = testing::ExportRan;
+using testing::Export;
 
 class ExportCommand : public ::testing::Test {
  protected:

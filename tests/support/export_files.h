@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "export/export_command.h"
 #include "support/loan.h"
 #include "support/temp_folder.h"
 
@@ -36,6 +38,19 @@ inline std::string FileBytes(const std::filesystem::path& path) {
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What `prepay export ARGS...` wrote and ended with, run in this process.
+struct ExportRan {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+inline ExportRan Export(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunExport(args, out, err);
+  return {status, out.str(), err.str()};
 }
 
 // A fresh folder of the test's own.
