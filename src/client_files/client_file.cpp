@@ -154,7 +154,7 @@ void Reader::ReadLoan() {
   const toml::node& rate = Required("interest_rate");
   terms.interestRate = Number(rate, "interest_rate");
   if (!InterestRateAccepted(terms.interestRate))
-    Refuse(LineOf(rate), "interest_rate must be from 4 to 20");
+    Refuse(LineOf(rate), "interest_rate must be from 1 to 20");
   const double payment = LevelPayment(terms);
   if (!LevelPaymentRepays(terms, payment))
     Refuse(LineOf(balance),

@@ -163,7 +163,7 @@ void DataEntry::EnterInterestRate() {
         terms_.interestRate = entry.value;
       // A rate out of range stays stored, so an empty entry is refused again.
       if (!InterestRateAccepted(terms_.interestRate)) {
-        Message("Enter a RATE between 4 and 20");
+        Message("Enter a RATE between 1 and 20");
         continue;
       }
       break;

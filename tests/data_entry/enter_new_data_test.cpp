@@ -129,19 +129,26 @@ TEST_F(EnterNewDataTest, ARewrittenValueLeavesNothingOfTheOldOneBeside) {
   EXPECT_EQ(ScreenRow(4), Line({{10, "Original Mortgage Balance:"}, {49, " 5"}}));
 }
 
-TEST_F(EnterNewDataTest, ARateOutsideFourToTwentyIsRefusedAndStaysRefused) {
+TEST_F(EnterNewDataTest, ARateOutsideOneToTwentyIsRefusedAndStaysRefused) {
   machine.Type(ReferenceKeys(2) + "25\n");
   ASSERT_FALSE(Play());
-  EXPECT_EQ(ScreenRow(24), "Enter a RATE between 4 and 20");
+  EXPECT_EQ(ScreenRow(24), "Enter a RATE between 1 and 20");
   EXPECT_EQ(EditedField(), std::make_pair(8, 50));
 
   // The refused rate stays held, so Enter alone is refused again.
   machine.Type(ReferenceKeys(2) + "25\n\n");
   ASSERT_FALSE(Play());
-  EXPECT_EQ(ScreenRow(24), "Enter a RATE between 4 and 20");
+  EXPECT_EQ(ScreenRow(24), "Enter a RATE between 1 and 20");
   EXPECT_EQ(EditedField(), std::make_pair(8, 50));
   EXPECT_EQ(ScreenRow(10), Line({{10, "Monthly Payment:"}, {49, FreeFormat(0.0)}}))
       << "no payment is solved from a refused rate";
+
+  for (const char* rate : {"0.99", "20.01", "0", "-3"}) {
+    machine.Type(ReferenceKeys(2) + rate + "\n");
+    ASSERT_FALSE(Play());
+    EXPECT_EQ(ScreenRow(24), "Enter a RATE between 1 and 20") << rate;
+    EXPECT_EQ(EditedField(), std::make_pair(8, 50)) << rate;
+  }
 
   machine.Type(ReferenceKeys(2) + "1O\n");
   ASSERT_FALSE(Play());
@@ -153,7 +160,7 @@ TEST_F(EnterNewDataTest, TheRateLimitsAreAcceptedAndThePaymentShownAtOnce) {
   const struct {
     std::string rate;
     double payment;
-  } cases[] = {{"4", 477.42}, {"20", 1671.02}, {"10", 877.57}};
+  } cases[] = {{"1", 321.64}, {"2.875", 414.89}, {"4", 477.42}, {"20", 1671.02}, {"10", 877.57}};
   for (const auto& c : cases) {
     machine.Type(ReferenceKeys(2) + c.rate + "\n");
     ASSERT_FALSE(Play());

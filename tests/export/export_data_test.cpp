@@ -25,6 +25,7 @@ const LoanTerms kLoans[] = {
     {},
     {87500, 7.125, 180, 12, 2, 28, 2027, 75, "Lee Sample", "4 Oak Road"},
     {250000, 12.5, 240, 30, 7, 1, 2001, 0, "A", ""},
+    {185000, 2.875, 360, 0, 3, 1, 2021, 150, "Robin Lowrate", "9 Birch Lane"},
 };
 
 std::vector<std::string> Split(const std::string& text, const std::string& by) {

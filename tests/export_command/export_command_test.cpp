@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -50,6 +51,27 @@ TEST_F(ExportCommand, WritesEveryOutputAndStandardOutputAsTheReportsPrintThem) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 6u) << "no temporary file is left";
+}
+
+// A loan of the rates written from 2012 to 2021, through every output: the
+// printout is the reports' own, the JSON matches the schema, both PDFs are made.
+TEST_F(ExportCommand, ALoanAtTwoAndSevenEighthsPercentGoesThroughEveryOutput) {
+  const testing::LoanTerms low{185000, 2.875, 360, 0, 3, 1, 2021, 150, "Robin Lowrate", "9 Lane"};
+  testing::WriteFile(client, testing::ClientFile(low));
+  const Ran ran = Export({client, "--investment-rate", "4", "--plan", "both", In("plan.txt"),
+                          In("plan.csv"), In("plan.json"), In("plan.pdf")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const Ran printout = Export({client, "--investment-rate", "4", "--plan", "both", "--layout",
+                               "printout", In("printout.pdf")});
+  ASSERT_EQ(printout.status, 0) << printout.err;
+  const auto model = testing::EnterLoan(low);
+  EXPECT_EQ(testing::FileBytes(In("plan.txt")),
+            PlanPrintout(*model, {4, SchedulePlans::Both}, PrinterCharset::Utf8));
+  EXPECT_EQ(testing::FileBytes(In("plan.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_EQ(testing::FileBytes(In("printout.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_EQ(testing::JsonSchemaProblems(In("plan.json")), "");
+  const std::string csv = testing::FileBytes(In("plan.csv"));
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), model->scheduleLength + 1);
 }
 
 // A file without a rate and no option: one line naming the file and the

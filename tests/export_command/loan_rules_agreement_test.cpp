@@ -64,6 +64,35 @@ TEST(InvestmentRateLimits, ThePromptTheClientFileAndTheExportAgree) {
   }
 }
 
+// The loan's own rate: from 1 to 20, both taken, whether read from a client
+// file or exported from one, with the same words when refused.
+TEST(InterestRateLimits, TheClientFileAndTheExportAgree) {
+  const RateCase rates[] = {{"0.99", false}, {"1", true},  {"2.875", true},
+                            {"4", true},     {"20", true}, {"20.01", false}};
+  for (const RateCase& c : rates) {
+    SCOPED_TRACE(c.rate);
+    EXPECT_EQ(InterestRateAccepted(std::stod(c.rate)), c.accepted);
+    const std::string text =
+        "original_balance = 100000\nterm_months = 360\ninterest_rate = " + std::string(c.rate) +
+        "\nnext_payment = \"1995-12-15\"\n";
+    const auto read = ReadClientFile(text, "client.toml");
+    EXPECT_EQ(std::holds_alternative<LoadedClient>(read), c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(std::get<ClientFileProblem>(read).what, "interest_rate must be from 1 to 20");
+      EXPECT_EQ(std::get<ClientFileProblem>(read).line, 3);
+    }
+    const std::filesystem::path folder = testing::ExportFolder();
+    const std::string client = (folder / "client.toml").string();
+    testing::WriteFile(client, text);
+    const testing::ExportRan ran =
+        testing::Export({client, "--investment-rate", "5", (folder / "plan.json").string()});
+    EXPECT_EQ(ran.status == 0, c.accepted) << ran.err;
+    if (!c.accepted)
+      EXPECT_NE(ran.err.find(":3: interest_rate must be from 1 to 20"), std::string::npos)
+          << ran.err;
+  }
+}
+
 struct Lump {
   std::string month;
   int amount;
