@@ -7,13 +7,13 @@
 
 #include "app/client_keeping.h"
 #include "app/driver.h"
-#include "entry/message_line.h"
-#include "files/client_file.h"
-#include "files/client_file_store.h"
-#include "platform/cp437.h"
-#include "platform/short_text.h"
-#include "shell/picture_formatter.h"
-#include "shell/printer_status.h"
+#include "client_files/client_file.h"
+#include "client_files/client_file_store.h"
+#include "console/printer_status.h"
+#include "data_entry/message_line.h"
+#include "machine/base/short_text.h"
+#include "machine/screen/cp437.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {
@@ -108,15 +108,6 @@ bool SortsBefore(const ChooserRow& a, const ChooserRow& b) {
   if (first != second)
     return first < second;
   return a.listed.fileName < b.listed.fileName;
-}
-
-// A message about a listed file names it as the list does, by its name
-// alone: the folder is on row 2.
-std::string ByFileName(std::string message, const FolderClient& listed) {
-  const std::string path = listed.path.string();
-  if (const std::size_t at = message.find(path); at != std::string::npos)
-    message.replace(at, path.size(), listed.fileName);
-  return message;
 }
 
 void ReadWhole(ChooserRow& row) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/run.h"
-#include "files/client_folder.h"
+#include "client_files/client_folder.h"
 
 namespace prepay {
 

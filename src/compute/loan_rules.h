@@ -20,7 +20,7 @@ namespace prepay {
 // The longest term the grid and the tables take with room for the schedule's
 // extra final month.
 inline constexpr int16_t kLongestTerm = 480;
-inline constexpr double kLowestInterestRate = 4;
+inline constexpr double kLowestInterestRate = 1;
 inline constexpr double kHighestInterestRate = 20;
 // The years a payment date may carry: every date of the longest schedule
 // (MaxScheduleMonths, 50 years) must still have four digits.
