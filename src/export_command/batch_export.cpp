@@ -5,7 +5,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,13 +14,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <utility>
 
+#include "machine/system/child_process.h"
 #include "machine/system/file_replacement.h"
 
 namespace prepay {
@@ -264,38 +263,21 @@ class WorkerPool {
   };
 
   void Start() {
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-      noWorker_ = std::string("no worker could be started: ") + std::strerror(errno);
+    // Flushed first: nothing half-written in a buffer may be written again by
+    // a worker. A worker ends with the batch, whatever ends it.
+    const ChildSetup setup{{{PipeWay::FromChild, -1}}, SIGTERM, false, true};
+    Result<Child> worker =
+        StartChild(setup, [this](const std::vector<int>& ends) { Work(ends[0]); });
+    if (!worker) {
+      noWorker_ = "no worker could be started: " + worker.error().message;
       return;
     }
-    // Nothing half-written in a buffer may be written again by a worker.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(pipeEnds[0]);
-      Work(pipeEnds[1], parent);
-    }
-    const int error = errno;
-    ::close(pipeEnds[1]);
-    if (pid < 0) {
-      noWorker_ = std::string("no worker could be started: ") + std::strerror(error);
-      ::close(pipeEnds[0]);
-      return;
-    }
-    workers_.push_back({pid, pipeEnds[0], {}, std::nullopt});
+    workers_.push_back({worker->pid, worker->ends[0], {}, std::nullopt});
   }
 
   // A worker's life: clients until there are none left. It leaves with _exit,
   // so no buffer or exit handler of the batch runs twice.
-  [[noreturn]] void Work(int fd, pid_t parent) {
-    // A worker ends with the batch, whatever ends it.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() != parent)
-      ::_exit(1);
+  [[noreturn]] void Work(int fd) {
     for (const Worker& worker : workers_) ::close(worker.fd);
     try {
       for (std::uint64_t i; (i = next_->fetch_add(1)) < clients_.size();) {
@@ -361,9 +343,7 @@ class WorkerPool {
   // client as not exported; true when a new worker is to take up the rest.
   bool Ended(Worker& worker) {
     ::close(worker.fd);
-    int status = 0;
-    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = WaitForChild(worker.pid);
     const bool normal = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!normal)
       noWorker_ = "no worker was left to export it: one " + HowItEnded(status);

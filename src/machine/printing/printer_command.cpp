@@ -4,14 +4,12 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "machine/printing/printer_device.h"
+#include "machine/system/child_process.h"
 
 extern char** environ;
 
@@ -29,10 +28,6 @@ namespace {
 constexpr std::size_t kErrorTailBytes = 4096;
 // How long a command may take to end after SIGTERM before it is killed.
 constexpr int kTermGraceMilliseconds = 500;
-
-std::string ErrnoText(int error) {
-  return std::strerror(error);
-}
 
 void CloseFd(int& fd) {
   if (fd >= 0)
@@ -113,11 +108,8 @@ struct Job {
       CloseFd(input);
     Drain(output, nullptr);
     Drain(errors, &errorTail);
-    if (!status) {
-      int raw = 0;
-      if (::waitpid(pid, &raw, WNOHANG) == pid)
-        status = raw;
-    }
+    if (!status)
+      status = ChildEnded(pid);
   }
 
   // Reads what is waiting; the end of the stream closes it.
@@ -175,43 +167,26 @@ struct Job {
       return;
     ::kill(-pid, SIGTERM);
     for (int waited = 0; waited < kTermGraceMilliseconds; waited += 10) {
-      int raw = 0;
-      if (::waitpid(pid, &raw, WNOHANG) == pid) {
-        status = raw;
+      if ((status = ChildEnded(pid)))
         return;
-      }
       ::poll(nullptr, 0, 10);
     }
     ::kill(-pid, SIGKILL);
-    int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    status = raw;
+    status = WaitForChild(pid);
   }
 };
 
 Status Spawn(const std::string& command, Job& job) {
-  int in[2] = {-1, -1};
-  int out[2] = {-1, -1};
-  int err[2] = {-1, -1};
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
-    const int error = errno;
-    for (int* ends : {in, out, err}) {
-      CloseFd(ends[0]);
-      CloseFd(ends[1]);
-    }
-    return Error{ErrnoText(error)};
-  }
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls from here to the exec. In a group of its
-    // own, so that ending the job reaches a whole pipeline; killed when
-    // prepay dies, however it dies (and at once if it is already gone).
-    ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent)
-      _exit(127);
+  // In a group of its own, so that ending the job reaches a whole pipeline;
+  // killed when prepay dies, however it dies (and at once if it is already gone).
+  const ChildSetup setup{{{PipeWay::ToChild, STDIN_FILENO},
+                          {PipeWay::FromChild, STDOUT_FILENO},
+                          {PipeWay::FromChild, STDERR_FILENO}},
+                         SIGKILL,
+                         true,
+                         false};
+  Result<Child> child = StartChild(setup, [&argv](const std::vector<int>&) {
     // The command starts as if from a shell: every signal at its default,
     // none blocked, whatever prepay itself has set.
     struct sigaction byDefault {};
@@ -220,29 +195,15 @@ Status Spawn(const std::string& command, Job& job) {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
-        ::dup2(err[1], STDERR_FILENO) < 0)
-      _exit(127);
     ::execve("/bin/sh", const_cast<char* const*>(argv), environ);
-    _exit(127);
-  }
-  const int spawned = pid < 0 ? errno : 0;
-  if (pid > 0) {
-    // Either side may run first; the group must exist before it is signalled.
-    ::setpgid(pid, pid);
-    job.pid = pid;
-    job.exitWatch = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  }
-  CloseFd(in[0]);
-  CloseFd(out[1]);
-  CloseFd(err[1]);
-  job.input = in[1];
-  job.output = out[0];
-  job.errors = err[0];
-  if (spawned != 0) {
-    job.Release();
-    return Error{ErrnoText(spawned)};
-  }
+  });
+  if (!child)
+    return child.error();
+  job.pid = child->pid;
+  job.exitWatch = static_cast<int>(::syscall(SYS_pidfd_open, job.pid, 0));
+  job.input = child->ends[0];
+  job.output = child->ends[1];
+  job.errors = child->ends[2];
   for (int fd : {job.input, job.output, job.errors})
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
   return Done{};
@@ -308,7 +269,7 @@ class CommandSink : public PrinterSink {
   bool Busy() const override { return !jobs_.empty(); }
   int BusyJobs() const override { return static_cast<int>(jobs_.size()); }
 
-  void Wait(int milliseconds) override {
+  std::vector<pollfd> Watched() const override {
     std::vector<pollfd> watched;
     for (const auto& job : jobs_) {
       if (job->input >= 0 && !job->pending.empty())
@@ -322,9 +283,13 @@ class CommandSink : public PrinterSink {
       if (!job->status && job->exitWatch >= 0)
         watched.push_back({job->exitWatch, POLLIN, 0});
     }
-    // With nothing to watch (every stream closed, and no pidfd) only the end
-    // of the process is left to see, by looking again.
-    const int timeout = watched.empty() ? std::min(milliseconds, 20) : milliseconds;
+    return watched;
+  }
+
+  void Wait(int milliseconds) override {
+    std::vector<pollfd> watched = Watched();
+    const int timeout =
+        watched.empty() ? std::min(milliseconds, kLookAgainMilliseconds) : milliseconds;
     ::poll(watched.data(), watched.size(), timeout);
   }
 
