@@ -7,9 +7,9 @@
 #include "app/report_destination.h"
 #include "compute/loan_computation.h"
 #include "compute/strategy_comparison.h"
-#include "entry/message_line.h"
-#include "entry/numeric_text.h"
-#include "entry/strategy_questions.h"
+#include "data_entry/message_line.h"
+#include "data_entry/numeric_text.h"
+#include "data_entry/strategy_questions.h"
 #include "reports/strategy_comparison.h"
 #include "reports/summary_report.h"
 

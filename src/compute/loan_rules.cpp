@@ -5,8 +5,8 @@
 #include "compute/loan_computation.h"
 #include "compute/monthly_interest.h"
 #include "compute/schedule_builder.h"
+#include "machine/screen/cp437.h"
 #include "model/numeric.h"
-#include "platform/cp437.h"
 
 namespace prepay {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "machine/base/result.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
-#include "platform/result.h"
 
 namespace prepay {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/loan_plan.h"
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/main_menu.h"
 #include "app/title_screen.h"
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/screen_text.h"
 
 namespace prepay {

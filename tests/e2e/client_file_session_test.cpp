@@ -12,7 +12,7 @@
 
 #include "app/client_keeping.h"
 #include "compute/savings_analysis.h"
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/client_files.h"
 #include "support/screen_text.h"
 #include "support/session.h"

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "machine/screen/cp437.h"
 
 extern char** environ;
 
