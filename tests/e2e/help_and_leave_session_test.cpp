@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compute/loan_rules.h"
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 #include "support/graph_capture.h"
 #include "support/reference_keys.h"
 #include "support/screen_text.h"
