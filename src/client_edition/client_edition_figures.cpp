@@ -253,6 +253,10 @@ std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
         saving.erase(saving.size() - 3);
       return "Save " + saving + " of interest";
     }
+    case Strategy::Recast:
+      return "Recast the loan";
+    case Strategy::KeepPayment:
+      return "Keep the payment";
   }
   return "";
 }
@@ -262,6 +266,9 @@ std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
 std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmentRate) {
   std::vector<StrategyFigures> strategies;
   for (const StrategyRow& row : CompareStrategies(loan, loan.terms.strategyGoals, investmentRate)) {
+    // The recast has a section of its own.
+    if (row.recast)
+      continue;
     StrategyFigures s;
     s.name = StrategyTitle(row, loan);
     s.reachable = row.reachable;

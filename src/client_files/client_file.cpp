@@ -15,6 +15,7 @@
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
+#include "compute/recast.h"
 #include "machine/base/short_text.h"
 #include "machine/system/regular_file.h"
 #include "model/cents_display.h"
@@ -61,6 +62,12 @@ std::string BalanceRefusal(std::string_view key, double balance) {
   return std::string(key) + " must be above 0";
 }
 
+bool Boolean(const toml::node& node, std::string_view key) {
+  if (const auto* mark = node.as_boolean())
+    return mark->get();
+  Refuse(LineOf(node), std::string(key) + " must be true or false");
+}
+
 std::string Text(const toml::node& node, std::string_view key) {
   if (const auto* text = node.as_string())
     return text->get();
@@ -102,6 +109,13 @@ constexpr std::string_view kKeys[] = {"client",
                                       "thirteenth_month",
                                       "target_payoff",
                                       "target_saving",
+                                      "home_price",
+                                      "appraised_value",
+                                      "refinanced",
+                                      "pmi_monthly",
+                                      "pmi_request",
+                                      "recast_month",
+                                      "recast_fee",
                                       "notes",
                                       "lump_sum"};
 
@@ -130,6 +144,8 @@ class Reader {
   void ReadInvestmentRate();
   void ReadNotes();
   void ReadStrategyGoals();
+  void ReadInsurance();
+  void ReadRecast();
 
   const toml::table& root_;
   LoanTerms& terms_;
@@ -370,6 +386,52 @@ void Reader::ReadStrategyGoals() {
   }
 }
 
+void Reader::ReadInsurance() {
+  MortgageInsurance& insurance = terms_.insurance;
+  const auto dollars = [this](std::string_view key, double largest, auto accepted) {
+    const toml::node* node = Find(key);
+    if (!node)
+      return std::optional<double>();
+    const double value = Number(*node, key);
+    if (!accepted(value)) {
+      Refuse(LineOf(*node), std::string(key) + " must be above 0 and at most " +
+                                std::to_string(static_cast<long>(largest)));
+    }
+    return std::optional<double>(value);
+  };
+  insurance.homePrice = dollars("home_price", kLargestHomeValue, HomeValueAccepted);
+  insurance.appraisedValue = dollars("appraised_value", kLargestHomeValue, HomeValueAccepted);
+  insurance.monthlyPremium = dollars("pmi_monthly", kLargestMonthlyPremium, MonthlyPremiumAccepted);
+  if (const toml::node* refinanced = Find("refinanced"))
+    insurance.refinanced = Boolean(*refinanced, "refinanced");
+  if (const toml::node* request = Find("pmi_request"))
+    insurance.request = Boolean(*request, "pmi_request");
+}
+
+// After the plan check: the month must fit the plan the terms make.
+void Reader::ReadRecast() {
+  if (const toml::node* fee = Find("recast_fee")) {
+    terms_.recast.fee = Number(*fee, "recast_fee");
+    if (!RecastFeeAccepted(terms_.recast.fee)) {
+      Refuse(LineOf(*fee), "recast_fee must be from 0 to " +
+                               std::to_string(static_cast<long>(kLargestRecastFee)));
+    }
+  }
+  const toml::node* month = Find("recast_month");
+  if (!month)
+    return;
+  const std::string text = Text(*month, "recast_month");
+  const std::optional<std::vector<int>> parts = DateParts(text, 2);
+  if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
+    Refuse(LineOf(*month), "recast_month must be a payment month \"YYYY-MM\"");
+  const std::chrono::year_month recastMonth =
+      std::chrono::year((*parts)[0]) / std::chrono::month(static_cast<unsigned>((*parts)[1]));
+  const RecastCheck check = CheckRecast(ComputeLoan(terms_).value(), recastMonth);
+  if (check != RecastCheck::Accepted)
+    Refuse(LineOf(*month), "recast_month " + text + " " + std::string(RecastRefusal(check)));
+  terms_.recast.month = recastMonth;
+}
+
 void Reader::Read() {
   CheckKeys();
   ReadLoan();
@@ -380,6 +442,8 @@ void Reader::Read() {
   ReadInvestmentRate();
   ReadNotes();
   ReadStrategyGoals();
+  ReadInsurance();
+  ReadRecast();
 }
 
 // The shortest decimal that reads back as the same double.
@@ -510,6 +574,25 @@ std::string ClientFileText(const LoanTerms& terms) {
   }
   if (goals.targetSaving)
     line("target_saving", FileNumber(*goals.targetSaving));
+  const MortgageInsurance& insurance = terms.insurance;
+  if (insurance.homePrice)
+    line("home_price", FileNumber(*insurance.homePrice));
+  if (insurance.appraisedValue)
+    line("appraised_value", FileNumber(*insurance.appraisedValue));
+  if (insurance.refinanced)
+    line("refinanced", "true");
+  if (insurance.monthlyPremium)
+    line("pmi_monthly", FileNumber(*insurance.monthlyPremium));
+  if (!insurance.request)
+    line("pmi_request", "false");
+  if (terms.recast.month) {
+    line("recast_month",
+         "\"" + Digits(static_cast<int>(terms.recast.month->year()), 4) + "-" +
+             Digits(static_cast<int>(static_cast<unsigned>(terms.recast.month->month())), 2) +
+             "\"");
+  }
+  if (terms.recast.fee != 0)
+    line("recast_fee", FileNumber(terms.recast.fee));
 
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {

@@ -185,6 +185,18 @@ bool TargetSavingAccepted(double dollars) {
   return dollars > 0 && dollars <= kLargestTargetSaving;
 }
 
+bool HomeValueAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestHomeValue;
+}
+
+bool MonthlyPremiumAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestMonthlyPremium;
+}
+
+bool RecastFeeAccepted(double dollars) {
+  return dollars >= 0 && dollars <= kLargestRecastFee;
+}
+
 PlanCheck CheckPlan(const LoanTerms& terms) {
   const Result<LoanPlan> plan = ComputeLoan(terms);
   if (!plan)

@@ -123,6 +123,15 @@ std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double
 inline constexpr double kLargestTargetSaving = 99999999;
 bool TargetSavingAccepted(double dollars);
 
+// Mortgage insurance and a recast, in dollars: a home's price or appraisal and
+// the monthly premium above 0, a recast fee from 0; each no more than its limit.
+inline constexpr double kLargestHomeValue = 99999999;
+inline constexpr double kLargestMonthlyPremium = 99999;
+inline constexpr double kLargestRecastFee = 99999;
+bool HomeValueAccepted(double dollars);
+bool MonthlyPremiumAccepted(double dollars);
+bool RecastFeeAccepted(double dollars);
+
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the terms and their month table, and
 // the optional plan ends no later than the traditional one.

@@ -99,9 +99,11 @@ void FinishPrinting(TextConsole& console, PrinterDevice& printer) {
     line.Show(
         FitPrinterLine(printer.target(), " is still printing", ": waiting up to 5 seconds to end"));
     const double start = console.ReadClock();
-    while (printer.Busy() && SecondsSince(start, console.ReadClock()) < kExitPrintingWaitSeconds) {
+    for (double waited = 0.0;
+         printer.Busy() &&
+         (waited = SecondsSince(start, console.ReadClock())) < kExitPrintingWaitSeconds;) {
       (void)console.PollKey();  // keys typed now are not for anything
-      console.Idle();
+      console.IdleFor(kExitPrintingWaitSeconds - waited);
     }
     printer.StopCommands();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -165,7 +166,7 @@ KeyEvent TextConsole::WaitForKey() {
 void TextConsole::ShowHelp() {
   const Screen help = HelpScreen(helpPage_);
   platform_.Show(help);
-  while (!platform_.PollKey()) platform_.Idle(help);
+  while (!platform_.PollKey()) platform_.Idle(help, std::nullopt);
   platform_.Show(screen_);
 }
 
@@ -174,7 +175,15 @@ float TextConsole::ReadClock() {
 }
 
 void TextConsole::Idle() {
-  platform_.Idle(screen_);
+  platform_.Idle(screen_, std::nullopt);
+}
+
+void TextConsole::IdleFor(double seconds) {
+  // Rounded up, and never nothing: the clock moves in steps, and a wait that
+  // ended before the next one would spin.
+  const auto longest =
+      std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+  platform_.Idle(screen_, std::max(longest, std::chrono::milliseconds{1}));
 }
 
 std::string TextConsole::ReadLine(std::string_view typed) {

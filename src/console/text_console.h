@@ -47,8 +47,10 @@ class TextConsole {
   // The key that ended the wait.
   KeyEvent WaitForKey();
   float ReadClock();
-  // Blocks briefly without consuming a key (the idle step of every wait).
+  // Blocks without consuming a key until something may have changed (the
+  // idle step of every wait); IdleFor also ends after `seconds`.
   void Idle();
+  void IdleFor(double seconds);
 
   int16_t PromptInteger(std::string_view prompt);
   double PromptNumber(std::string_view prompt);

@@ -10,6 +10,7 @@
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
+#include "compute/recast.h"
 #include "data_entry/field_editor.h"
 #include "data_entry/input_screen_help.h"
 #include "data_entry/lump_sum_grid.h"
@@ -439,6 +440,10 @@ LoanPlan DataEntry::Enter() {
     EnterExtras();
   }
   Result<LoanPlan> plan = ComputeLoan(terms_);
+  if (!RecastFits(*plan)) {
+    terms_.recast.month.reset();
+    plan->terms.recast.month.reset();
+  }
   console_.screen().SetCursorVisible(false);
   console_.EnterGraphicsMode();
   return std::move(plan).value();

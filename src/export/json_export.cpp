@@ -1,7 +1,6 @@
 #include "export/json_export.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -104,11 +103,6 @@ ordered_json Schedules(const LoanPlan& loan, SchedulePlans plans) {
   return schedules;
 }
 
-// The rate as the summary prints it, two decimals.
-double AsShown(double rate) {
-  return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
-}
-
 // One object a row of the comparison; a goal not reachable has no figures.
 ordered_json StrategiesJson(const LoanPlan& loan, double investmentRate) {
   ordered_json strategies = ordered_json::array();
@@ -124,7 +118,7 @@ ordered_json StrategiesJson(const LoanPlan& loan, double investmentRate) {
       strategy["interest_saved"] = Cents(built.interestSaved);
       strategy["present_value"] = Cents(built.presentValue);
       strategy["equivalent_rate_of_return"] =
-          built.equivalentRateOfReturn ? ordered_json(AsShown(*built.equivalentRateOfReturn))
+          built.equivalentRateOfReturn ? ordered_json(RateAsShown(*built.equivalentRateOfReturn))
                                        : ordered_json();
     } else {
       for (const char* key : {"total_extra", "payoff_month", "payoff_date", "interest_saved",
@@ -194,7 +188,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   summary["total_benefit"] = Cents(savings.totalBenefit);
   const std::optional<double>& rateOfReturn = savings.equivalentRateOfReturn;
   summary["equivalent_rate_of_return"] =
-      rateOfReturn ? ordered_json(AsShown(*rateOfReturn)) : ordered_json();
+      rateOfReturn ? ordered_json(RateAsShown(*rateOfReturn)) : ordered_json();
   summary["equivalent_rate_of_return_unrounded"] =
       rateOfReturn ? ordered_json(*rateOfReturn) : ordered_json();
   json["summary"] = summary;

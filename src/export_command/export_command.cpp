@@ -26,6 +26,7 @@
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "export_command/batch_export.h"
+#include "export_command/book_export.h"
 #include "machine/base/option_reader.h"
 #include "machine/base/result.h"
 #include "machine/system/regular_file.h"
@@ -50,6 +51,7 @@ struct ExportRequest {
   std::optional<Paper> paper;  // else the configuration's, else letter
   PdfLayout layout = PdfLayout::Client;
   PrinterCharset charset = PrinterCharset::Utf8;
+  std::string bookFolder;  // --book: the folder whose clients are one table
 };
 
 struct UsageError {
@@ -129,6 +131,10 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
                              {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}}),
   };
   for (CommandOption& option : BatchOptions(batch)) options.push_back(std::move(option));
+  options.push_back({"--book", [&](const std::string& value) -> Status {
+                       request.bookFolder = value;
+                       return Done{};
+                     }});
   const Status read =
       ReadOptions(args, options, [&](const std::string& arg, std::size_t) -> Status {
         if (arg.size() > 1 && arg[0] == '-')
@@ -138,6 +144,18 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
       });
   if (!read)
     throw UsageError{read.error().message};
+  if (!request.bookFolder.empty()) {
+    if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven)
+      throw UsageError{"--book writes one table; --to, --jobs and --format are for many exports"};
+    if (positional.size() != 1)
+      throw UsageError{"--book DIR wants one OUTPUT, book.csv or book.json"};
+    request.outputs.push_back(
+        {positional.front(), KindOf(positional.front()).value_or(OutputKind::Pdf)});
+    if (request.outputs.front().kind != OutputKind::Csv &&
+        request.outputs.front().kind != OutputKind::Json)
+      throw UsageError{"'" + positional.front() + "': the book is written as .csv or .json"};
+    return request;
+  }
   if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven) {
     batch.clientFiles = std::move(positional);
     if (const std::string problem = BatchUsageProblem(batch); !problem.empty())
@@ -315,6 +333,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "prepay: " << error.message << "\n\n" << kExportUsage;
     return 2;
   }
+  if (!request.bookFolder.empty())
+    return RunBookExport(
+        request.bookFolder, request.outputs.front().path,
+        request.outputs.front().kind == OutputKind::Csv ? BookFormat::Csv : BookFormat::Json, err);
   if (!batch.folder.empty()) {
     const auto exportClient = [&](const std::string& clientFile,
                                   const std::vector<std::string>& outputs,

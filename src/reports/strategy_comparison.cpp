@@ -91,6 +91,10 @@ std::string_view StrategyTitle(Strategy strategy) {
       return "Payoff goal";
     case Strategy::TargetSaving:
       return "Saving goal";
+    case Strategy::Recast:
+      return "Recast";
+    case Strategy::KeepPayment:
+      return "Keep payment";
   }
   return "";
 }

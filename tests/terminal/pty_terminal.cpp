@@ -336,6 +336,16 @@ std::string PtyTerminal::ErrorOutput() const {
   return text.str();
 }
 
+long PtyTerminal::ContextSwitches() const {
+  std::ifstream status("/proc/" + std::to_string(program_) + "/status");
+  long switches = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.find("ctxt_switches:") != std::string::npos)
+      switches += std::stol(line.substr(line.find(':') + 1));
+  }
+  return switches;
+}
+
 double PtyTerminal::CpuSeconds() const {
   std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());

@@ -35,8 +35,9 @@ std::optional<KeyEvent> HeadlessPlatform::PollKey() {
   return key;
 }
 
-void HeadlessPlatform::Idle(const Screen&) {
+void HeadlessPlatform::Idle(const Screen&, std::optional<std::chrono::milliseconds> longest) {
   ++idleCount_;
+  idleLimits_.push_back(longest);
   printer_.Pump();
   if (printer_.Busy())
     printer_.WaitWhileBusy(100);

@@ -31,7 +31,7 @@ class HeadlessPlatform : public Platform {
   std::optional<KeyEvent> PollKey() override;
   // Lets a real command under the printer move on (briefly blocking while it
   // is busy, as a terminal's idle step would).
-  void Idle(const Screen&) override;
+  void Idle(const Screen&, std::optional<std::chrono::milliseconds> longest) override;
   void Show(const Screen& screen) override {
     if (recordShownScreens_)
       shownScreens_.push_back(screen);
@@ -52,6 +52,10 @@ class HeadlessPlatform : public Platform {
   std::size_t keysLeft() const { return script_.size(); }
   int pollCount() const { return pollCount_; }
   int idleCount() const { return idleCount_; }
+  // The longest wait each Idle asked for (nothing: until something happens).
+  const std::vector<std::optional<std::chrono::milliseconds>>& idleLimits() const {
+    return idleLimits_;
+  }
 
  private:
   std::deque<std::optional<KeyEvent>> script_;
@@ -61,6 +65,7 @@ class HeadlessPlatform : public Platform {
   float clockStep_ = 0.5f;
   int pollCount_ = 0;
   int idleCount_ = 0;
+  std::vector<std::optional<std::chrono::milliseconds>> idleLimits_;
   bool recordShownScreens_ = false;
   std::vector<Screen> shownScreens_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,9 +55,11 @@ class Platform {
 
   // The next key event, or nothing when none is waiting. Never blocks.
   virtual std::optional<KeyEvent> PollKey() = 0;
-  // Blocks briefly until a key may be waiting or a short timeout passes; shows
-  // the screen first. This is how every wait stays idle.
-  virtual void Idle(const Screen& screen) = 0;
+  // Shows the screen, then blocks until something may have changed: a key,
+  // a resize, a signal, a printer command moving on, or `longest` has passed
+  // (without it, nothing else ends the wait). This is how every wait stays
+  // idle: a waiting program is asleep.
+  virtual void Idle(const Screen& screen, std::optional<std::chrono::milliseconds> longest) = 0;
   // Shows the screen as it stands (the terminal repaints what changed).
   virtual void Show(const Screen& screen) = 0;
   // Time of day in seconds since midnight.

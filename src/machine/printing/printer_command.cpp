@@ -269,7 +269,7 @@ class CommandSink : public PrinterSink {
   bool Busy() const override { return !jobs_.empty(); }
   int BusyJobs() const override { return static_cast<int>(jobs_.size()); }
 
-  void Wait(int milliseconds) override {
+  std::vector<pollfd> Watched() const override {
     std::vector<pollfd> watched;
     for (const auto& job : jobs_) {
       if (job->input >= 0 && !job->pending.empty())
@@ -283,9 +283,13 @@ class CommandSink : public PrinterSink {
       if (!job->status && job->exitWatch >= 0)
         watched.push_back({job->exitWatch, POLLIN, 0});
     }
-    // With nothing to watch (every stream closed, and no pidfd) only the end
-    // of the process is left to see, by looking again.
-    const int timeout = watched.empty() ? std::min(milliseconds, 20) : milliseconds;
+    return watched;
+  }
+
+  void Wait(int milliseconds) override {
+    std::vector<pollfd> watched = Watched();
+    const int timeout =
+        watched.empty() ? std::min(milliseconds, kLookAgainMilliseconds) : milliseconds;
     ::poll(watched.data(), watched.size(), timeout);
   }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include <deque>
 #include <memory>
 #include <optional>
@@ -10,6 +12,9 @@
 #include "machine/base/result.h"
 
 namespace prepay {
+
+// How long a wait on a busy job that can only be looked at again lasts.
+inline constexpr int kLookAgainMilliseconds = 20;
 
 // Where printed bytes end up, one job at a time. The operating-system calls
 // sit behind this seam so that a refused open, a full disk or a failing
@@ -33,6 +38,10 @@ class PrinterSink {
   virtual int BusyJobs() const { return Busy() ? 1 : 0; }
   // Blocks until a busy job may move on, or the time is up.
   virtual void Wait(int /*milliseconds*/) {}
+  // What a busy job waits on, for a wait that watches other things too.
+  // Empty when it can only be looked at again (every stream closed, and no
+  // pidfd).
+  virtual std::vector<pollfd> Watched() const { return {}; }
   // Why each command that ended since the last call failed.
   virtual std::vector<std::string> TakeFailures() { return {}; }
   // Ends every command still running (SIGTERM to its process group, then
@@ -79,6 +88,7 @@ class PrinterDevice {
   void Pump();
   // A command is still at work on an earlier job.
   bool Busy() const { return sink_->Busy(); }
+  std::vector<pollfd> Watched() const { return sink_->Watched(); }
   // Pumps until nothing is busy or the time is up; returns early on progress.
   void WaitWhileBusy(int milliseconds);
   // Ends the commands still at work; the user is told the last report, or

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "machine/pictures/canvas_overlay.h"
 #include "machine/pictures/canvas_png.h"
@@ -34,9 +35,6 @@
 namespace prepay {
 namespace {
 
-// Long enough that a waiting prepay costs nothing, short enough that the
-// title screen's blink and a signal are seen at once.
-constexpr int kIdleMilliseconds = 100;
 // A terminal gone ends the run as its hang-up signal does.
 constexpr int kHangUpStatus = 128 + SIGHUP;
 // A lone Escape is a key of its own, not the start of a sequence to wait for.
@@ -186,16 +184,16 @@ class TerminalPlatform final : public Platform {
     return key;
   }
 
-  void Idle(const Screen& screen) override {
+  void Idle(const Screen& screen, std::optional<std::chrono::milliseconds> longest) override {
     Show(screen);
-    // Only a key that arrived just now ends the wait early: a caller that
-    // waits with keys still queued (the title screen) must sleep too.
-    const std::size_t queued = keys_.size();
+    // A key that arrived just now ends the wait at once, and so do keys
+    // already waiting when the wait has no end of its own. A wait with a
+    // deadline and keys still queued (the title screen's) sleeps too.
+    const std::size_t queued = longest ? keys_.size() : 0;
     ReadWaitingInput();
     if (keys_.size() > queued && !TooSmall())
       return;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    poll(&input, 1, kIdleMilliseconds);
+    Sleep(longest);
     // A command under the printer is fed and followed while the user waits.
     printer_->Pump();
     ReadWaitingInput();
@@ -205,7 +203,7 @@ class TerminalPlatform final : public Platform {
   }
 
   void Show(const Screen& screen) override {
-    // Waiting calls this ten times a second; an unchanged screen costs nothing.
+    // Every key read and every wait calls this; an unchanged screen costs nothing.
     if (!repaintAll_ && shown_ == screen)
       return;
     if (screen.mode() == DisplayMode::Graphics)
@@ -277,10 +275,27 @@ class TerminalPlatform final : public Platform {
           std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (answers_.answers().complete || left.count() <= 0)
         break;
-      pollfd input{STDIN_FILENO, POLLIN, 0};
-      poll(&input, 1, static_cast<int>(left.count()));
+      Sleep(left);
     }
     overlay_ = CanvasOverlay(answers_.answers().protocol);
+  }
+
+  // Until the terminal has input, a signal or a resize comes, the printer's
+  // command moves on or `longest` has passed. The signals wake the wait
+  // through their pipe, so one that came since the last look is not missed.
+  void Sleep(std::optional<std::chrono::milliseconds> longest) {
+    std::vector<pollfd> watched{{STDIN_FILENO, POLLIN, 0}};
+    if (signals_.WakeDescriptor() >= 0)
+      watched.push_back({signals_.WakeDescriptor(), POLLIN, 0});
+    int timeout = longest ? static_cast<int>(longest->count()) : -1;
+    if (printer_->Busy()) {
+      const std::vector<pollfd> printing = printer_->Watched();
+      watched.insert(watched.end(), printing.begin(), printing.end());
+      if (printing.empty())
+        timeout = timeout < 0 ? kLookAgainMilliseconds : std::min(timeout, kLookAgainMilliseconds);
+    }
+    poll(watched.data(), watched.size(), timeout);
+    signals_.TakeWakeUps();
   }
 
   // Moves every input ncurses has into the key queue.
@@ -425,7 +440,8 @@ class TerminalPlatform final : public Platform {
   }
 
   void DrawCell(int row, int column, const CellAppearance& appearance) const {
-    const attr_t attributes = appearance.reverse ? A_REVERSE : A_NORMAL;
+    const attr_t attributes =
+        (appearance.reverse ? A_REVERSE : A_NORMAL) | (appearance.dim ? A_DIM : A_NORMAL);
     if (!utf8_) {
       const NarrowGlyph narrow = NarrowGlyphFor(appearance.glyph);
       const chtype shown = narrow.symbol != LineSymbol::None

@@ -1,5 +1,9 @@
 #include "machine/terminal/terminal_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace prepay {
@@ -13,14 +17,40 @@ constexpr int kHandledCount = 4;
 // program keeps one.
 volatile std::sig_atomic_t caughtSignal = 0;
 volatile std::sig_atomic_t stopRequested = 0;
+// The write end of the pipe a wait for input watches beside the terminal.
+volatile std::sig_atomic_t wakeWriter = -1;
+// What handled a resize before (the terminal library's own handler).
+struct sigaction resizeBefore {};
+
+void WakeTheWait() {
+  const int saved = errno;
+  if (wakeWriter >= 0) {
+    const char byte = 0;
+    // A full pipe already wakes the wait.
+    (void)!write(wakeWriter, &byte, 1);
+  }
+  errno = saved;
+}
 
 extern "C" void RememberSignal(int number) {
   if (caughtSignal == 0)
     caughtSignal = number;
+  WakeTheWait();
 }
 
 extern "C" void RememberStop(int) {
   stopRequested = 1;
+  WakeTheWait();
+}
+
+extern "C" void PassOnResize(int number, siginfo_t* info, void* context) {
+  if ((resizeBefore.sa_flags & SA_SIGINFO) != 0) {
+    if (resizeBefore.sa_sigaction != nullptr)
+      resizeBefore.sa_sigaction(number, info, context);
+  } else if (resizeBefore.sa_handler != SIG_DFL && resizeBefore.sa_handler != SIG_IGN) {
+    resizeBefore.sa_handler(number);
+  }
+  WakeTheWait();
 }
 
 constexpr std::size_t kStopSlot = kHandledCount + 1;
@@ -29,6 +59,11 @@ constexpr std::size_t kStopSlot = kHandledCount + 1;
 
 TerminalSignals::TerminalSignals() {
   caughtSignal = 0;
+  if (pipe2(wake_.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakeWriter = wake_[1];
+  } else {
+    wake_ = {-1, -1};
+  }
   struct sigaction catcher {};
   catcher.sa_handler = RememberSignal;
   sigemptyset(&catcher.sa_mask);
@@ -49,12 +84,32 @@ TerminalSignals::TerminalSignals() {
     stop.sa_handler = RememberStop;
     sigaction(SIGTSTP, &stop, nullptr);
   }
+  // The resize is the terminal library's to handle; it only has to wake the wait too.
+  struct sigaction resize {};
+  resize.sa_sigaction = PassOnResize;
+  sigemptyset(&resize.sa_mask);
+  resize.sa_flags = SA_SIGINFO;
+  sigaction(SIGWINCH, &resize, &resizeBefore);
 }
 
 TerminalSignals::~TerminalSignals() {
   for (int i = 0; i < kHandledCount; ++i) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
   sigaction(SIGPIPE, &previous_[kHandledCount], nullptr);
   sigaction(SIGTSTP, &previous_[kStopSlot], nullptr);
+  sigaction(SIGWINCH, &resizeBefore, nullptr);
+  wakeWriter = -1;
+  for (const int end : wake_) {
+    if (end >= 0)
+      close(end);
+  }
+}
+
+void TerminalSignals::TakeWakeUps() const {
+  char bytes[64];
+  if (wake_[0] >= 0) {
+    while (read(wake_[0], bytes, sizeof bytes) > 0) {
+    }
+  }
 }
 
 bool TerminalSignals::TakeStopRequest() {
