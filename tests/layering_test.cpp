@@ -43,10 +43,11 @@ const std::map<std::string, int>& LayerRanks() {
       {"graphs", 8},
       {"app", 9},
       {"export", 9},
-      {"client_edition", 10},
-      {"export_command", 11},
-      {"main.cpp", 12},
-      {"export_main.cpp", 12},
+      {"pdf", 10},
+      {"client_edition", 11},
+      {"export_command", 12},
+      {"main.cpp", 13},
+      {"export_main.cpp", 13},
   };
   return ranks;
 }
