@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "model/picture_formatter.h"
 
 namespace prepay {
 
@@ -28,6 +31,10 @@ std::string IsoDate(const PaymentDate& date) {
 
 double Cents(double amount) {
   return std::round(amount * 100) / 100 + 0.0;
+}
+
+double RateAsShown(double rate) {
+  return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
 }
 
 std::string TwoDecimals(double amount) {
