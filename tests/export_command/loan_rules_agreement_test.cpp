@@ -119,11 +119,12 @@ TEST(RateLimitTexts, EveryRefusalAndHelpLineSaysTheConstants) {
   EXPECT_EQ(refusal(testing::ClientFile(
                 {}, "investment_rate = " + LimitText(kHighestInvestmentRate + 1) + "\n")),
             "investment_rate must be from " + investmentRates);
-  std::ostringstream out, err;
-  EXPECT_EQ(RunExport({"client.toml", "--investment-rate", "99", "plan.json"}, out, err), 2);
-  EXPECT_NE(err.str().find("--investment-rate wants a number from " + investmentRates + ", not"),
+  const testing::ExportRan ran =
+      testing::Export({"client.toml", "--investment-rate", "99", "plan.json"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("--investment-rate wants a number from " + investmentRates + ", not"),
             std::string::npos)
-      << err.str();
+      << ran.err;
   EXPECT_NE(ExportUsage().find("the summary's rate, " + investmentRates + " (else"),
             std::string::npos);
   const auto helpHas = [](HelpPage page, const std::string& text) {
