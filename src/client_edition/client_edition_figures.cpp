@@ -10,7 +10,9 @@
 #include "compute/loan_rules.h"
 #include "compute/schedule_builder.h"
 #include "compute/strategy_comparison.h"
-#include "export/plan_figures.h"
+#include "model/annual_rate.h"
+#include "model/due_date.h"
+#include "model/money.h"
 #include "model/picture_formatter.h"
 #include "reports/explanation_report.h"
 
@@ -297,8 +299,7 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmen
       s.presentValue = Cents(built.presentValue);
       // As the summary shows it, two places.
       if (built.equivalentRateOfReturn)
-        s.equivalentRateOfReturn =
-            std::strtod(Picture("#####.##", *built.equivalentRateOfReturn).c_str(), nullptr);
+        s.equivalentRateOfReturn = RateAsShown(*built.equivalentRateOfReturn);
       const Result<LoanPlan> plan =
           ScheduleBuilder(TermsWithStrategy(loan.terms, row), loan.monthlyPayment);
       if (plan) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/money.h"
 #include "model/numeric.h"
 
 namespace prepay {
@@ -155,10 +156,6 @@ ExtraPaymentTable RecastTable(const StrategyLoan& loan, int recastMonth) {
   return table;
 }
 
-double SavedCents(double interestSaved) {
-  return std::round(interestSaved * 100) / 100;
-}
-
 StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
                                  const StrategyBuilder& build,
                                  const std::function<bool(const BuiltStrategy&)>& meets) {
@@ -208,7 +205,8 @@ std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const Strat
     const double target = *goals.targetSaving;
     rows.push_back(SmallestLevelMeeting(loan, Strategy::TargetSaving, build,
                                         [target](const BuiltStrategy& built) {
-                                          return SavedCents(built.interestSaved) >= target;
+                                          // The saving as the reports show it.
+                                          return Cents(built.interestSaved) >= target;
                                         }));
   }
   return rows;

@@ -119,10 +119,6 @@ StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
                                  const StrategyBuilder& build,
                                  const std::function<bool(const BuiltStrategy&)>& meets);
 
-// The interest a plan saves as the reports show it, to the cent: what the
-// saving goal is held against.
-double SavedCents(double interestSaved);
-
 // Every strategy in order, the goals only when set.
 std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const StrategyGoals& goals,
                                            const StrategyBuilder& build);

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "export/plan_figures.h"
+#include "model/due_date.h"
+#include "model/money.h"
 
 namespace prepay {
 

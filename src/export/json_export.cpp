@@ -8,7 +8,9 @@
 #include "compute/mortgage_insurance.h"
 #include "compute/savings_analysis.h"
 #include "compute/strategy_comparison.h"
-#include "export/plan_figures.h"
+#include "model/annual_rate.h"
+#include "model/due_date.h"
+#include "model/money.h"
 #include "model/picture_formatter.h"
 #include "reports/annual_table_rows.h"
 

@@ -10,8 +10,9 @@
 #include "client_files/client_folder.h"
 #include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
-#include "export/plan_figures.h"
 #include "export_command/export_command.h"
+#include "model/annual_rate.h"
+#include "model/money.h"
 
 namespace prepay {
 namespace {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "model/due_date.h"
 #include "model/loan_terms.h"
 #include "model/month_table.h"
 #include "model/mortgage_insurance.h"
@@ -23,14 +24,6 @@ struct ScheduleRow {
   double OptionalPrincipal = 0;
 
   bool operator==(const ScheduleRow&) const = default;
-};
-
-struct PaymentDate {
-  int16_t Year = 0;
-  int16_t Month = 0;
-  int16_t Day = 0;
-
-  bool operator==(const PaymentDate&) const = default;
 };
 
 using ScheduleTable = MonthTable<ScheduleRow>;

@@ -1,16 +1,21 @@
-#include "export/plan_figures.h"
+#include "model/due_date.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-
-#include "model/picture_formatter.h"
 
 namespace prepay {
+
+PaymentDate ScheduleMonthDate(const PaymentDate& next, int month) {
+  const int fromJanuary = next.Month - 1 + month - 1;
+  return {static_cast<int16_t>(next.Year + fromJanuary / 12),
+          static_cast<int16_t>(fromJanuary % 12 + 1), next.Day};
+}
+
+PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
+  return ScheduleMonthDate({nextYear, nextMonth, 0}, month);
+}
 
 int LastDayOfMonth(int year, int month) {
   const std::chrono::year_month_day_last last{
@@ -27,23 +32,6 @@ std::string IsoDate(const PaymentDate& date) {
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.Year, date.Month, day);
   return text.data();
-}
-
-double Cents(double amount) {
-  return std::round(amount * 100) / 100 + 0.0;
-}
-
-double RateAsShown(double rate) {
-  return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
-}
-
-std::string TwoDecimals(double amount) {
-  // As "%.2f" writes it, without the cost of printf's arbitrary precision.
-  std::array<char, 48> text{};
-  const auto written = std::to_chars(text.data(), text.data() + text.size(), Cents(amount),
-                                     std::chars_format::fixed, 2);
-  std::string out(text.data(), written.ptr);
-  return out == "-0.00" ? "0.00" : out;
 }
 
 }  // namespace prepay
