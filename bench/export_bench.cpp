@@ -5,8 +5,8 @@
 #include "compute/savings_analysis.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
-#include "export/pdf_export.h"
 #include "export/plan_printout.h"
+#include "pdf/pdf_export.h"
 #include "support/loan.h"
 
 namespace prepay {

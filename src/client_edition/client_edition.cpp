@@ -3,7 +3,8 @@
 #include <cairo-pdf.h>
 
 #include "client_edition/client_edition_layout.h"
-#include "export/pdf_document.h"
+#include "compute/savings_analysis.h"
+#include "pdf/pdf_document.h"
 
 namespace prepay {
 namespace {
@@ -73,6 +74,17 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
       cairo_show_page(cr);
     }
   });
+}
+
+Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& choices,
+                                    PdfLayout layout, const PdfOptions& options,
+                                    const AdviserDetails& adviser) {
+  if (layout == PdfLayout::Printout)
+    return PlanPdf(loan, choices, options);
+  return ClientEditionPdf(
+      ClientEditionFiguresOf(loan, SavingsAnalysis(loan, choices.investmentRate), choices,
+                             PreparedDate(options), adviser),
+      options);
 }
 
 }  // namespace prepay

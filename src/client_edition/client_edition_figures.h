@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compute/savings_analysis.h"
+#include "export/document_options.h"
 #include "export/plan_printout.h"
 #include "model/loan_plan.h"
 
@@ -14,14 +15,6 @@ namespace prepay {
 struct CalendarMonth {
   int year = 0;
   int month = 0;  // 1..12
-};
-
-// Who prepared the document, when configured.
-struct AdviserDetails {
-  std::optional<std::string> adviser;
-  std::optional<std::string> firm;
-  std::optional<std::string> phone;
-  std::optional<std::string> email;
 };
 
 // One block of the explanation's prose.

@@ -144,7 +144,8 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
       if (!WholeDollarsFit(amount)) {
         // The table holds 16-bit dollars: refused, and the cell shows what it holds.
         DrawCell(cellIndex);
-        ShowMessage(console_, "Enter an amount between -32768 and 32767");
+        ShowMessage(console_,
+                    "Enter an amount between -32768 and 32767; spread more over two months");
         continue;
       }
       terms_.extraPayments(month) = StoreInt16(amount);

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "export_command/export_command.h"
+#include "pdf/pdf_export.h"
 #include "support/export_files.h"
 #include "support/loan.h"
 
