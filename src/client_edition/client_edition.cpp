@@ -58,6 +58,7 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
     add(edition::AnnualTablePages(f, page));
     add(edition::MonthTablePages(f, page));
     add(edition::SchedulePages(f, page));
+    add(edition::ClosingPages(f, page));
 
     const int count = static_cast<int>(pages.size());
     for (int number = 1; number <= count; ++number) {

@@ -96,6 +96,7 @@ class Typesetter {
   cairo_t* cr_;
   std::unordered_map<std::string, ShapedText> shaped_;
   std::vector<GlyphBatch> batches_;
+  PangoFontMap* fontMap_;
   PangoLayout* layout_;
   PangoFontDescription* fonts_[4];
 };
@@ -142,6 +143,8 @@ std::vector<EditionPage> ChartPages(const ClientEditionFigures& f, const PageGeo
 std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const PageGeometry& page);
+// The assumptions of every figure, and whom to ask when the adviser is configured.
+std::vector<EditionPage> ClosingPages(const ClientEditionFigures& f, const PageGeometry& page);
 
 // A page's title at the top of its body; returns the y below it.
 double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& title,
