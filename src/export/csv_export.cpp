@@ -14,8 +14,7 @@ std::string ScheduleCsv(const LoanPlan& loan) {
       "optional_payment,optional_principal,optional_interest,optional_balance,extra_amount\r\n";
   for (int month = 1; month <= loan.scheduleLength; ++month) {
     const ScheduleRow& row = loan.schedule(month);
-    // The extra is paid only while the optional plan runs.
-    const double extra = month <= loan.optionalPayoffMonth ? loan.extraPayments(month) : 0;
+    const double extra = ExtraPaid(loan, month);
     csv += std::to_string(month);
     csv += ',';
     csv += IsoDate(loan.paymentDates(month));

@@ -125,6 +125,38 @@ TEST(ExportJson, AnnualRowsAreTheYearEndsOfBothTables) {
   }
 }
 
+// The payoff month's extra is what its final payment applied beyond the level
+// payment, to the cent, not the whole dollars the month table holds; the
+// total is the rows' sum, in the CSV and the JSON alike.
+TEST(ExportData, ThePayoffMonthCarriesTheExtraActuallyPaid) {
+  std::vector<LoanTerms> loans(std::begin(kLoans), std::end(kLoans));
+  loans.push_back({.extra = 200});  // pays off with 927.67: 50.10 beyond the 877.57
+  for (const LoanTerms& loan : loans) {
+    const auto model = testing::EnterLoan(loan);
+    const nlohmann::json json =
+        nlohmann::json::parse(PlanJson(*model, {6.5, SchedulePlans::Optional}));
+    const nlohmann::json& rows = json["schedules"]["optional"];
+    const std::vector<std::string> csv = Split(ScheduleCsv(*model), "\r\n");
+    double jsonTotal = 0, csvTotal = 0;
+    for (const nlohmann::json& row : rows) jsonTotal += row["extra"].get<double>();
+    for (std::size_t i = 1; i + 1 < csv.size(); ++i)
+      csvTotal += std::strtod(Split(csv[i], ",").back().c_str(), nullptr);
+    EXPECT_TRUE(testing::SameCents(jsonTotal, json["optional"]["total_extra"])) << jsonTotal;
+    EXPECT_TRUE(testing::SameCents(csvTotal, json["optional"]["total_extra"])) << csvTotal;
+    const int payoff = model->optionalPayoffMonth;
+    const double paid = std::max(
+        0.0, Cents(model->schedule(payoff).OptionalPayment) - Cents(model->monthlyPayment));
+    EXPECT_TRUE(testing::SameCents(rows.back()["extra"], paid));
+  }
+  const auto model = testing::EnterLoan(loans.back());
+  const nlohmann::json json = nlohmann::json::parse(PlanJson(*model, {6.5}));
+  EXPECT_EQ(json["schedules"]["optional"].back()["extra"], 50.1);
+  EXPECT_EQ(json["optional"]["total_extra"], 35650.1);
+  EXPECT_EQ(model->totalOptionalExtra, 35650) << "the reports keep their own figure";
+  const std::vector<std::string> csv = Split(ScheduleCsv(*model), "\r\n");
+  EXPECT_EQ(Split(csv[static_cast<std::size_t>(model->optionalPayoffMonth)], ",").back(), "50.10");
+}
+
 // --plan chooses the schedules, each as many rows as its report prints.
 TEST(ExportJson, SchedulesAreThoseThePlanChose) {
   const auto model = testing::EnterLoan(kLoans[1]);
