@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -255,6 +256,50 @@ TEST(ExportJson, EveryDocumentMatchesTheSchema) {
   EXPECT_NE(problems.find("/next_payment: '2027-02-31' is not a 'date'"), std::string::npos)
       << problems;
   EXPECT_NE(problems.find("average_extra"), std::string::npos) << problems;
+}
+
+// The schema catches mistakes: an unknown key in any object, an empty or
+// repeated list of strategies, a row reachable without its figures or
+// unreachable with them.
+TEST(ExportJson, TheSchemaRefusesWhatNoExportWrites) {
+  const auto folder = testing::ExportFolder();
+  const nlohmann::json good =
+      nlohmann::json::parse(PlanJson(*testing::EnterLoan(kLoans[1]), {6.5, SchedulePlans::Both}));
+  const auto problemsOf = [&](const nlohmann::json& document) {
+    const auto path = folder / "plan.json";
+    testing::WriteFile(path, document.dump());
+    return testing::JsonSchemaProblems(path);
+  };
+  ASSERT_EQ(problemsOf(good), "");
+  const struct {
+    const char* what;
+    std::function<void(nlohmann::json&)> spoil;
+  } cases[] = {
+      {"a key at the top", [](nlohmann::json& j) { j["interest"] = 1; }},
+      {"a key in the traditional plan", [](nlohmann::json& j) { j["traditional"]["extra"] = 1; }},
+      {"a key in the optional plan", [](nlohmann::json& j) { j["optional"]["total"] = 1; }},
+      {"a key in the balances", [](nlohmann::json& j) { j["balances"]["after_7_years"] = 1; }},
+      {"a key in the summary", [](nlohmann::json& j) { j["summary"]["rate"] = 1; }},
+      {"a key in an annual row", [](nlohmann::json& j) { j["annual"][0]["equity"] = 1; }},
+      {"a key in a schedule row",
+       [](nlohmann::json& j) { j["schedules"]["optional"][0]["note"] = "x"; }},
+      {"an extra in a traditional row",
+       [](nlohmann::json& j) { j["schedules"]["traditional"][0]["extra"] = 0; }},
+      {"a key in a strategy", [](nlohmann::json& j) { j["strategies"][0]["note"] = "x"; }},
+      {"no strategies", [](nlohmann::json& j) { j["strategies"] = nlohmann::json::array(); }},
+      {"a strategy twice",
+       [](nlohmann::json& j) { j["strategies"].push_back(j["strategies"][1]); }},
+      {"reachable without figures",
+       [](nlohmann::json& j) { j["strategies"][0]["payoff_date"] = nullptr; }},
+      {"unreachable with figures",
+       [](nlohmann::json& j) { j["strategies"][0]["reachable"] = false; }},
+      {"a date no calendar has", [](nlohmann::json& j) { j["annual"][0]["date"] = "2028-02-30"; }},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json spoilt = good;
+    c.spoil(spoilt);
+    EXPECT_NE(problemsOf(spoilt), "") << c.what;
+  }
 }
 
 }  // namespace
