@@ -27,6 +27,7 @@
 #include "files/client_file_store.h"
 #include "files/prepay_config.h"
 #include "platform/option_reader.h"
+#include "platform/output_file.h"
 #include "platform/regular_file.h"
 #include "platform/result.h"
 
@@ -284,12 +285,17 @@ ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
 Status WriteFileAtomically(const std::string& path, std::string_view bytes,
                            const std::filesystem::path& flushedLater) {
   FileSystem files;
-  return ReplaceFile(files, path, bytes, flushedLater);
+  return WriteOutputFile(files, path, bytes, flushedLater);
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    out << kExportUsage;
+    // Help that cannot be written (a full disk, a closed output) is a failure.
+    out << kExportUsage << std::flush;
+    if (!out) {
+      err << "prepay: cannot write to standard output\n";
+      return 1;
+    }
     return 0;
   }
   ExportRequest request;

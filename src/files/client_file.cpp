@@ -1,7 +1,5 @@
 #include "files/client_file.h"
 
-#include <toml++/toml.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
 #include "entry/cents_display.h"
+#include "files/toml_parser.h"
 #include "model/numeric.h"
 #include "platform/regular_file.h"
 #include "platform/short_text.h"
