@@ -1,6 +1,6 @@
 #include "app/client_keeping.h"
 
-#include "entry/message_line.h"
+#include "data_entry/message_line.h"
 
 namespace prepay {
 
@@ -19,6 +19,14 @@ Result<OpenedClient> OpenClient(const std::filesystem::path& path,
   }
   client.client = std::move(std::get<LoadedClient>(read));
   return client;
+}
+
+void ForgetClient(Run& run) {
+  run.clientFile.reset();
+  run.clientFileProblem.clear();
+  run.terms = LoanTerms{};
+  run.plan = LoanPlan{};
+  run.savings = SavingsFigures{};
 }
 
 void AttachClient(Run& run, OpenedClient opened) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/run.h"
-#include "files/client_file.h"
-#include "files/client_file_store.h"
+#include "client_files/client_file.h"
+#include "client_files/client_file_store.h"
 
 namespace prepay {
 
@@ -21,6 +21,10 @@ struct OpenedClient {
 // the user, naming the file and the line, when it cannot be used.
 Result<OpenedClient> OpenClient(const std::filesystem::path& path,
                                 std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>());
+
+// The run as it starts, for the next client: the start-up values, no client
+// file (its lock given back).
+void ForgetClient(Run& run);
 
 // The run starts from the client as if the values had been typed.
 void AttachClient(Run& run, OpenedClient opened);

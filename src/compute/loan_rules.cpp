@@ -5,8 +5,8 @@
 #include "compute/loan_computation.h"
 #include "compute/monthly_interest.h"
 #include "compute/schedule_builder.h"
+#include "machine/screen/cp437.h"
 #include "model/numeric.h"
-#include "platform/cp437.h"
 
 namespace prepay {
 namespace {
@@ -28,8 +28,14 @@ int16_t FourDigitYear(int16_t year) {
 
 }  // namespace
 
+BalanceCheck CheckBalance(double value) {
+  if (!(value > 0))
+    return BalanceCheck::NotAboveZero;
+  return value <= kLargestBalance ? BalanceCheck::Accepted : BalanceCheck::AboveLargest;
+}
+
 bool OriginalBalanceAccepted(double value) {
-  return value > 0;
+  return CheckBalance(value) == BalanceCheck::Accepted;
 }
 
 bool TermAccepted(double value) {
@@ -58,7 +64,7 @@ PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
 }
 
 bool OutstandingBalanceAccepted(double value) {
-  return value > 0;
+  return CheckBalance(value) == BalanceCheck::Accepted;
 }
 
 bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance) {
@@ -177,6 +183,18 @@ std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double
 
 bool TargetSavingAccepted(double dollars) {
   return dollars > 0 && dollars <= kLargestTargetSaving;
+}
+
+bool HomeValueAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestHomeValue;
+}
+
+bool MonthlyPremiumAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestMonthlyPremium;
+}
+
+bool RecastFeeAccepted(double dollars) {
+  return dollars >= 0 && dollars <= kLargestRecastFee;
 }
 
 PlanCheck CheckPlan(const LoanTerms& terms) {

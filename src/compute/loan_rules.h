@@ -20,7 +20,7 @@ namespace prepay {
 // The longest term the grid and the tables take with room for the schedule's
 // extra final month.
 inline constexpr int16_t kLongestTerm = 480;
-inline constexpr double kLowestInterestRate = 4;
+inline constexpr double kLowestInterestRate = 1;
 inline constexpr double kHighestInterestRate = 20;
 // The years a payment date may carry: every date of the longest schedule
 // (MaxScheduleMonths, 50 years) must still have four digits.
@@ -28,6 +28,14 @@ inline constexpr int16_t kFirstPaymentYear = 1;
 inline constexpr int16_t kLastPaymentYear = 9999 - MaxScheduleMonths / 12;
 // The name and address fields run from column 30 to column 80.
 inline constexpr int kLongestNameText = 51;
+
+// The largest balance taken, original or outstanding. Below it every figure of
+// a plan stays exact: a payment in cents, times the half-payments of 480 months
+// of the biweekly strategy, stays far inside 64 bits, and every total of the
+// longest plan keeps its cents in a double.
+inline constexpr double kLargestBalance = 1'000'000'000;
+enum class BalanceCheck { Accepted, NotAboveZero, AboveLargest };
+BalanceCheck CheckBalance(double value);
 
 // A loan needs something borrowed: the payment is solved from it.
 bool OriginalBalanceAccepted(double value);
@@ -114,6 +122,15 @@ std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double
 // Dollars of interest to save: above 0, and no more than any loan can charge.
 inline constexpr double kLargestTargetSaving = 99999999;
 bool TargetSavingAccepted(double dollars);
+
+// Mortgage insurance and a recast, in dollars: a home's price or appraisal and
+// the monthly premium above 0, a recast fee from 0; each no more than its limit.
+inline constexpr double kLargestHomeValue = 99999999;
+inline constexpr double kLargestMonthlyPremium = 99999;
+inline constexpr double kLargestRecastFee = 99999;
+bool HomeValueAccepted(double dollars);
+bool MonthlyPremiumAccepted(double dollars);
+bool RecastFeeAccepted(double dollars);
 
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the terms and their month table, and

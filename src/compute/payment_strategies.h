@@ -15,7 +15,18 @@
 namespace prepay {
 
 // Ways to pay a loan off early, each one a month table of extras.
-enum class Strategy { Current, None, OneTwelfth, Thirteenth, Biweekly, TargetPayoff, TargetSaving };
+enum class Strategy {
+  Current,
+  None,
+  OneTwelfth,
+  Thirteenth,
+  Biweekly,
+  TargetPayoff,
+  TargetSaving,
+  // After a recast month: the payment solved again, or kept as it is.
+  Recast,
+  KeepPayment
+};
 
 // "current", "none", "one_twelfth", ...: the names the export uses.
 std::string_view StrategyName(Strategy strategy);
@@ -44,14 +55,21 @@ StrategyLoan StrategyLoanOf(const LoanPlan& plan);
 ExtraPaymentTable LevelStrategyTable(const StrategyLoan& loan, int16_t amount);
 ExtraPaymentTable OneTwelfthTable(const StrategyLoan& loan);
 ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMonth);
-// A debit of P / 2 rounded up to the cent every 14 days from the next payment
-// date (a due day past the month's end falls on its last day); a month gets its
-// debits less P.
+// A debit of h = P / 2 rounded up to the cent every 14 days from the next
+// payment date (a due day past the month's end falls on its last day), posted
+// as a lender would: month m gets E(m) = max(0, floor((S(m) - 100 x (E(1) + ...
+// + E(m-1))) / 100)) whole dollars, S(m) = D(m) x h - m x P in cents, D(m) the
+// debits dated in the calendar months of schedule months 1..m. A shortfall is
+// carried, never posted as a negative; the cents (and anything above 32767 a
+// month) wait for a later month.
 ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan);
 // The debit dates of the biweekly plan that fall in the calendar months of
 // schedule months 1..months.
 std::vector<std::chrono::year_month_day> BiweeklyDebits(const StrategyLoan& loan, int months);
 double BiweeklyDebit(double levelPayment);
+// The entered table through the recast month and only the lump sums after it:
+// the extras of both the recast and the kept payment.
+ExtraPaymentTable RecastTable(const StrategyLoan& loan, int recastMonth);
 
 // What building one month table gave.
 struct BuiltStrategy {
@@ -63,6 +81,17 @@ struct BuiltStrategy {
   double interestSaved = 0;
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;
+  // How the mortgage insurance ends in this plan, when it is modelled.
+  std::optional<InsuranceEnd> insurance;
+};
+
+// What a recast changes: the new level payment, how much less it is, the
+// lender's fee and the months the drop takes to repay it (none without a drop).
+struct RecastFigures {
+  double newPayment = 0;
+  double paymentDrop = 0;
+  double fee = 0;
+  std::optional<int16_t> feePaybackMonths;
 };
 
 // Runs one month table through the schedule builder and the savings analysis;
@@ -79,6 +108,8 @@ struct StrategyRow {
   std::optional<int16_t> levelExtra;
   BuiltStrategy built;
   ExtraPaymentTable table;
+  // The recast rows only.
+  std::optional<RecastFigures> recast;
 };
 
 // The smallest whole-dollar level amount from 0 to 32767 whose table meets the

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "model/picture_formatter.h"
 
 namespace prepay {
 
@@ -29,10 +33,16 @@ double Cents(double amount) {
   return std::round(amount * 100) / 100 + 0.0;
 }
 
+double RateAsShown(double rate) {
+  return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
+}
+
 std::string TwoDecimals(double amount) {
+  // As "%.2f" writes it, without the cost of printf's arbitrary precision.
   std::array<char, 48> text{};
-  std::snprintf(text.data(), text.size(), "%.2f", Cents(amount));
-  std::string out = text.data();
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), Cents(amount),
+                                     std::chars_format::fixed, 2);
+  std::string out(text.data(), written.ptr);
   return out == "-0.00" ? "0.00" : out;
 }
 

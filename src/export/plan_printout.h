@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "export/drawing_record.h"
+#include "machine/printing/printer_device.h"
 #include "model/loan_plan.h"
-#include "platform/printer_device.h"
 
 namespace prepay {
 
