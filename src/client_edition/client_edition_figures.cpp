@@ -11,6 +11,7 @@
 #include "compute/mortgage_insurance.h"
 #include "compute/schedule_builder.h"
 #include "compute/strategy_comparison.h"
+#include "export/plan_figures.h"
 #include "model/annual_rate.h"
 #include "model/due_date.h"
 #include "model/money.h"
@@ -237,10 +238,6 @@ std::optional<CalendarMonth> PayoffOf(const LoanPlan& loan, int month) {
   return MonthOf(loan.paymentDates(month));
 }
 
-constexpr std::array<const char*, 13> kMonthNames = {
-    "",     "January", "February",  "March",   "April",    "May",     "June",
-    "July", "August",  "September", "October", "November", "December"};
-
 // "A 13th payment each March", "Save $90,000 of interest": the strategies
 // named for the home owner.
 std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
@@ -254,8 +251,7 @@ std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
       return "One twelfth more each month";
     case Strategy::Thirteenth:
       return std::string("A 13th payment each ") +
-             kMonthNames[static_cast<std::size_t>(
-                 goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth))];
+             SpelledMonthName(goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth));
     case Strategy::Biweekly:
       return "Every two weeks";
     case Strategy::TargetPayoff: {
@@ -318,15 +314,13 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmen
 std::string ShortMonth(const CalendarMonth& date) {
   if (date.month < 1 || date.month > 12)
     return "";
-  return std::string(kMonthNames[static_cast<std::size_t>(date.month)]).substr(0, 3) + " " +
-         std::to_string(date.year);
+  return std::string(SpelledMonthName(date.month)).substr(0, 3) + " " + std::to_string(date.year);
 }
 
 std::string LongMonth(const CalendarMonth& date) {
   if (date.month < 1 || date.month > 12)
     return "";
-  return std::string(kMonthNames[static_cast<std::size_t>(date.month)]) + " " +
-         std::to_string(date.year);
+  return std::string(SpelledMonthName(date.month)) + " " + std::to_string(date.year);
 }
 
 std::string Dollars(double amount) {
@@ -455,7 +449,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.traditionalInterest = Cents(loan.totalTraditionalInterest);
   f.optionalInterest = Cents(loan.totalOptionalInterest);
   f.interestSaved = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
-  f.totalExtra = Cents(loan.totalOptionalExtra);
+  f.totalExtra = TotalExtraPaid(loan);
   f.monthlyExtra = LevelExtraDollars(terms.optionalExtraPayment);
   for (const LumpSum& sum : EnteredLumpSums(terms))
     f.lumpSums.push_back(
