@@ -18,6 +18,7 @@
 #include "entry/mortgage_input_form.h"
 #include "entry/mortgage_input_screen.h"
 #include "entry/numeric_text.h"
+#include "entry/refusal_messages.h"
 #include "model/numeric.h"
 #include "platform/cp437.h"
 #include "shell/picture_formatter.h"
@@ -344,7 +345,7 @@ void DataEntry::EnterExtraPayment() {
       continue;
     }
     if (entry.numeric && !WholeDollarsFit(entry.value)) {
-      Message("Enter an extra amount between -32768 and 32767");
+      Message(kExtraAmountRefused);
       continue;
     }
     // Only a typed amount changes the month table: Enter keeps the amount and
@@ -426,10 +427,7 @@ LoanPlan DataEntry::Enter() {
   for (PlanCheck check; (check = CheckPlan(terms_)) != PlanCheck::Accepted;) {
     console_.LeaveGraphicsMode();
     DrawMortgageInputScreen(console_, terms_, payment_);
-    Message(check == PlanCheck::ExceedsCapacity
-                ? "These payments do not pay off the loan within " +
-                      std::to_string(MaxScheduleMonths) + " months"
-                : std::string("These extra payments would pay the loan off later, not sooner"));
+    Message(PlanRefused(check));
     EnterExtras();
   }
   Result<LoanPlan> plan = ComputeLoan(terms_);

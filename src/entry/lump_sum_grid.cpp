@@ -8,6 +8,7 @@
 #include "entry/lump_sum_grid_help.h"
 #include "entry/message_line.h"
 #include "entry/numeric_text.h"
+#include "entry/refusal_messages.h"
 #include "model/numeric.h"
 #include "shell/picture_formatter.h"
 
@@ -144,7 +145,7 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
       if (!WholeDollarsFit(amount)) {
         // The table holds 16-bit dollars: refused, and the cell shows what it holds.
         DrawCell(cellIndex);
-        ShowMessage(console_, "Enter an amount between -32768 and 32767");
+        ShowMessage(console_, kLumpSumAmountRefused);
         continue;
       }
       terms_.extraPayments(month) = StoreInt16(amount);

@@ -20,6 +20,7 @@
 #include "export/client_edition.h"
 #include "export/client_edition_figures.h"
 #include "export/csv_export.h"
+#include "export/interactive_plan.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
@@ -33,7 +34,7 @@
 namespace prepay {
 namespace {
 
-enum class OutputKind { Pdf, Text, Csv, Json, StandardOutput };
+enum class OutputKind { Pdf, Text, Csv, Json, Html, StandardOutput };
 // What a .pdf holds: the document for the client, or the printer's pages.
 enum class PdfLayout { Client, Printout };
 
@@ -70,6 +71,8 @@ std::optional<OutputKind> KindOf(const std::string& path) {
     return OutputKind::Csv;
   if (extension == ".json")
     return OutputKind::Json;
+  if (extension == ".html" || extension == ".htm")
+    return OutputKind::Html;
   return std::nullopt;
 }
 
@@ -153,7 +156,7 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
     const std::optional<OutputKind> kind = KindOf(positional[i]);
     if (!kind)
       throw UsageError{"'" + positional[i] +
-                       "': unknown kind of output (.pdf, .txt, .csv, .json or -)"};
+                       "': unknown kind of output (.pdf, .txt, .csv, .json, .html or -)"};
     request.outputs.push_back({positional[i], *kind});
   }
   return request;
@@ -255,6 +258,10 @@ ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
           break;
         case OutputKind::Json:
           bytes = PlanJson(model, choices);
+          break;
+        case OutputKind::Html:
+          bytes = InteractivePlanHtml(model, choices, PreparedDate(pdf),
+                                      {config.adviser, config.firm, config.phone, config.email});
           break;
       }
     } catch (const std::exception& error) {
