@@ -14,7 +14,7 @@
 
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
-#include "platform/cp437.h"
+#include "machine/screen/cp437.h"
 #include "support/loan.h"
 
 namespace prepay {

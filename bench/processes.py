@@ -5,6 +5,8 @@
   on a silent terminal (it answers no query) and an answering one (it answers
   the device attributes request as a terminal without images does). The
   time runs from the fork until the output holds the title's text.
+- Wake-ups while waiting for a key: the context switches of a session over
+  5 s at the title, the input screen, the menu, a report's pause and a graph.
 - Peak RSS (VmHWM) of an interactive session that enters the reference loan,
   shows a report and both graphs, read just before it quits.
 - `prepay export` of the reference client to PDF (the printout layout) against
@@ -111,6 +113,46 @@ def walk(session, steps):
         session.type(keys)
 
 
+def context_switches(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return sum(int(line.split(":")[1]) for line in status if "ctxt_switches" in line)
+
+
+def switches_over(session, seconds):
+    """The switches of a session left alone for `seconds`, once it has drawn."""
+    session.wait_for(b"\0", 0.5)
+    before = context_switches(session.pid)
+    session.wait_for(b"\0", seconds)
+    return context_switches(session.pid) - before
+
+
+def wake_ups(build, printer):
+    session = Pty([os.path.join(build, "prepay"), "--printer", printer], True)
+    menu = b"Enter Option Number"
+    counted = {}
+    session.wait_for(TITLE)
+    counted["the title"] = switches_over(session, 5)
+    session.type(b"x")
+    session.wait_for(b"Mortgage Input Screen")
+    counted["the input screen"] = switches_over(session, 5)
+    session.type(b"100000\r360\r10\r0\r\r12\r15\r1995\rJane Doe\r1 Main St\r100\rn\r")
+    session.wait_for(menu)
+    counted["the menu"] = switches_over(session, 5)
+    session.type(b"4\rS\r")
+    session.wait_for(b"73,433.17")
+    counted["a report's pause"] = switches_over(session, 5)
+    while session.wait_for(menu, 0.5) is None:
+        session.type(b" ")
+    session.type(b"3\r")
+    session.wait_for(b"Equity")
+    counted["a graph"] = switches_over(session, 5)
+    session.end()
+    for wait, switches in counted.items():
+        # The title's blink every 3 s is a deadline of its own: one or two in 5 s.
+        goal = "its blinks only" if wait == "the title" else "0"
+        print(f"wake-ups over 5 s waiting for a key at {wait}: {switches} (goal {goal})")
+
+
 def peak_rss(build, printer):
     session = Pty([os.path.join(build, "prepay"), "--printer", printer], True)
     menu = b"Enter Option Number"
@@ -161,6 +203,7 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 40
     with tempfile.NamedTemporaryFile(prefix="prepay-bench-", suffix=".txt") as printer:
         start_up(build, printer.name, runs)
+        wake_ups(build, printer.name)
         peak_rss(build, printer.name)
     export_against_version(build, runs)
 

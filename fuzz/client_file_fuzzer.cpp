@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "files/client_file.h"
+#include "client_files/client_file.h"
 
 namespace {
 

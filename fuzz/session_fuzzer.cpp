@@ -20,14 +20,14 @@
 
 #include "app/client_keeping.h"
 #include "app/driver.h"
+#include "client_files/client_file.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
-#include "files/client_file.h"
-#include "platform/file_replacement.h"
-#include "platform/headless_platform.h"
-#include "platform/printer_device.h"
+#include "machine/platform/headless_platform.h"
+#include "machine/printing/printer_device.h"
+#include "machine/system/file_replacement.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "export/export_command.h"
+#include "export_command/export_command.h"
 
 // The export on its own: `prepay export ...` runs this program, so that an
 // interactive session never loads the libraries only the PDF needs.

@@ -10,14 +10,14 @@
 
 #include "app/client_keeping.h"
 #include "app/driver.h"
-#include "files/prepay_config.h"
+#include "client_files/prepay_config.h"
 #include "graphs/graph_saver.h"
-#include "platform/helper_program.h"
-#include "platform/last_resort.h"
-#include "platform/option_reader.h"
-#include "platform/result.h"
-#include "platform/terminal_platform.h"
-#include "platform/terminal_signals.h"
+#include "machine/base/option_reader.h"
+#include "machine/base/result.h"
+#include "machine/system/helper_program.h"
+#include "machine/system/last_resort.h"
+#include "machine/terminal/terminal_platform.h"
+#include "machine/terminal/terminal_signals.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-// The layers of src/ include only downward:
-// platform <- model <- compute <- shell <- entry, reports, graphs <- files <- app, export
-// <- main.cpp. Layers of one rank stand side by side and never include one another.
-// fuzz/ and bench/ stand above app and export, as main.cpp does: they may include any
+// The layers of src/ include only downward: the machine's concerns (base <- system,
+// screen <- printing, pictures <- platform <- terminal) <- model <- compute <- console,
+// client_files <- data_entry, reports, graphs <- app, export <- client_edition <-
+// export_command <- main.cpp. Layers of one rank stand side by side and never include
+// one another. fuzz/ and bench/ stand above them all, as main.cpp does: they may include any
 // layer. The run object stays with the app: no file outside src/app/ sees it, directly
 // or through other headers, or declares it for itself; only the drivers of whole
 // sessions (main.cpp, the session fuzzer) hold one, as they must to run the program.
@@ -26,9 +27,26 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, int>& LayerRanks() {
   static const std::map<std::string, int> ranks = {
-      {"platform", 0}, {"model", 1},   {"compute", 2},  {"shell", 3},
-      {"entry", 4},    {"reports", 4}, {"graphs", 4},   {"files", 5},
-      {"app", 6},      {"export", 6},  {"main.cpp", 7}, {"export_main.cpp", 7},
+      {"machine/base", 0},
+      {"machine/system", 1},
+      {"machine/screen", 1},
+      {"machine/printing", 2},
+      {"machine/pictures", 2},
+      {"machine/platform", 3},
+      {"machine/terminal", 4},
+      {"model", 5},
+      {"compute", 6},
+      {"console", 7},
+      {"client_files", 7},
+      {"data_entry", 8},
+      {"reports", 8},
+      {"graphs", 8},
+      {"app", 9},
+      {"export", 9},
+      {"client_edition", 10},
+      {"export_command", 11},
+      {"main.cpp", 12},
+      {"export_main.cpp", 12},
   };
   return ranks;
 }
@@ -38,9 +56,14 @@ const std::map<std::string, int>& LayerRanks() {
 const std::vector<std::string> kCheckedFolders = {"src", "fuzz", "bench"};
 const std::set<std::string> kSessionDrivers = {"src/main.cpp", "fuzz/session_fuzzer.cpp"};
 
-// The layer a path under src/ belongs to: its first component.
+// The layer a path under src/ belongs to: its first component, or its first
+// two in the machine, whose concerns are layers of their own.
 std::string LayerOf(const fs::path& relative) {
-  return relative.begin()->string();
+  auto part = relative.begin();
+  const std::string first = part->string();
+  if (first != "machine" || ++part == relative.end())
+    return first;
+  return first + "/" + part->string();
 }
 
 struct Include {
@@ -203,15 +226,21 @@ TEST(Layering, IncludesAreQuotedAndTheRunObjectStaysWithTheApp) {
 TEST(Layering, TheCheckNamesAnUpwardIncludeAndASiblingInclude) {
   const fs::path root = prepay::testing::TestFolder("layering");
   fs::remove_all(root);
-  fs::create_directories(root / "shell");
+  fs::create_directories(root / "console");
   fs::create_directories(root / "reports");
-  std::ofstream(root / "shell" / "console.h") << "#pragma once\n#include \"app/run.h\"\n";
+  fs::create_directories(root / "machine" / "screen");
+  std::ofstream(root / "console" / "text.h") << "#pragma once\n#include \"app/run.h\"\n";
+  std::ofstream(root / "machine" / "screen" / "screen.h")
+      << "#pragma once\n#include \"machine/base/result.h\"\n"
+         "#include \"machine/printing/printer_device.h\"\n";
   std::ofstream(root / "reports" / "table.cpp")
-      << "#include \"reports/table.h\"\n#include \"shell/console.h\"\n#include \"graphs/x.h\"\n";
+      << "#include \"reports/table.h\"\n#include \"console/text.h\"\n#include \"graphs/x.h\"\n";
   std::vector<std::string> found = UpwardIncludes(root);
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"reports/table.cpp:3: includes graphs/x.h",
-                                             "shell/console.h:2: includes app/run.h"}));
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "console/text.h:2: includes app/run.h",
+                       "machine/screen/screen.h:3: includes machine/printing/printer_device.h",
+                       "reports/table.cpp:3: includes graphs/x.h"}));
   fs::remove_all(root);
 }
 
@@ -226,26 +255,27 @@ TEST(Layering, TheHouseRulesNameEachWayAroundTheIncludeCheck) {
     std::vector<std::string> named;
   } cases[] = {
       {"a project header in angle brackets",
-       {{"src/shell/console.h", "#pragma once\n#include <vector>\n#include <platform/screen.h>\n"},
-        {"src/platform/screen.h", "#pragma once\n"}},
-       {"src/shell/console.h:3: <platform/screen.h> is a project header"}},
+       {{"src/console/text.h",
+         "#pragma once\n#include <vector>\n#include <machine/screen/screen.h>\n"},
+        {"src/machine/screen/screen.h", "#pragma once\n"}},
+       {"src/console/text.h:3: <machine/screen/screen.h> is a project header"}},
       {"a ../ path",
-       {{"src/reports/table.cpp", "#include \"../shell/console.h\"\n"},
-        {"src/shell/console.h", "#pragma once\n"}},
-       {"src/reports/table.cpp:1: \"../shell/console.h\" climbs with ../"}},
+       {{"src/reports/table.cpp", "#include \"../console/text.h\"\n"},
+        {"src/console/text.h", "#pragma once\n"}},
+       {"src/reports/table.cpp:1: \"../console/text.h\" climbs with ../"}},
       {"the run object through an app header, two headers deep",
        {{"src/app/run.h", kRun},
         {"src/app/client_keeping.h", kKeeping},
         {"src/app/driver.h", kDriver},
         {"src/app/driver.cpp", "#include \"app/driver.h\"\n"},
-        {"src/export/export_command.cpp", "#include \"app/driver.h\"\n"},
+        {"src/export_command/export_command.cpp", "#include \"app/driver.h\"\n"},
         {"src/main.cpp", "#include \"app/driver.h\"\n"}},
-       {"src/export/export_command.cpp:1: app/driver.h brings in the run object"}},
+       {"src/export_command/export_command.cpp:1: app/driver.h brings in the run object"}},
       {"the run object declared outside the app",
        {{"src/app/run.h", kRun},
         {"src/app/driver.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"},
-        {"src/files/client_file.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"}},
-       {"src/files/client_file.h:3: declares the run object"}},
+        {"src/client_files/client_file.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"}},
+       {"src/client_files/client_file.h:3: declares the run object"}},
       {"fuzz and bench files, the session driver apart",
        {{"src/app/run.h", kRun},
         {"src/app/client_keeping.h", kKeeping},

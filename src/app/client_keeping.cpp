@@ -1,6 +1,6 @@
 #include "app/client_keeping.h"
 
-#include "entry/message_line.h"
+#include "data_entry/message_line.h"
 
 namespace prepay {
 

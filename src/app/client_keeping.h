@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/run.h"
-#include "files/client_file.h"
-#include "files/client_file_store.h"
+#include "client_files/client_file.h"
+#include "client_files/client_file_store.h"
 
 namespace prepay {
 

@@ -3,8 +3,8 @@
 #include "app/client_keeping.h"
 #include "app/main_menu.h"
 #include "app/title_screen.h"
-#include "entry/enter_new_data.h"
-#include "shell/printer_status.h"
+#include "console/printer_status.h"
+#include "data_entry/enter_new_data.h"
 
 namespace prepay {
 

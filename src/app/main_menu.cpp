@@ -3,8 +3,9 @@
 #include "app/client_keeping.h"
 #include "app/report_destination.h"
 #include "app/strategy_choice.h"
-#include "entry/enter_new_data.h"
-#include "entry/message_line.h"
+#include "console/printer_status.h"
+#include "data_entry/enter_new_data.h"
+#include "data_entry/message_line.h"
 #include "graphs/home_equity_graph.h"
 #include "graphs/interest_payments_graph.h"
 #include "reports/amortization_schedule.h"
@@ -14,7 +15,6 @@
 #include "reports/explanation_report.h"
 #include "reports/month_by_month_report.h"
 #include "reports/summary_report.h"
-#include "shell/printer_status.h"
 
 namespace prepay {
 namespace {

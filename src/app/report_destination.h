@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/report_channel.h"
+#include "console/report_channel.h"
 
 namespace prepay {
 

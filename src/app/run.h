@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "client_files/client_file_store.h"
 #include "compute/savings_analysis.h"
-#include "files/client_file_store.h"
+#include "console/report_channel.h"
+#include "console/text_console.h"
 #include "graphs/graph_keeper.h"
+#include "machine/platform/platform.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
-#include "platform/platform.h"
-#include "shell/report_channel.h"
-#include "shell/text_console.h"
 
 namespace prepay {
 

@@ -6,10 +6,11 @@
 #include "app/client_keeping.h"
 #include "app/report_destination.h"
 #include "compute/loan_computation.h"
+#include "compute/recast.h"
 #include "compute/strategy_comparison.h"
-#include "entry/message_line.h"
-#include "entry/numeric_text.h"
-#include "entry/strategy_questions.h"
+#include "data_entry/message_line.h"
+#include "data_entry/numeric_text.h"
+#include "data_entry/strategy_questions.h"
 #include "reports/strategy_comparison.h"
 #include "reports/summary_report.h"
 
@@ -44,6 +45,10 @@ const StrategyRow* AskRowToTake(TextConsole& console, const std::vector<Strategy
     if (number >= 1 && number <= static_cast<double>(rows.size()) &&
         number == static_cast<int>(number)) {
       const StrategyRow& chosen = rows[static_cast<std::size_t>(number) - 1];
+      if (chosen.strategy == Strategy::Recast && chosen.reachable) {
+        ShowMessage(console, "A recast is the lender's to make: choose another row, or Enter");
+        continue;
+      }
       if (chosen.reachable)
         return &chosen;
       ShowMessage(console, "That goal is not reachable: choose another row, or Enter for none");
@@ -74,6 +79,10 @@ void ComparePaymentStrategies(Run& run) {
       LoanTerms takenTerms = TermsWithStrategy(terms, *taken);
       // A row that was built builds again: its plan is the one shown.
       if (Result<LoanPlan> plan = ComputeLoan(takenTerms)) {
+        if (!RecastFits(*plan)) {
+          takenTerms.recast.month.reset();
+          plan->terms.recast.month.reset();
+        }
         terms = std::move(takenTerms);
         run.plan = std::move(*plan);
       }

@@ -56,7 +56,8 @@ void TitleScreen(TextConsole& console) {
     console.ClearScreen();
     DrawTitleBanner(console);
     const double start = console.ReadClock();
-    while (SecondsSince(start, console.ReadClock()) <= kBlinkSeconds) console.Idle();
+    for (double waited = 0.0; (waited = SecondsSince(start, console.ReadClock())) <= kBlinkSeconds;)
+      console.IdleFor(kBlinkSeconds - waited);
     std::swap(foreground, background);
     console.SetColors(foreground, background);
     if (console.PollKey())

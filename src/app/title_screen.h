@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/text_console.h"
+#include "console/text_console.h"
 
 namespace prepay {
 

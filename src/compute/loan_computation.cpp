@@ -1,5 +1,6 @@
 #include "compute/loan_computation.h"
 
+#include "compute/mortgage_insurance.h"
 #include "compute/payment_solver.h"
 #include "compute/schedule_builder.h"
 
@@ -11,8 +12,10 @@ int16_t PaymentsRemaining(const LoanTerms& terms) {
 
 Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
   Result<LoanPlan> plan = ScheduleBuilder(terms, LevelPayment(terms));
-  if (plan)
+  if (plan) {
     plan->paymentsRemaining = PaymentsRemaining(terms);
+    plan->insurance = PlanInsuranceOf(*plan);
+  }
   return plan;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "machine/base/result.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
-#include "platform/result.h"
 
 namespace prepay {
 

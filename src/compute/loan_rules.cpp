@@ -5,8 +5,8 @@
 #include "compute/loan_computation.h"
 #include "compute/monthly_interest.h"
 #include "compute/schedule_builder.h"
+#include "machine/screen/cp437.h"
 #include "model/numeric.h"
-#include "platform/cp437.h"
 
 namespace prepay {
 namespace {
@@ -177,6 +177,18 @@ std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double
 
 bool TargetSavingAccepted(double dollars) {
   return dollars > 0 && dollars <= kLargestTargetSaving;
+}
+
+bool HomeValueAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestHomeValue;
+}
+
+bool MonthlyPremiumAccepted(double dollars) {
+  return dollars > 0 && dollars <= kLargestMonthlyPremium;
+}
+
+bool RecastFeeAccepted(double dollars) {
+  return dollars >= 0 && dollars <= kLargestRecastFee;
 }
 
 PlanCheck CheckPlan(const LoanTerms& terms) {

@@ -20,7 +20,7 @@ namespace prepay {
 // The longest term the grid and the tables take with room for the schedule's
 // extra final month.
 inline constexpr int16_t kLongestTerm = 480;
-inline constexpr double kLowestInterestRate = 4;
+inline constexpr double kLowestInterestRate = 1;
 inline constexpr double kHighestInterestRate = 20;
 // The years a payment date may carry: every date of the longest schedule
 // (MaxScheduleMonths, 50 years) must still have four digits.
@@ -114,6 +114,15 @@ std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double
 // Dollars of interest to save: above 0, and no more than any loan can charge.
 inline constexpr double kLargestTargetSaving = 99999999;
 bool TargetSavingAccepted(double dollars);
+
+// Mortgage insurance and a recast, in dollars: a home's price or appraisal and
+// the monthly premium above 0, a recast fee from 0; each no more than its limit.
+inline constexpr double kLargestHomeValue = 99999999;
+inline constexpr double kLargestMonthlyPremium = 99999;
+inline constexpr double kLargestRecastFee = 99999;
+bool HomeValueAccepted(double dollars);
+bool MonthlyPremiumAccepted(double dollars);
+bool RecastFeeAccepted(double dollars);
 
 enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the terms and their month table, and

@@ -47,6 +47,10 @@ std::string_view StrategyName(Strategy strategy) {
       return "target_payoff";
     case Strategy::TargetSaving:
       return "target_saving";
+    case Strategy::Recast:
+      return "recast";
+    case Strategy::KeepPayment:
+      return "keep_payment";
   }
   return "";
 }
@@ -122,6 +126,17 @@ ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan) {
   });
 }
 
+ExtraPaymentTable RecastTable(const StrategyLoan& loan, int recastMonth) {
+  ExtraPaymentTable table;
+  for (int month = 1; month <= std::min(recastMonth, LastTermMonth(loan)); ++month)
+    table(month) = loan.entered(month);
+  for (const LumpSum& lump : loan.lumpSums) {
+    if (lump.month > recastMonth)
+      table(lump.month) = lump.amount;
+  }
+  return table;
+}
+
 double SavedCents(double interestSaved) {
   return std::round(interestSaved * 100) / 100;
 }
@@ -129,7 +144,7 @@ double SavedCents(double interestSaved) {
 StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
                                  const StrategyBuilder& build,
                                  const std::function<bool(const BuiltStrategy&)>& meets) {
-  StrategyRow found{goal, false, std::nullopt, {}, {}};
+  StrategyRow found{goal, false, std::nullopt, {}, {}, std::nullopt};
   // The first amount known to meet the goal, or one past the last amount.
   int low = 0;
   int high = 32768;
@@ -140,7 +155,7 @@ StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
     const std::optional<BuiltStrategy> built = build(table);
     if (built && meets(*built)) {
       high = middle;
-      found = {goal, true, amount, *built, std::move(table)};
+      found = {goal, true, amount, *built, std::move(table), std::nullopt};
     } else {
       low = middle + 1;
     }
@@ -153,8 +168,8 @@ std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const Strat
   std::vector<StrategyRow> rows;
   const auto add = [&](Strategy strategy, std::optional<int16_t> level, ExtraPaymentTable table) {
     const std::optional<BuiltStrategy> built = build(table);
-    rows.push_back(
-        {strategy, built.has_value(), level, built.value_or(BuiltStrategy{}), std::move(table)});
+    rows.push_back({strategy, built.has_value(), level, built.value_or(BuiltStrategy{}),
+                    std::move(table), std::nullopt});
   };
   add(Strategy::Current, loan.levelAmount, loan.entered);
   add(Strategy::None, int16_t{0}, ExtraPaymentTable{});

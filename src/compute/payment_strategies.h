@@ -15,7 +15,18 @@
 namespace prepay {
 
 // Ways to pay a loan off early, each one a month table of extras.
-enum class Strategy { Current, None, OneTwelfth, Thirteenth, Biweekly, TargetPayoff, TargetSaving };
+enum class Strategy {
+  Current,
+  None,
+  OneTwelfth,
+  Thirteenth,
+  Biweekly,
+  TargetPayoff,
+  TargetSaving,
+  // After a recast month: the payment solved again, or kept as it is.
+  Recast,
+  KeepPayment
+};
 
 // "current", "none", "one_twelfth", ...: the names the export uses.
 std::string_view StrategyName(Strategy strategy);
@@ -52,6 +63,9 @@ ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan);
 // schedule months 1..months.
 std::vector<std::chrono::year_month_day> BiweeklyDebits(const StrategyLoan& loan, int months);
 double BiweeklyDebit(double levelPayment);
+// The entered table through the recast month and only the lump sums after it:
+// the extras of both the recast and the kept payment.
+ExtraPaymentTable RecastTable(const StrategyLoan& loan, int recastMonth);
 
 // What building one month table gave.
 struct BuiltStrategy {
@@ -63,6 +77,17 @@ struct BuiltStrategy {
   double interestSaved = 0;
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;
+  // How the mortgage insurance ends in this plan, when it is modelled.
+  std::optional<InsuranceEnd> insurance;
+};
+
+// What a recast changes: the new level payment, how much less it is, the
+// lender's fee and the months the drop takes to repay it (none without a drop).
+struct RecastFigures {
+  double newPayment = 0;
+  double paymentDrop = 0;
+  double fee = 0;
+  std::optional<int16_t> feePaybackMonths;
 };
 
 // Runs one month table through the schedule builder and the savings analysis;
@@ -79,6 +104,8 @@ struct StrategyRow {
   std::optional<int16_t> levelExtra;
   BuiltStrategy built;
   ExtraPaymentTable table;
+  // The recast rows only.
+  std::optional<RecastFigures> recast;
 };
 
 // The smallest whole-dollar level amount from 0 to 32767 whose table meets the

@@ -36,7 +36,8 @@ PlanMonth OwingMonth(double& balance, double interest, double payment, double re
 // MaxScheduleMonths months or a figure is not a number. Reads the terms only, so
 // the same walk answers the capacity question. payoffExtra: the extra the
 // optional final payment needed.
-bool WalkSchedule(const LoanTerms& terms, double payment, LoanPlan& plan,
+bool WalkSchedule(const LoanTerms& terms, double payment,
+                  const std::optional<PaymentChange>& change, LoanPlan& plan,
                   std::optional<int16_t>& payoffExtra) {
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
@@ -63,13 +64,14 @@ bool WalkSchedule(const LoanTerms& terms, double payment, LoanPlan& plan,
     PlanMonth optionalMonth;
     if (firstMonth || optional > 0) {
       const double interest = MonthlyInterest(optional, rate);
-      const double pay = extra + payment;
-      const double regularPrincipal = firstMonth ? (extra - interest) + payment : pay - interest;
+      const double level = change && month > change->afterMonth ? change->payment : payment;
+      const double pay = extra + level;
+      const double regularPrincipal = firstMonth ? (extra - interest) + level : pay - interest;
       const double owed = optional;
       optionalMonth = OwingMonth(optional, interest, pay, regularPrincipal);
       plan.totalOptionalInterest += interest;
       if (optionalMonth.finalPayment) {
-        const int16_t needed = StoreInt16((owed - payment) + interest);
+        const int16_t needed = StoreInt16((owed - level) + interest);
         payoffExtra = needed < 0 ? int16_t{0} : needed;
       }
       if (optional <= 0) {
@@ -129,12 +131,11 @@ double AverageOptionalPayment(const LoanPlan& plan) {
   return monthsWithExtra > 0 ? plan.totalOptionalExtra / monthsWithExtra : 0;
 }
 
-}  // namespace
-
-Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) {
+Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
+                               const std::optional<PaymentChange>& change) {
   LoanPlan plan;
   std::optional<int16_t> payoffExtra;
-  if (!WalkSchedule(terms, monthlyPayment, plan, payoffExtra)) {
+  if (!WalkSchedule(terms, monthlyPayment, change, plan, payoffExtra)) {
     return Error{"the payments do not pay off the loan within " +
                  std::to_string(MaxScheduleMonths) + " months"};
   }
@@ -158,10 +159,21 @@ Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) 
   return plan;
 }
 
+}  // namespace
+
+Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) {
+  return BuildSchedule(terms, monthlyPayment, std::nullopt);
+}
+
+Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,
+                                 const PaymentChange& change) {
+  return BuildSchedule(terms, monthlyPayment, change);
+}
+
 bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {
   const auto scratch = std::make_unique<LoanPlan>();
   std::optional<int16_t> payoffExtra;
-  return WalkSchedule(terms, monthlyPayment, *scratch, payoffExtra);
+  return WalkSchedule(terms, monthlyPayment, std::nullopt, *scratch, payoffExtra);
 }
 
 }  // namespace prepay

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "machine/base/result.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
-#include "platform/result.h"
 
 namespace prepay {
 
@@ -26,6 +26,17 @@ namespace prepay {
 // not cover the interest, or the balance is far above what the term pays off), or
 // the balance, payment or rate is not a finite number.
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment);
+
+// A recast: from the month after `afterMonth` on, the optional plan's level
+// payment is `payment`; the traditional plan keeps its own.
+struct PaymentChange {
+  int16_t afterMonth = 0;
+  double payment = 0;
+};
+// The schedules with the optional plan's payment changed; the plan's
+// monthlyPayment stays the one it started with.
+Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,
+                                 const PaymentChange& change);
 
 // Whether ScheduleBuilder would build a plan from these terms and payment. The
 // input screen uses it to refuse an outstanding balance that the payment cannot

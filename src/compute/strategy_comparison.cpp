@@ -1,18 +1,26 @@
 #include "compute/strategy_comparison.h"
 
+#include "compute/mortgage_insurance.h"
+#include "compute/recast.h"
 #include "compute/savings_analysis.h"
-#include "compute/schedule_builder.h"
 
 namespace prepay {
 
 std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
-                                           double investmentRate) {
+                                           double investmentRate,
+                                           const std::optional<PaymentChange>& change) {
   LoanTerms terms = plan.terms;
   terms.extraPayments = table;
-  const Result<LoanPlan> built = ScheduleBuilder(terms, plan.monthlyPayment);
+  const Result<LoanPlan> built = change ? ScheduleBuilder(terms, plan.monthlyPayment, *change)
+                                        : ScheduleBuilder(terms, plan.monthlyPayment);
   if (!built)
     return std::nullopt;
   const SavingsFigures savings = SavingsAnalysis(*built, investmentRate);
+  std::optional<InsuranceEnd> insurance;
+  if (plan.insurance) {
+    insurance = InsuranceEndOf(plan.insurance->dates, terms.outstandingBalance, built->schedule,
+                               &ScheduleRow::OptionalBalance, built->optionalPayoffMonth);
+  }
   return BuiltStrategy{built->totalOptionalExtra,
                        built->optionalPayoffMonth,
                        built->paymentDates(built->optionalPayoffMonth),
@@ -20,14 +28,48 @@ std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaym
                        savings.monthsEarlier,
                        built->totalTraditionalInterest - built->totalOptionalInterest,
                        savings.presentValue,
-                       savings.equivalentRateOfReturn};
+                       savings.equivalentRateOfReturn,
+                       insurance};
+}
+
+std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {
+  const std::optional<std::chrono::year_month> month = plan.terms.recast.month;
+  if (!month)
+    return {};
+  const int recastMonth = ScheduleMonthOf(plan.terms, *month);
+  std::vector<StrategyRow> rows = {
+      {Strategy::Recast, false, std::nullopt, {}, {}, std::nullopt},
+      {Strategy::KeepPayment, false, std::nullopt, {}, {}, std::nullopt}};
+  if (CheckRecast(plan, *month) != RecastCheck::Accepted)
+    return rows;
+  const ExtraPaymentTable table = RecastTable(StrategyLoanOf(plan), recastMonth);
+  const double payment =
+      RecastPayment(plan.terms, plan.schedule(recastMonth).OptionalBalance, recastMonth);
+  const double drop = plan.monthlyPayment - payment;
+  const double fee = plan.terms.recast.fee;
+  const std::optional<PaymentChange> change =
+      PaymentChange{static_cast<int16_t>(recastMonth), payment};
+  const std::pair<std::optional<PaymentChange>, RecastFigures> kinds[] = {
+      {change, {payment, drop, fee, FeePaybackMonths(fee, drop)}},
+      {std::nullopt, {plan.monthlyPayment, 0, 0, std::nullopt}}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::optional<BuiltStrategy> built =
+        BuildStrategy(plan, table, investmentRate, kinds[i].first);
+    rows[i].reachable = built.has_value();
+    rows[i].built = built.value_or(BuiltStrategy{});
+    rows[i].table = table;
+    rows[i].recast = kinds[i].second;
+  }
+  return rows;
 }
 
 std::vector<StrategyRow> CompareStrategies(const LoanPlan& plan, const StrategyGoals& goals,
                                            double investmentRate) {
-  return CompareStrategies(StrategyLoanOf(plan), goals, [&](const ExtraPaymentTable& table) {
-    return BuildStrategy(plan, table, investmentRate);
-  });
+  std::vector<StrategyRow> rows = CompareStrategies(
+      StrategyLoanOf(plan), goals,
+      [&](const ExtraPaymentTable& table) { return BuildStrategy(plan, table, investmentRate); });
+  for (StrategyRow& row : RecastRows(plan, investmentRate)) rows.push_back(std::move(row));
+  return rows;
 }
 
 LoanTerms TermsWithStrategy(const LoanTerms& terms, const StrategyRow& row) {

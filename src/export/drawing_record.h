@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/drawing_observer.h"
+#include "console/drawing_observer.h"
 
 namespace prepay {
 

@@ -9,8 +9,8 @@
 #include "compute/savings_analysis.h"
 #include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
+#include "model/picture_formatter.h"
 #include "reports/annual_table_rows.h"
-#include "shell/picture_formatter.h"
 
 namespace prepay {
 namespace {

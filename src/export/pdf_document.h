@@ -7,7 +7,7 @@
 #include <string>
 
 #include "export/pdf_export.h"
-#include "platform/result.h"
+#include "machine/base/result.h"
 
 namespace prepay {
 

@@ -18,8 +18,8 @@
 #include <variant>
 
 #include "export/pdf_document.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
+#include "machine/screen/cp437.h"
+#include "machine/screen/screen.h"
 
 namespace prepay {
 namespace {

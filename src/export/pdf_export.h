@@ -4,8 +4,8 @@
 #include <string>
 
 #include "export/plan_printout.h"
+#include "machine/base/result.h"
 #include "model/loan_plan.h"
-#include "platform/result.h"
 
 namespace prepay {
 

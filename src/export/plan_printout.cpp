@@ -3,10 +3,11 @@
 #include <functional>
 
 #include "compute/strategy_comparison.h"
+#include "console/report_channel.h"
 #include "graphs/home_equity_graph.h"
 #include "graphs/interest_payments_graph.h"
-#include "platform/cp437.h"
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
+#include "machine/screen/cp437.h"
 #include "reports/amortization_schedule.h"
 #include "reports/balances_table.h"
 #include "reports/cover_sheet.h"
@@ -15,7 +16,6 @@
 #include "reports/month_by_month_report.h"
 #include "reports/strategy_comparison.h"
 #include "reports/summary_report.h"
-#include "shell/report_channel.h"
 
 namespace prepay {
 namespace {

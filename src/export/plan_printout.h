@@ -5,8 +5,8 @@
 
 #include "export/drawing_record.h"
 #include "export/plan_choices.h"
+#include "machine/printing/printer_device.h"
 #include "model/loan_plan.h"
-#include "platform/printer_device.h"
 
 namespace prepay {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {

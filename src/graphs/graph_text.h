@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/text_console.h"
+#include "console/text_console.h"
 
 namespace prepay {
 

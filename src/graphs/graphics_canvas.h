@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/screen.h"
-#include "shell/drawing_observer.h"
+#include "console/drawing_observer.h"
+#include "machine/screen/screen.h"
 
 namespace prepay {
 

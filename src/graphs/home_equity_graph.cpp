@@ -8,7 +8,7 @@
 #include "graphs/graphics_canvas.h"
 #include "graphs/shown_graph.h"
 #include "model/numeric.h"
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "console/text_console.h"
 #include "graphs/graph_keeper.h"
 #include "model/loan_plan.h"
-#include "shell/text_console.h"
 
 namespace prepay {
 

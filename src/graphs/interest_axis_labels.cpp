@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "model/numeric.h"
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {

@@ -9,7 +9,7 @@
 #include "graphs/interest_axis_labels.h"
 #include "graphs/shown_graph.h"
 #include "model/numeric.h"
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {

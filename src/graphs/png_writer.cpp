@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/canvas_png.h"
-#include "platform/file_replacement.h"
+#include "machine/pictures/canvas_png.h"
+#include "machine/system/file_replacement.h"
 
 namespace prepay {
 namespace {

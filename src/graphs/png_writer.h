@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/result.h"
-#include "platform/screen.h"
+#include "machine/base/result.h"
+#include "machine/screen/screen.h"
 
 namespace prepay {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "console/text_console.h"
 #include "graphs/graph_keeper.h"
-#include "shell/text_console.h"
 
 namespace prepay {
 

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/loan_terms.h"
 #include "model/month_table.h"
+#include "model/mortgage_insurance.h"
 
 namespace prepay {
 
@@ -78,6 +80,8 @@ struct LoanPlan {
   // The extras actually paid: the entered table with the payoff month cut to
   // what the final payment needed.
   ExtraPaymentTable extraPayments;
+  // When the terms give a premium and an original value.
+  std::optional<PlanInsurance> insurance;
 
   bool operator==(const LoanPlan&) const = default;
 };

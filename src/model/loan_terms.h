@@ -5,6 +5,8 @@
 #include <string>
 
 #include "model/month_table.h"
+#include "model/mortgage_insurance.h"
+#include "model/recast.h"
 #include "model/strategy_goals.h"
 
 namespace prepay {
@@ -40,6 +42,8 @@ struct LoanTerms {
   std::string notes;
   // The goals last asked for the comparison of payment strategies.
   StrategyGoals strategyGoals;
+  MortgageInsurance insurance;
+  RecastTerms recast;
 
   bool operator==(const LoanTerms&) const = default;
 };

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/program_fault.h"
+#include "machine/base/program_fault.h"
 
 namespace prepay {
 

@@ -1,6 +1,6 @@
 #include "reports/annual_table_rows.h"
 
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 

@@ -1,8 +1,8 @@
 #include "reports/balances_table.h"
 
+#include "console/report_channel.h"
+#include "model/picture_formatter.h"
 #include "reports/annual_table_rows.h"
-#include "shell/picture_formatter.h"
-#include "shell/report_channel.h"
 
 namespace prepay {
 namespace {

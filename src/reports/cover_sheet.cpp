@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/report_channel.h"
+#include "machine/screen/cp437.h"
 #include "model/numeric.h"
-#include "platform/cp437.h"
-#include "shell/report_channel.h"
 
 namespace prepay {
 namespace {

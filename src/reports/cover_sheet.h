@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/text_console.h"
 #include "model/loan_plan.h"
-#include "shell/text_console.h"
 
 namespace prepay {
 

@@ -1,7 +1,7 @@
 #include "reports/equity_table.h"
 
+#include "model/picture_formatter.h"
 #include "reports/annual_table_rows.h"
-#include "shell/picture_formatter.h"
 
 namespace prepay {
 namespace {

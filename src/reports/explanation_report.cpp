@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {

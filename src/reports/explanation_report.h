@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "console/report_channel.h"
 #include "model/loan_plan.h"
-#include "shell/report_channel.h"
 
 namespace prepay {
 

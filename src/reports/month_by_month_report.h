@@ -1,7 +1,7 @@
 #pragma once
 
+#include "console/report_channel.h"
 #include "model/loan_plan.h"
-#include "shell/report_channel.h"
 
 namespace prepay {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/loan_plan.h"
-#include "shell/picture_formatter.h"
+#include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {
@@ -91,6 +91,10 @@ std::string_view StrategyTitle(Strategy strategy) {
       return "Payoff goal";
     case Strategy::TargetSaving:
       return "Saving goal";
+    case Strategy::Recast:
+      return "Recast";
+    case Strategy::KeepPayment:
+      return "Keep payment";
   }
   return "";
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "compute/payment_strategies.h"
-#include "shell/report_channel.h"
+#include "console/report_channel.h"
 
 namespace prepay {
 

@@ -9,8 +9,8 @@
 #include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
 #include "model/numeric.h"
+#include "model/picture_formatter.h"
 #include "reports/rate_question_help.h"
-#include "shell/picture_formatter.h"
 
 namespace prepay {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "compute/savings_analysis.h"
+#include "console/report_channel.h"
+#include "console/text_console.h"
 #include "model/loan_plan.h"
-#include "shell/report_channel.h"
-#include "shell/text_console.h"
 
 namespace prepay {
 

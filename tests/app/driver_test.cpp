@@ -4,7 +4,7 @@
 
 #include "app/main_menu.h"
 #include "app/title_screen.h"
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/screen_text.h"
 
 namespace prepay {
@@ -70,6 +70,21 @@ TEST(TitleScreen, TheWaitEndsAcrossMidnight) {
   TitleScreen(console);
   EXPECT_EQ(machine.keysLeft(), 0u);
   EXPECT_LT(machine.idleCount(), 10);
+}
+
+// The title sleeps until its blink is due, never past it; the wait for a key
+// after it has no end but the key.
+TEST(TitleScreen, EachWaitLastsUntilTheBlinkIsDue) {
+  using std::chrono::milliseconds;
+  HeadlessPlatform machine;
+  TextConsole console(machine);
+  machine.SetClock(100.0f, 1.0f);
+  machine.Type("x").NoKey().Type("y");
+  TitleScreen(console);
+  EXPECT_EQ(machine.idleLimits(), (std::vector<std::optional<milliseconds>>{
+                                      milliseconds{2000}, milliseconds{1000}, milliseconds{1}}));
+  EXPECT_EQ(console.WaitForKey(), KeyEvent::Char('y'));
+  EXPECT_EQ(machine.idleLimits().back(), std::nullopt);
 }
 
 TEST(MainMenu, ShowsTwentyLinesAndThePrompt) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run.h"
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/screen_text.h"
 
 namespace prepay {

@@ -20,7 +20,7 @@ using testing::LoanTerms;
 constexpr int LoanCount = 3000;
 
 // Ordinary loans, drawn from the engine's raw output so that every platform draws the
-// same ones: balances 1,000 to 1,000,000, rates 4 to 20, terms 1 to 480, extras 0 to
+// same ones: balances 1,000 to 1,000,000, rates 1 to 20, terms 1 to 480, extras 0 to
 // 2,000, sometimes payments already made and a lump sum.
 class OrdinaryLoans {
  public:
@@ -41,7 +41,7 @@ class OrdinaryLoans {
   Loan Next() {
     Loan loan;
     loan.terms.balance = 1000 + Below(99900001) / 100.0;
-    loan.terms.rate = 4 + Below(1601) / 100.0;
+    loan.terms.rate = 1 + Below(1901) / 100.0;
     loan.terms.term = static_cast<int16_t>(1 + Below(480));
     loan.terms.extra = Below(4) == 0 ? 0 : static_cast<int16_t>(Below(2001));
     if (Below(3) == 0)

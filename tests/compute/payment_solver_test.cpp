@@ -39,5 +39,23 @@ TEST(PaymentSolver, EqualTrialsKeepTheTrialInsteadOfDividingByZero) {
   EXPECT_EQ(payment, std::floor(100 * (0.0095f * 1e305) + 0.5) / 100);
 }
 
+// The rates of the loans written from 2012 to 2021: the five passes still land
+// within a cent of the closed-form payment, over every term the tables take.
+TEST(PaymentSolver, LowRatesStayWithinACentOfTheAnnuity) {
+  const double rates[] = {1, 1.25, 1.5, 2, 2.5, 2.875, 3, 3.25, 3.5, 3.75, 3.99, 4};
+  const double balances[] = {1000, 87654.32, 250000, 1000000};
+  const int16_t terms[] = {1, 12, 60, 120, 180, 240, 300, 360, 420, 480};
+  for (const double rate : rates) {
+    for (const double balance : balances) {
+      for (const int16_t term : terms) {
+        const double i = rate / 1200;
+        const double annuity = balance * i / (1 - std::pow(1 + i, -term));
+        EXPECT_LE(std::fabs(Solve(balance, rate, term) - annuity), 0.01 + 1e-9)
+            << balance << " at " << rate << " over " << term;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace prepay

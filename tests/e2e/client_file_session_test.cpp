@@ -12,7 +12,7 @@
 
 #include "app/client_keeping.h"
 #include "compute/savings_analysis.h"
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/client_files.h"
 #include "support/screen_text.h"
 #include "support/session.h"
@@ -332,7 +332,7 @@ TEST(ClientFileSession, ABadFileStopsTheProgramNamingTheLine) {
       {good + "interest_ratee = 10\n", ":5: unknown key interest_ratee"},
       {"original_balance = 100000\nterm_months = 360\ninterest_rate = 25\n"
        "next_payment = \"1995-12-15\"\n",
-       ":3: interest_rate must be from 4 to 20"},
+       ":3: interest_rate must be from 1 to 20"},
       {good + "payments_made = 361\n", ":5: payments_made must be from 0 to the term, 360"},
       {good + "client = 7\n", ":5: client must be a quoted text"},
       {good + "\n[[lump_sum]]\nmonth = \"2025-12\"\namount = 100\n",

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/client_keeping.h"
-#include "files/client_file.h"
-#include "platform/headless_platform.h"
+#include "client_files/client_file.h"
+#include "machine/platform/headless_platform.h"
 #include "support/client_files.h"
 #include "support/screen_text.h"
 #include "support/session.h"

@@ -9,9 +9,9 @@
 
 #include "app/client_keeping.h"
 #include "app/main_menu.h"
+#include "client_files/client_file.h"
 #include "compute/strategy_comparison.h"
 #include "export/plan_printout.h"
-#include "files/client_file.h"
 #include "reports/strategy_comparison.h"
 #include "support/client_files.h"
 #include "support/loan.h"

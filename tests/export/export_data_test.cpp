@@ -9,8 +9,8 @@
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/plan_figures.h"
+#include "model/picture_formatter.h"
 #include "reports/summary_report.h"
-#include "shell/picture_formatter.h"
 #include "support/export_files.h"
 #include "support/json_schema.h"
 #include "support/loan.h"
@@ -25,6 +25,7 @@ const LoanTerms kLoans[] = {
     {},
     {87500, 7.125, 180, 12, 2, 28, 2027, 75, "Lee Sample", "4 Oak Road"},
     {250000, 12.5, 240, 30, 7, 1, 2001, 0, "A", ""},
+    {185000, 2.875, 360, 0, 3, 1, 2021, 150, "Robin Lowrate", "9 Birch Lane"},
 };
 
 std::vector<std::string> Split(const std::string& text, const std::string& by) {

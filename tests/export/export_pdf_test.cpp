@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "export/export_command.h"
 #include "export/pdf_export.h"
-#include "platform/screen.h"
+#include "export_command/export_command.h"
+#include "machine/screen/screen.h"
 #include "support/export_files.h"
 #include "support/loan.h"
 

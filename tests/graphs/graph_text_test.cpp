@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/graph_capture.h"
 #include "support/screen_text.h"
 

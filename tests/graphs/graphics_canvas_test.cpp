@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/glyphs.h"
-#include "platform/headless_platform.h"
-#include "shell/text_console.h"
+#include "console/text_console.h"
+#include "machine/platform/headless_platform.h"
+#include "machine/screen/glyphs.h"
 
 namespace prepay {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_platform.h"
-#include "shell/picture_formatter.h"
+#include "machine/platform/headless_platform.h"
+#include "model/picture_formatter.h"
 #include "support/graph_capture.h"
 #include "support/screen_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/graph_capture.h"
 #include "support/screen_text.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 #include "support/screen_text.h"
 
 namespace prepay {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "export/export_command.h"
+#include "export_command/export_command.h"
 #include "support/loan.h"
 #include "support/temp_folder.h"
 

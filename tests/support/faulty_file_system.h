@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/file_replacement.h"
+#include "machine/system/file_replacement.h"
 
 namespace prepay::testing {
 

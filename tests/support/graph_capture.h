@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/text_console.h"
 #include "graphs/graph_keeper.h"
+#include "machine/platform/headless_platform.h"
 #include "model/loan_plan.h"
-#include "platform/headless_platform.h"
-#include "shell/text_console.h"
 
 namespace prepay::testing {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/report_channel.h"
+#include "console/text_console.h"
+#include "machine/platform/headless_platform.h"
 #include "model/loan_plan.h"
-#include "platform/headless_platform.h"
-#include "shell/report_channel.h"
-#include "shell/text_console.h"
 #include "support/loan.h"
 #include "support/printout.h"
 #include "support/screen_text.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.h"
+#include "machine/screen/screen.h"
 
 namespace prepay::testing {
 

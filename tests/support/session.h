@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/driver.h"
-#include "platform/headless_platform.h"
+#include "machine/platform/headless_platform.h"
 
 namespace prepay::testing {
 

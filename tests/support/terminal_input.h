@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_platform.h"
-#include "platform/terminal_keys.h"
+#include "machine/platform/headless_platform.h"
+#include "machine/terminal/terminal_keys.h"
 
 namespace prepay::testing {
 

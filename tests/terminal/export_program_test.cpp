@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/helper_program.h"
+#include "machine/system/helper_program.h"
 #include "terminal/pty_terminal.h"
 
 namespace prepay::testing {

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "machine/screen/cp437.h"
 
 extern char** environ;
 
@@ -334,6 +334,16 @@ std::string PtyTerminal::ErrorOutput() const {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+long PtyTerminal::ContextSwitches() const {
+  std::ifstream status("/proc/" + std::to_string(program_) + "/status");
+  long switches = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.find("ctxt_switches:") != std::string::npos)
+      switches += std::stol(line.substr(line.find(':') + 1));
+  }
+  return switches;
 }
 
 double PtyTerminal::CpuSeconds() const {

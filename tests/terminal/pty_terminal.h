@@ -78,6 +78,9 @@ class PtyTerminal {
   int WaitForExit(double seconds = 15);
   // Processor seconds the program has used so far (user and system).
   double CpuSeconds() const;
+  // How often the program has been switched out (woken, it ran and slept
+  // again, or was preempted) so far.
+  long ContextSwitches() const;
   bool Stopped() const;
   void Signal(int number) const;
 

@@ -67,6 +67,41 @@ TEST(TerminalSession, TheTitleWaitsIdleWithAKeyTyped) {
   ASSERT_TRUE(terminal.WaitForRow(1, "Mortgage Input Screen")) << Dump(terminal);
 }
 
+// Switches the program made while the terminal sat still for `seconds`,
+// counted once what the last keys did has been drawn.
+long SwitchesWhileIdle(PtyTerminal& terminal, double seconds) {
+  terminal.ReadFor(0.3);
+  const long before = terminal.ContextSwitches();
+  terminal.ReadFor(seconds);
+  return terminal.ContextSwitches() - before;
+}
+
+// Every wait for a key sleeps until something happens: no wake-up at the
+// input screen, the menu, a report's pause, a graph or a help page. A signal
+// still ends such a wait at once.
+TEST(TerminalSession, EveryWaitForAKeySleepsUntilSomethingHappens) {
+  PtyTerminal terminal;
+  ASSERT_NO_FATAL_FAILURE(PassTitle(terminal));
+  EXPECT_EQ(SwitchesWhileIdle(terminal, 0.5), 0) << "input screen";
+  terminal.Press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  EXPECT_EQ(SwitchesWhileIdle(terminal, 0.5), 0) << "help page";
+  terminal.Type(" " + ReferenceKeys(12));
+  ASSERT_TRUE(WaitForText(terminal, "Enter Option Number")) << Dump(terminal);
+  EXPECT_EQ(SwitchesWhileIdle(terminal, 0.5), 0) << "menu";
+  terminal.Type("4\nS\n");
+  ASSERT_TRUE(WaitForText(terminal, "73,433.17")) << Dump(terminal);
+  EXPECT_EQ(SwitchesWhileIdle(terminal, 0.5), 0) << "report's pause";
+  while (!ScreenHas(terminal, "Enter Option Number")) {
+    terminal.Type(" ");
+    terminal.ReadFor(0.2);
+  }
+  terminal.Type("3\n");
+  ASSERT_TRUE(terminal.WaitForRow(1, "Home Equity")) << Dump(terminal);
+  EXPECT_EQ(SwitchesWhileIdle(terminal, 0.5), 0) << "graph";
+  terminal.Signal(SIGTERM);
+  EXPECT_EQ(terminal.WaitForExit(1), 128 + SIGTERM);
+}
+
 // The terminal's answer to the graphics queries may come late, at any screen:
 // it is never read as keys. Two sessions given the same keys, one with the
 // answer sent at the title, inside a field and at the menu, look the same.

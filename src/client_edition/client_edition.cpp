@@ -1,0 +1,78 @@
+#include "client_edition/client_edition.h"
+
+#include <cairo-pdf.h>
+
+#include "client_edition/client_edition_layout.h"
+#include "export/pdf_document.h"
+
+namespace prepay {
+namespace {
+
+using edition::EditionPage;
+using edition::PageGeometry;
+using edition::Typesetter;
+
+// The running head and foot of every page but the cover.
+void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page, int number,
+               int count) {
+  edition::TextStyle small{7.5};
+  small.red = small.green = small.blue = 0.40;
+  set.Line(f.client, small, page.margin, page.headerBaseline, edition::Align::Left);
+  set.Line("Personal Optional Payment Plan", small, page.right(), page.headerBaseline,
+           edition::Align::Right);
+  edition::HorizontalRule(set.cr(), page.margin, page.right(), page.headerBaseline + 6, 0.5,
+                          edition::kRule);
+  edition::HorizontalRule(set.cr(), page.margin, page.right(), page.footerBaseline - 12, 0.5,
+                          edition::kRule);
+  std::string prepared = "Prepared " + f.prepared;
+  if (f.adviser.firm)
+    prepared += " by " + *f.adviser.firm;
+  else if (f.adviser.adviser)
+    prepared += " by " + *f.adviser.adviser;
+  set.Line(prepared, small, page.margin, page.footerBaseline, edition::Align::Left);
+  set.Line("Page " + std::to_string(number) + " of " + std::to_string(count), small, page.right(),
+           page.footerBaseline, edition::Align::Right);
+}
+
+}  // namespace
+
+Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& options) {
+  const PageSize size = PaperSize(options.paper);
+  const PageGeometry page = edition::GeometryFor(size.width, size.height);
+  PdfMetadata metadata{"Personal Optional Payment Plan for " + f.client, std::nullopt,
+                       "mortgage, prepayment, amortization, optional payment plan"};
+  if (f.adviser.adviser || f.adviser.firm)
+    metadata.author = f.adviser.adviser.value_or(*f.adviser.firm);
+  return DrawPdf(options, metadata, [&](cairo_surface_t* surface, cairo_t* cr) {
+    Typesetter set(cr);
+    std::vector<EditionPage> pages;
+    const auto add = [&pages](std::vector<EditionPage> part) {
+      for (EditionPage& p : part) pages.push_back(std::move(p));
+    };
+    add(edition::CoverPages(f, page));
+    add(edition::GlancePages(f, page));
+    add(edition::ExplanationPages(f, page, set));
+    add(edition::StrategyPages(f, page));
+    add(edition::ChartPages(f, page));
+    add(edition::AnnualTablePages(f, page));
+    add(edition::MonthTablePages(f, page));
+    add(edition::SchedulePages(f, page));
+
+    const int count = static_cast<int>(pages.size());
+    for (int number = 1; number <= count; ++number) {
+      const EditionPage& p = pages[static_cast<std::size_t>(number - 1)];
+      p.draw(set);
+      if (number > 1)
+        DrawFrame(set, f, page, number, count);
+      if (!p.bookmark.empty()) {
+        const std::string link = "page=" + std::to_string(number);
+        cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, p.bookmark.c_str(),
+                                      link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
+      }
+      set.FinishPage();
+      cairo_show_page(cr);
+    }
+  });
+}
+
+}  // namespace prepay

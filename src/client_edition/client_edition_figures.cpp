@@ -1,0 +1,380 @@
+#include "client_edition/client_edition_figures.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+
+#include "compute/loan_rules.h"
+#include "compute/schedule_builder.h"
+#include "compute/strategy_comparison.h"
+#include "export/plan_figures.h"
+#include "model/picture_formatter.h"
+#include "reports/explanation_report.h"
+
+namespace prepay {
+namespace {
+
+CalendarMonth MonthOf(const PaymentDate& date) {
+  return {date.Year, date.Month};
+}
+
+std::string Grouped(double amount, bool dollar) {
+  const double cents = Cents(amount);
+  std::array<char, 64> digits{};
+  std::snprintf(digits.data(), digits.size(), "%.2f", std::fabs(cents));
+  std::string whole = digits.data();
+  const std::string decimals = whole.substr(whole.size() - 3);
+  whole.erase(whole.size() - 3);
+  // One character, not a string: GCC 12 at -O3 warns falsely on the string form.
+  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+    whole.insert(static_cast<std::size_t>(at), 1, ',');
+  return std::string(cents < 0 ? "-" : "") + (dollar ? "$" : "") + whole + decimals;
+}
+
+// Typewriter habits set as type: one space between words and after a
+// sentence, dashes and curly quotes.
+std::string Typeset(const std::string& text) {
+  std::string out;
+  bool space = false;
+  for (const char c : text) {
+    if (c == ' ') {
+      space = !out.empty();
+      continue;
+    }
+    if (space)
+      out += ' ';
+    space = false;
+    out += c;
+  }
+  out = std::regex_replace(out, std::regex(" -- "), " \u2013 ");
+  std::string quoted;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '"') {
+      const bool opening = i == 0 || out[i - 1] == ' ' || out[i - 1] == '(';
+      quoted += opening ? "\u201C" : "\u201D";
+    } else {
+      quoted += out[i];
+    }
+  }
+  return quoted;
+}
+
+// The explanation's lines gathered into blocks: a blank line ends a block,
+// an indented line alone is a heading, numbered lines are list items and
+// indented quotations stay together.
+class ProseGatherer final : public ExplanationWriter {
+ public:
+  void Text(std::string_view text) override { line_ += text; }
+  void Pictured(std::string_view picture, double value) override {
+    const std::optional<PictureField> field = FindField(picture, 0);
+    if (!field) {
+      line_ += picture;
+      return;
+    }
+    line_ += picture.substr(0, field->begin);
+    // The field's blanks stood between a word and its amount.
+    if (!line_.empty() && line_.back() != ' ' && line_.back() != '(')
+      line_ += ' ';
+    line_ += Grouped(value, field->dollar);
+    line_ += picture.substr(field->end);
+  }
+  void EndLine() override {
+    Take(line_);
+    line_.clear();
+  }
+  void Pause() override {}
+  void EndPage() override { Close(); }
+
+  std::vector<ProseBlock> Blocks() {
+    if (!line_.empty())
+      EndLine();
+    Close();
+    return std::move(blocks_);
+  }
+
+ private:
+  void Take(const std::string& line) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos) {
+      Close();
+      return;
+    }
+    static const std::regex numbered(R"(^\s*(\d+[.)])\s+(.*)$)");
+    std::smatch parts;
+    if (std::regex_match(line, parts, numbered)) {
+      Close();
+      open_ = {ProseBlock::Kind::ListItem, parts[1], parts[2]};
+      return;
+    }
+    if (!open_) {
+      ProseBlock::Kind kind = ProseBlock::Kind::Paragraph;
+      if (line[indent] == '"' && indent >= 2)
+        kind = ProseBlock::Kind::Quote;
+      else if (indent >= 10 && line.back() != ':')
+        kind = ProseBlock::Kind::Heading;
+      open_ = ProseBlock{kind, "", line};
+      return;
+    }
+    open_->text += " " + line;
+  }
+
+  void Close() {
+    if (!open_)
+      return;
+    open_->text = Typeset(open_->text);
+    blocks_.push_back(std::move(*open_));
+    open_.reset();
+  }
+
+  std::string line_;
+  std::optional<ProseBlock> open_;
+  std::vector<ProseBlock> blocks_;
+};
+
+// The lump sums as entered: the same months the JSON export lists.
+std::vector<LumpSum> EnteredLumpSums(const LoanTerms& terms) {
+  return LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths);
+}
+
+std::vector<ScheduleMonth> MonthsOf(const LoanPlan& loan) {
+  std::set<int> lumpSumMonths;
+  for (const LumpSum& sum : EnteredLumpSums(loan.terms)) lumpSumMonths.insert(sum.month);
+  std::vector<ScheduleMonth> months;
+  double traditionalSoFar = 0;
+  double optionalSoFar = 0;
+  for (int month = 1; month <= loan.scheduleLength; ++month) {
+    const ScheduleRow& row = loan.schedule(month);
+    traditionalSoFar += row.TraditionalInterest;
+    optionalSoFar += row.OptionalInterest;
+    months.push_back({month, MonthOf(loan.paymentDates(month)), Cents(row.TraditionalPayment),
+                      Cents(row.TraditionalPrincipal), Cents(row.TraditionalInterest),
+                      Cents(row.TraditionalBalance), Cents(traditionalSoFar),
+                      Cents(row.OptionalPayment), Cents(row.OptionalPrincipal),
+                      Cents(row.OptionalInterest), Cents(row.OptionalBalance), Cents(optionalSoFar),
+                      lumpSumMonths.contains(month)});
+  }
+  return months;
+}
+
+// The annual tables' rows, as the balances and equity tables print them.
+std::vector<ScheduleYear> YearsOf(const LoanPlan& loan) {
+  const double start = loan.terms.outstandingBalance;
+  std::vector<ScheduleYear> years;
+  bool optionalShown = true;
+  for (int month = 12; month <= loan.scheduleLength; month += 12) {
+    const ScheduleRow& row = loan.schedule(month);
+    ScheduleYear year;
+    year.year = month / 12;
+    year.ends = MonthOf(loan.paymentDates(month));
+    year.traditionalBalance = Cents(row.TraditionalBalance);
+    year.traditionalEquity = Cents(start - row.TraditionalBalance);
+    if (optionalShown) {
+      year.optionalBalance = Cents(row.OptionalBalance);
+      year.optionalEquity = Cents(start - row.OptionalBalance);
+      year.advantage = Cents(row.TraditionalBalance - row.OptionalBalance);
+    }
+    if (row.OptionalBalance <= 0)
+      optionalShown = false;
+    years.push_back(year);
+  }
+  return years;
+}
+
+AmortizationPlanFigures ScheduleOf(const LoanPlan& loan, bool traditional) {
+  AmortizationPlanFigures plan{traditional ? "Traditional" : "Optional", {}, 0, 0};
+  double principal = 0;
+  double interest = 0;
+  for (int month = 1; month <= loan.scheduleLength; ++month) {
+    const ScheduleRow& row = loan.schedule(month);
+    const double payment = traditional ? row.TraditionalPayment : row.OptionalPayment;
+    if (payment <= 0)
+      break;
+    const PaymentDate& date = loan.paymentDates(month);
+    if (plan.years.empty() || plan.years.back().calendarYear != date.Year)
+      plan.years.push_back({date.Year, {}, 0, 0});
+    AmortizationYear& year = plan.years.back();
+    const double monthPrincipal = traditional ? row.TraditionalPrincipal : row.OptionalPrincipal;
+    const double monthInterest = traditional ? row.TraditionalInterest : row.OptionalInterest;
+    year.lines.push_back({month, MonthOf(date), Cents(payment), Cents(monthPrincipal),
+                          Cents(monthInterest),
+                          Cents(traditional ? row.TraditionalBalance : row.OptionalBalance)});
+    year.principal += monthPrincipal;
+    year.interest += monthInterest;
+    principal += monthPrincipal;
+    interest += monthInterest;
+  }
+  for (AmortizationYear& year : plan.years) {
+    year.principal = Cents(year.principal);
+    year.interest = Cents(year.interest);
+  }
+  plan.principal = Cents(principal);
+  plan.interest = Cents(interest);
+  return plan;
+}
+
+std::optional<CalendarMonth> PayoffOf(const LoanPlan& loan, int month) {
+  if (month < 1)
+    return std::nullopt;
+  return MonthOf(loan.paymentDates(month));
+}
+
+constexpr std::array<const char*, 13> kMonthNames = {
+    "",     "January", "February",  "March",   "April",    "May",     "June",
+    "July", "August",  "September", "October", "November", "December"};
+
+// "A 13th payment each March", "Save $90,000 of interest": the strategies
+// named for the home owner.
+std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
+  const StrategyGoals& goals = loan.terms.strategyGoals;
+  switch (row.strategy) {
+    case Strategy::Current:
+      return "Your plan";
+    case Strategy::None:
+      return "No extra payments";
+    case Strategy::OneTwelfth:
+      return "One twelfth more each month";
+    case Strategy::Thirteenth:
+      return std::string("A 13th payment each ") +
+             kMonthNames[static_cast<std::size_t>(
+                 goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth))];
+    case Strategy::Biweekly:
+      return "Every two weeks";
+    case Strategy::TargetPayoff: {
+      const std::chrono::year_month target = goals.targetPayoff.value_or(std::chrono::year_month{});
+      return "Mortgage-free by " + ShortMonth({static_cast<int>(target.year()),
+                                               static_cast<int>(unsigned(target.month()))});
+    }
+    case Strategy::TargetSaving: {
+      std::string saving = Dollars(goals.targetSaving.value_or(0));
+      if (saving.ends_with(".00"))
+        saving.erase(saving.size() - 3);
+      return "Save " + saving + " of interest";
+    }
+    case Strategy::Recast:
+      return "Recast the loan";
+    case Strategy::KeepPayment:
+      return "Keep the payment";
+  }
+  return "";
+}
+
+// The comparison's rows, from the same source as the JSON export's, each
+// with the balances of its own schedule.
+std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmentRate) {
+  std::vector<StrategyFigures> strategies;
+  for (const StrategyRow& row : CompareStrategies(loan, loan.terms.strategyGoals, investmentRate)) {
+    // The recast has a section of its own.
+    if (row.recast)
+      continue;
+    StrategyFigures s;
+    s.name = StrategyTitle(row, loan);
+    s.reachable = row.reachable;
+    if (row.levelExtra)
+      s.levelExtra = *row.levelExtra;
+    if (row.reachable) {
+      const BuiltStrategy& built = row.built;
+      s.totalExtra = Cents(built.totalExtra);
+      s.payoff = MonthOf(built.payoffDate);
+      s.yearsEarlier = built.yearsEarlier;
+      s.monthsEarlier = built.monthsEarlier;
+      s.interestSaved = Cents(built.interestSaved);
+      s.presentValue = Cents(built.presentValue);
+      // As the summary shows it, two places.
+      if (built.equivalentRateOfReturn)
+        s.equivalentRateOfReturn =
+            std::strtod(Picture("#####.##", *built.equivalentRateOfReturn).c_str(), nullptr);
+      const Result<LoanPlan> plan =
+          ScheduleBuilder(TermsWithStrategy(loan.terms, row), loan.monthlyPayment);
+      if (plan) {
+        for (int month = 1; month <= plan->optionalPayoffMonth; ++month)
+          s.balances.push_back(Cents(plan->schedule(month).OptionalBalance));
+      }
+    }
+    strategies.push_back(std::move(s));
+  }
+  return strategies;
+}
+
+}  // namespace
+
+std::string ShortMonth(const CalendarMonth& date) {
+  if (date.month < 1 || date.month > 12)
+    return "";
+  return std::string(kMonthNames[static_cast<std::size_t>(date.month)]).substr(0, 3) + " " +
+         std::to_string(date.year);
+}
+
+std::string LongMonth(const CalendarMonth& date) {
+  if (date.month < 1 || date.month > 12)
+    return "";
+  return std::string(kMonthNames[static_cast<std::size_t>(date.month)]) + " " +
+         std::to_string(date.year);
+}
+
+std::string Dollars(double amount) {
+  return Grouped(amount, true);
+}
+
+std::string Amount(double amount) {
+  return Grouped(amount, false);
+}
+
+std::string Percent(double rate, int decimals) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.*f", decimals, rate);
+  std::string out = text.data();
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.')
+    out.pop_back();
+  return (out == "-0" ? "0" : out) + " percent";
+}
+
+ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
+                                            const PlanChoices& choices, const std::string& prepared,
+                                            const AdviserDetails& adviser) {
+  const LoanTerms& terms = loan.terms;
+  ClientEditionFigures f;
+  f.client = terms.clientName;
+  f.address = terms.streetAddress;
+  f.prepared = prepared;
+  f.adviser = adviser;
+  f.outstandingBalance = Cents(terms.outstandingBalance);
+  f.mortgageRate = terms.interestRate;
+  f.levelPayment = Cents(loan.monthlyPayment);
+  f.firstPayment = {terms.entryYear, terms.entryMonth};
+  f.traditionalPayoff = PayoffOf(loan, loan.traditionalPayoffMonth);
+  f.optionalPayoff = PayoffOf(loan, loan.optionalPayoffMonth);
+  f.traditionalPayments = loan.traditionalPayoffMonth;
+  f.optionalPayments = loan.optionalPayoffMonth;
+  f.yearsEarlier = savings.yearsEarlier;
+  f.monthsEarlier = savings.monthsEarlier;
+  f.traditionalInterest = Cents(loan.totalTraditionalInterest);
+  f.optionalInterest = Cents(loan.totalOptionalInterest);
+  f.interestSaved = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
+  f.totalExtra = Cents(loan.totalOptionalExtra);
+  f.monthlyExtra = terms.optionalExtraPayment;
+  f.lumpSums = static_cast<int>(EnteredLumpSums(terms).size());
+  f.investmentRate = choices.investmentRate;
+  f.freedMonths = savings.monthsRemainingAtOptionalPayoff;
+  f.totalAvailable = Cents(savings.totalAvailable);
+  f.presentValue = Cents(savings.presentValue);
+  f.equivalentRateOfReturn = savings.equivalentRateOfReturn;
+  f.traditionalBalanceAtOptionalPayoff = Cents(loan.traditionalBalanceAtOptionalPayoff);
+
+  ProseGatherer prose;
+  WriteExplanation(prose, loan);
+  f.explanation = prose.Blocks();
+  f.months = MonthsOf(loan);
+  f.years = YearsOf(loan);
+  if (choices.plans != SchedulePlans::Optional)
+    f.schedules.push_back(ScheduleOf(loan, true));
+  if (choices.plans != SchedulePlans::Traditional)
+    f.schedules.push_back(ScheduleOf(loan, false));
+  f.strategies = StrategiesOf(loan, choices.investmentRate);
+  return f;
+}
+
+}  // namespace prepay

@@ -1,0 +1,238 @@
+#include "client_edition/client_edition_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace prepay::edition {
+
+PageGeometry GeometryFor(double width, double height) {
+  PageGeometry page;
+  page.width = width;
+  page.height = height;
+  page.margin = 60;
+  page.headerBaseline = 42;
+  page.bodyTop = 80;
+  page.footerBaseline = height - 34;
+  page.bodyBottom = height - 62;
+  return page;
+}
+
+Typesetter::Typesetter(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {
+  // Metrics unhinted, so that a page measures the same at any resolution.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  PangoContext* context = pango_layout_get_context(layout_);
+  pango_cairo_context_set_font_options(context, options);
+  // Print positions glyphs exactly; whole points would show in the spacing.
+  pango_context_set_round_glyph_positions(context, FALSE);
+  cairo_font_options_destroy(options);
+  pango_layout_context_changed(layout_);
+  pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+  pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1,liga=0,clig=0"));
+  pango_layout_set_attributes(layout_, attributes);
+  pango_attr_list_unref(attributes);
+  for (int i = 0; i < 4; ++i) {
+    fonts_[i] = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_weight(fonts_[i],
+                                      (i & 1) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(fonts_[i],
+                                     (i & 2) != 0 ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
+  }
+}
+
+Typesetter::~Typesetter() {
+  for (auto& [text, shaped] : shaped_) {
+    for (PlacedGlyphs& run : shaped.runs) cairo_scaled_font_destroy(run.font);
+  }
+  for (PangoFontDescription* font : fonts_) pango_font_description_free(font);
+  g_object_unref(layout_);
+}
+
+PangoLayout* Typesetter::Prepared(const std::string& text, const TextStyle& style, double width) {
+  PangoFontDescription* font = fonts_[(style.bold ? 1 : 0) + (style.italic ? 2 : 0)];
+  pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
+  pango_layout_set_font_description(layout_, font);
+  pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
+  pango_layout_set_spacing(layout_, static_cast<int>(style.size * 0.35 * PANGO_SCALE));
+  pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
+  return layout_;
+}
+
+double Typesetter::Measure(const std::string& text, const TextStyle& style, double width) {
+  return Shaped(text, style, width, Align::Left).height;
+}
+
+double Typesetter::Advance(const std::string& text, const TextStyle& style) {
+  return Shaped(text, style, 0, Align::Left).width;
+}
+
+double Typesetter::Show(const std::string& text, const TextStyle& style, double x, double y,
+                        double width, Align align) {
+  const ShapedText& shaped = Shaped(text, style, width, align);
+  Place(shaped, style, x, y);
+  return shaped.height;
+}
+
+void Typesetter::Line(const std::string& text, const TextStyle& style, double x, double baseline,
+                      Align align) {
+  const ShapedText& shaped = Shaped(text, style, 0, Align::Left);
+  const double left = align == Align::Left     ? x
+                      : align == Align::Centre ? x - shaped.width / 2
+                                               : x - shaped.width;
+  Place(shaped, style, left, baseline - shaped.baseline);
+}
+
+const Typesetter::ShapedText& Typesetter::Shaped(const std::string& text, const TextStyle& style,
+                                                 double width, Align align) {
+  // The style in whole hundredths of a point: keys built for every cell.
+  const int shape[] = {static_cast<int>(style.size * 100), style.bold, style.italic,
+                       static_cast<int>(width * 100), static_cast<int>(align)};
+  std::string key(reinterpret_cast<const char*>(shape), sizeof shape);
+  key += text;
+  if (const auto known = shaped_.find(key); known != shaped_.end())
+    return known->second;
+  // Figures and dates are many and seldom the same: a line is set from its
+  // words and a figure from its characters, none of which kern together.
+  const bool line = width <= 0 && text.size() > 1;
+  const bool composed = line && (text.find(' ') != std::string::npos ||
+                                 text.find_first_not_of("0123456789,.-$") == std::string::npos);
+  return shaped_
+      .emplace(std::move(key), composed ? Composed(text, style) : Laid(text, style, width, align))
+      .first->second;
+}
+
+Typesetter::ShapedText Typesetter::Laid(const std::string& text, const TextStyle& style,
+                                        double width, Align align) {
+  PangoLayout* layout = Prepared(text, style, width);
+  pango_layout_set_alignment(layout, align == Align::Left     ? PANGO_ALIGN_LEFT
+                                     : align == Align::Centre ? PANGO_ALIGN_CENTER
+                                                              : PANGO_ALIGN_RIGHT);
+  ShapedText shaped;
+  int w = 0;
+  int h = 0;
+  pango_layout_get_size(layout, &w, &h);
+  shaped.width = static_cast<double>(w) / PANGO_SCALE;
+  shaped.height = static_cast<double>(h) / PANGO_SCALE;
+  shaped.baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+    if (run == nullptr)
+      continue;
+    PangoRectangle logical;
+    pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+    const double baseline = static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+    cairo_scaled_font_t* font =
+        pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+    auto placed = std::find_if(shaped.runs.begin(), shaped.runs.end(),
+                               [&](const PlacedGlyphs& p) { return p.font == font; });
+    if (placed == shaped.runs.end())
+      placed = shaped.runs.insert(shaped.runs.end(), {cairo_scaled_font_reference(font), {}});
+    double x = static_cast<double>(logical.x) / PANGO_SCALE;
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+      if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && glyph.glyph != PANGO_GLYPH_EMPTY) {
+        placed->glyphs.push_back(
+            {glyph.glyph, x + static_cast<double>(glyph.geometry.x_offset) / PANGO_SCALE,
+             baseline + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE});
+      }
+      x += static_cast<double>(glyph.geometry.width) / PANGO_SCALE;
+    }
+  } while (pango_layout_iter_next_run(iter));
+  pango_layout_iter_free(iter);
+  pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+  return shaped;
+}
+
+Typesetter::ShapedText Typesetter::Composed(const std::string& text, const TextStyle& style) {
+  std::vector<std::string> parts;
+  if (text.find(' ') != std::string::npos) {
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t space = std::min(text.find(' ', start), text.size());
+      if (space > start)
+        parts.push_back(text.substr(start, space - start));
+      if (space < text.size())
+        parts.emplace_back(" ");
+      start = space + 1;
+    }
+  } else {
+    for (const char c : text) parts.emplace_back(1, c);
+  }
+  ShapedText shaped;
+  for (const std::string& part : parts) {
+    const ShapedText& one = Shaped(part, style, 0, Align::Left);
+    shaped.height = one.height;
+    shaped.baseline = one.baseline;
+    for (const PlacedGlyphs& run : one.runs) {
+      auto placed = std::find_if(shaped.runs.begin(), shaped.runs.end(),
+                                 [&](const PlacedGlyphs& p) { return p.font == run.font; });
+      if (placed == shaped.runs.end())
+        placed = shaped.runs.insert(shaped.runs.end(), {cairo_scaled_font_reference(run.font), {}});
+      for (const cairo_glyph_t& glyph : run.glyphs)
+        placed->glyphs.push_back({glyph.index, shaped.width + glyph.x, glyph.y});
+    }
+    shaped.width += one.width;
+  }
+  return shaped;
+}
+
+void Typesetter::Place(const ShapedText& shaped, const TextStyle& style, double left, double top) {
+  for (const PlacedGlyphs& run : shaped.runs) {
+    auto batch = std::find_if(batches_.begin(), batches_.end(), [&](const GlyphBatch& b) {
+      return b.font == run.font && b.red == style.red && b.green == style.green &&
+             b.blue == style.blue;
+    });
+    if (batch == batches_.end())
+      batch = batches_.insert(batches_.end(), {run.font, style.red, style.green, style.blue, {}});
+    for (const cairo_glyph_t& glyph : run.glyphs)
+      batch->glyphs.push_back({glyph.index, left + glyph.x, top + glyph.y});
+  }
+}
+
+void Typesetter::FinishPage() {
+  cairo_save(cr_);
+  for (const GlyphBatch& batch : batches_) {
+    if (batch.glyphs.empty())
+      continue;
+    cairo_set_scaled_font(cr_, batch.font);
+    cairo_set_source_rgb(cr_, batch.red, batch.green, batch.blue);
+    cairo_show_glyphs(cr_, batch.glyphs.data(), static_cast<int>(batch.glyphs.size()));
+  }
+  cairo_restore(cr_);
+  batches_.clear();
+}
+
+void SetColour(cairo_t* cr, const double (&rgb)[3]) {
+  cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+}
+
+void HorizontalRule(cairo_t* cr, double x1, double x2, double y, double width,
+                    const double (&rgb)[3]) {
+  SetColour(cr, rgb);
+  cairo_set_line_width(cr, width);
+  cairo_move_to(cr, x1, y);
+  cairo_line_to(cr, x2, y);
+  cairo_stroke(cr);
+}
+
+double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& title,
+                 const std::string& subtitle) {
+  TextStyle heading{17, true};
+  heading.red = kAccent[0];
+  heading.green = kAccent[1];
+  heading.blue = kAccent[2];
+  double y = page.bodyTop;
+  y += set.Show(title, heading, page.margin, y, page.textWidth());
+  if (!subtitle.empty()) {
+    TextStyle small{9.5};
+    small.red = small.green = small.blue = 0.35;
+    y += 3;
+    y += set.Show(subtitle, small, page.margin, y, page.textWidth());
+  }
+  return y + 16;
+}
+
+}  // namespace prepay::edition

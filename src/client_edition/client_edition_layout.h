@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "client_edition/client_edition_figures.h"
+
+namespace prepay::edition {
+
+// The page and its type: equal margins left and right, one text face.
+struct PageGeometry {
+  double width = 612;
+  double height = 792;
+  double margin = 60;  // left, right and top
+  double headerBaseline = 40;
+  double bodyTop = 78;
+  double bodyBottom = 732;  // above the footer
+  double footerBaseline = 762;
+  double textWidth() const { return width - 2 * margin; }
+  double right() const { return width - margin; }
+};
+
+PageGeometry GeometryFor(double width, double height);
+
+enum class Align { Left, Centre, Right };
+
+struct TextStyle {
+  double size = 10;
+  bool bold = false;
+  bool italic = false;
+  double red = 0.13, green = 0.13, blue = 0.13;
+};
+
+// The document's colours: the two plans stay apart in greyscale too.
+inline constexpr double kInk[] = {0.13, 0.13, 0.13};
+inline constexpr double kTraditional[] = {0.10, 0.22, 0.45};  // dark blue, solid
+inline constexpr double kOptional[] = {0.91, 0.55, 0.12};     // orange, dashed
+inline constexpr double kAccent[] = {0.10, 0.22, 0.45};
+inline constexpr double kRule[] = {0.70, 0.72, 0.76};
+inline constexpr double kShade[] = {0.94, 0.95, 0.97};
+
+// Text set with pango on one cairo context: wrapped at word boundaries,
+// never hyphenated, digits of equal width.
+class Typesetter {
+ public:
+  explicit Typesetter(cairo_t* cr);
+  ~Typesetter();
+  Typesetter(const Typesetter&) = delete;
+  Typesetter& operator=(const Typesetter&) = delete;
+
+  cairo_t* cr() const { return cr_; }
+  // The height the text takes set in `width` (a paragraph when width > 0,
+  // else one line).
+  double Measure(const std::string& text, const TextStyle& style, double width);
+  // Sets the text with its top at y; returns its height.
+  double Show(const std::string& text, const TextStyle& style, double x, double y, double width,
+              Align align = Align::Left);
+  // One line whose baseline is at y, aligned on x (its left, centre or right).
+  // Drawn with the page's other lines when the page is finished.
+  void Line(const std::string& text, const TextStyle& style, double x, double baseline,
+            Align align);
+  double Advance(const std::string& text, const TextStyle& style);
+  // Draws the lines set on the page so far.
+  void FinishPage();
+
+ private:
+  struct PlacedGlyphs {
+    cairo_scaled_font_t* font;  // referenced
+    std::vector<cairo_glyph_t> glyphs;
+  };
+  // Text laid out once: its glyphs from its top left corner, by font.
+  struct ShapedText {
+    std::vector<PlacedGlyphs> runs;
+    double width = 0;
+    double height = 0;
+    double baseline = 0;  // of the first line, from the top
+  };
+  // The page's glyphs of one font and colour, drawn in one call: the PDF
+  // surface pays for every call.
+  struct GlyphBatch {
+    cairo_scaled_font_t* font;
+    double red, green, blue;
+    std::vector<cairo_glyph_t> glyphs;
+  };
+  PangoLayout* Prepared(const std::string& text, const TextStyle& style, double width);
+  const ShapedText& Shaped(const std::string& text, const TextStyle& style, double width,
+                           Align align);
+  ShapedText Laid(const std::string& text, const TextStyle& style, double width, Align align);
+  ShapedText Composed(const std::string& text, const TextStyle& style);
+  void Place(const ShapedText& shaped, const TextStyle& style, double left, double top);
+  cairo_t* cr_;
+  std::unordered_map<std::string, ShapedText> shaped_;
+  std::vector<GlyphBatch> batches_;
+  PangoLayout* layout_;
+  PangoFontDescription* fonts_[4];
+};
+
+void SetColour(cairo_t* cr, const double (&rgb)[3]);
+void HorizontalRule(cairo_t* cr, double x1, double x2, double y, double width,
+                    const double (&rgb)[3]);
+
+// A table's column: its share of the text width, its heading and a heading
+// over the columns of the same group.
+struct Column {
+  std::string group;
+  std::string heading;
+  double share;
+  Align align = Align::Right;
+};
+
+struct TableRow {
+  enum class Kind { Plain, Subtotal, Total };
+  std::vector<std::string> cells;
+  Kind kind = Kind::Plain;
+  bool marked = false;  // tinted
+};
+
+// A table that fits where it is drawn, headings and rows, across the text
+// width from `top`, its cells set in `size` points; returns the y below its
+// closing rule.
+double DrawTable(Typesetter& set, const PageGeometry& page, std::vector<Column> columns,
+                 std::vector<TableRow> rows, double top, double size);
+
+// One page of the document, drawn when its number and the total are known.
+struct EditionPage {
+  std::function<void(Typesetter&)> draw;
+  std::string bookmark;  // a section starting on this page, else empty
+};
+
+// The pages of each part, in order.
+std::vector<EditionPage> CoverPages(const ClientEditionFigures& f, const PageGeometry& page);
+std::vector<EditionPage> GlancePages(const ClientEditionFigures& f, const PageGeometry& page);
+std::vector<EditionPage> ExplanationPages(const ClientEditionFigures& f, const PageGeometry& page,
+                                          Typesetter& measure);
+std::vector<EditionPage> StrategyPages(const ClientEditionFigures& f, const PageGeometry& page);
+std::vector<EditionPage> ChartPages(const ClientEditionFigures& f, const PageGeometry& page);
+std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const PageGeometry& page);
+std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const PageGeometry& page);
+std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const PageGeometry& page);
+
+// A page's title at the top of its body; returns the y below it.
+double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& title,
+                 const std::string& subtitle = "");
+
+// A chart of both plans month by month, drawn in the box: its title, money
+// and date axes, the two lines, the optional payoff and a legend.
+enum class ChartFigure { Balance, HomeEquity, CumulativeInterest };
+void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figure, double x,
+               double y, double width, double height);
+
+// The balance of each way to pay off early, one line a way, with a legend.
+void DrawStrategyChart(Typesetter& set, const ClientEditionFigures& f, double x, double y,
+                       double width, double height);
+
+}  // namespace prepay::edition

@@ -1,0 +1,67 @@
+#include "compute/recast.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compute/payment_solver.h"
+#include "model/numeric.h"
+
+namespace prepay {
+
+int ScheduleMonthOf(const LoanTerms& terms, std::chrono::year_month month) {
+  const std::chrono::year_month next{std::chrono::year(terms.entryYear),
+                                     std::chrono::month(static_cast<unsigned>(terms.entryMonth))};
+  return static_cast<int>((month - next).count()) + 1;
+}
+
+int RecastMonthsLeft(const LoanTerms& terms, int recastMonth) {
+  return terms.termMonths - terms.paymentsMade - recastMonth;
+}
+
+RecastCheck CheckRecast(const LoanPlan& plan, std::chrono::year_month month) {
+  const int recastMonth = ScheduleMonthOf(plan.terms, month);
+  if (recastMonth < 1 || recastMonth > plan.terms.termMonths - plan.terms.paymentsMade)
+    return RecastCheck::OutsidePlan;
+  if (recastMonth >= plan.optionalPayoffMonth)
+    return RecastCheck::AfterPayoff;
+  if (RecastMonthsLeft(plan.terms, recastMonth) < 1)
+    return RecastCheck::NoMonthLeft;
+  return RecastCheck::Accepted;
+}
+
+bool RecastFits(const LoanPlan& plan) {
+  const auto& month = plan.terms.recast.month;
+  return !month || CheckRecast(plan, *month) == RecastCheck::Accepted;
+}
+
+std::string_view RecastRefusal(RecastCheck check) {
+  switch (check) {
+    case RecastCheck::Accepted:
+      return "";
+    case RecastCheck::OutsidePlan:
+      return "is not a payment month of the plan";
+    case RecastCheck::AfterPayoff:
+      return "is not before the plan is paid off";
+    case RecastCheck::NoMonthLeft:
+      return "leaves no month of the term to pay";
+  }
+  return "";
+}
+
+double RecastPayment(const LoanTerms& terms, double balanceAfter, int recastMonth) {
+  LoanTerms remaining;
+  remaining.originalBalance = balanceAfter;
+  remaining.termMonths = static_cast<int16_t>(std::max(1, RecastMonthsLeft(terms, recastMonth)));
+  remaining.interestRate = terms.interestRate;
+  return LevelPayment(remaining);
+}
+
+std::optional<int16_t> FeePaybackMonths(double fee, double paymentDrop) {
+  const long long drop = std::llround(paymentDrop * 100);
+  if (drop <= 0)
+    return std::nullopt;
+  const long long feeCents = std::max(0LL, std::llround(fee * 100));
+  return StoreInt16(static_cast<double>((feeCents + drop - 1) / drop));
+}
+
+}  // namespace prepay

@@ -1,0 +1,450 @@
+#include "data_entry/enter_new_data.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "compute/balance_roll_forward.h"
+#include "compute/loan_computation.h"
+#include "compute/loan_rules.h"
+#include "compute/payment_solver.h"
+#include "compute/recast.h"
+#include "compute/refusal_messages.h"
+#include "data_entry/field_editor.h"
+#include "data_entry/input_screen_help.h"
+#include "data_entry/lump_sum_grid.h"
+#include "data_entry/message_line.h"
+#include "data_entry/mortgage_input_form.h"
+#include "data_entry/mortgage_input_screen.h"
+#include "data_entry/numeric_text.h"
+#include "machine/screen/cp437.h"
+#include "model/cents_display.h"
+#include "model/numeric.h"
+#include "model/picture_formatter.h"
+
+namespace prepay {
+namespace {
+
+// What one edit of a field gave.
+struct Entry {
+  std::string text;
+  bool empty = true;
+  bool numeric = false;
+  double value = 0;  // meaningful only when numeric
+};
+
+// One pass through the input screen, on the console and the terms it changes.
+class DataEntry {
+ public:
+  DataEntry(TextConsole& console, LoanTerms& terms, const LoanPlan& held)
+      : console_(console),
+        terms_(terms),
+        held_(held),
+        payment_(held.monthlyPayment),
+        tableTermMonths_(terms.termMonths) {}
+
+  LoanPlan Enter();
+
+ private:
+  Entry Edit(FormField field);
+  template <typename Value>
+  void Rewrite(FormField field, const Value& value);
+  void Message(std::string_view text) { ShowMessage(console_, text); }
+
+  void EnterOriginalBalance();
+  void EnterTerm();
+  void EnterInterestRate();
+  void EnterPaymentsMade();
+  void EnterOutstandingBalance();
+  void EnterMonth();
+  void EnterDay();
+  void EnterYear();
+  void EnterClientName();
+  void EnterStreetAddress();
+  void EnterExtraPayment();
+  void EnterLumpSumAnswer();
+  void EnterExtras();
+  void EnterBalanceDateNamesAndExtras();
+
+  TextConsole& console_;
+  LoanTerms& terms_;
+  const LoanPlan& held_;
+  // The level payment shown: the held plan's, until the rate solves it again.
+  double payment_;
+  // The term the month table was entered for: months past it hold no lump sums.
+  int16_t tableTermMonths_;
+};
+
+Entry DataEntry::Edit(FormField field) {
+  Entry entry;
+  entry.text = FieldEditor(console_, LayoutOf(field).field).text;
+  entry.empty = entry.text.empty();
+  entry.numeric = NumericTextCheck(entry.text);
+  if (entry.numeric)
+    entry.value = NumericTextValue(entry.text);
+  return entry;
+}
+
+// The fixed blanks after a rewritten value wipe only short leftovers; the
+// field's whole place is blanked first, so no digit of a longer old value or of
+// longer typed text stays beside the new one.
+template <typename Value>
+void DataEntry::Rewrite(FormField field, const Value& value) {
+  const FormFieldLayout& layout = LayoutOf(field);
+  const int row = layout.field.row;
+  console_.MoveCursor(row, layout.rewriteColumn);
+  console_.PrintSpaces(layout.field.lastColumn - layout.rewriteColumn + 1);
+  console_.MoveCursor(row, layout.rewriteColumn);
+  if constexpr (std::is_arithmetic_v<Value>) {
+    console_.PrintFree(value);
+  } else {
+    console_.PrintText(value);
+  }
+  console_.PrintSpaces(layout.blanksAfter);
+  if (layout.lineBreakAfter)
+    console_.LineBreak();
+}
+
+void DataEntry::EnterOriginalBalance() {
+  for (;;) {
+    const Entry entry = Edit(FormField::OriginalBalance);
+    if (!entry.numeric && terms_.originalBalance == 0) {
+      Message("Please enter a number indicating the original mortgage balance.");
+    }
+    if (entry.numeric && !OriginalBalanceAccepted(entry.value)) {
+      // The payment is solved from it: a loan needs something borrowed.
+      Message("Enter a balance greater than 0");
+      continue;
+    }
+    if (entry.numeric) {
+      terms_.originalBalance = entry.value;
+      break;
+    }
+    if (entry.empty && terms_.originalBalance > 0)
+      break;
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::OriginalBalance, terms_.originalBalance);
+}
+
+void DataEntry::EnterTerm() {
+  for (;;) {
+    const Entry entry = Edit(FormField::Term);
+    if (!entry.numeric && terms_.termMonths == 0) {
+      Message("Please enter the number of months your mortgage is for (360=30 years).");
+    }
+    if (entry.numeric && !TermAccepted(entry.value)) {
+      Message("Enter a term from 1 to " + std::to_string(kLongestTerm) + " months");
+      continue;
+    }
+    if (entry.numeric) {
+      const int16_t before = terms_.termMonths;
+      terms_.termMonths = StoreInt16(entry.value);
+      if (terms_.termMonths < before)
+        ClearExtrasAfterTerm(terms_);
+      break;
+    }
+    if (entry.empty && terms_.termMonths > 0)
+      break;
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::Term, terms_.termMonths);
+}
+
+void DataEntry::EnterInterestRate() {
+  for (;;) {
+    const Entry entry = Edit(FormField::InterestRate);
+    if (!entry.numeric && !entry.empty) {
+      Message("Enter a number indicating the interest rate of your mortgage (10.5 = 10.5%)");
+    }
+    if ((entry.empty && terms_.interestRate > 0) || entry.numeric) {
+      ClearMessageLine(console_);
+      if (!entry.empty)
+        terms_.interestRate = entry.value;
+      // A rate out of range stays stored, so an empty entry is refused again.
+      if (!InterestRateAccepted(terms_.interestRate)) {
+        Message("Enter a RATE between 1 and 20");
+        continue;
+      }
+      break;
+    }
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::InterestRate, terms_.interestRate);
+  payment_ = LevelPayment(terms_);
+  Rewrite(FormField::MonthlyPayment, payment_);
+}
+
+std::string PaymentsAboveTermMessage(int16_t termMonths) {
+  return Picture("The number of payments should be less than ###", termMonths);
+}
+
+void DataEntry::EnterPaymentsMade() {
+  bool typedCount = false;
+  for (;;) {
+    const Entry entry = Edit(FormField::PaymentsMade);
+    if (!entry.numeric) {
+      Message("Enter a number representing the number of payments you have already made.");
+    }
+    if (!entry.empty && !entry.numeric)
+      continue;
+    ClearMessageLine(console_);
+    // A count above the term stays stored, so an empty entry is tested again.
+    typedCount = entry.numeric;
+    const double count = entry.numeric ? entry.value : terms_.paymentsMade;
+    const PaymentsMadeCheck check = CheckPaymentsMade(count, terms_.termMonths);
+    if (check == PaymentsMadeCheck::BelowZero) {
+      Message("The number of payments cannot be below 0");
+      continue;
+    }
+    if (FitsInt16(count))
+      terms_.paymentsMade = StoreInt16(count);
+    if (check == PaymentsMadeCheck::AboveTerm) {
+      Message(PaymentsAboveTermMessage(terms_.termMonths));
+      continue;
+    }
+    break;
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::PaymentsMade, terms_.paymentsMade);
+  // Enter keeps the payments made, and with them a balance entered on its own
+  // (typed, or read from the client's file): it is not silently replaced.
+  if (typedCount || !terms_.outstandingBalanceEntered) {
+    terms_.outstandingBalance = RolledForwardBalance(terms_, payment_);
+    terms_.outstandingBalanceEntered = false;
+  }
+  Rewrite(FormField::OutstandingBalance, CentsFreeFormat(terms_.outstandingBalance));
+}
+
+std::string UnpaidBalanceMessage() {
+  return "The monthly payment does not pay off this balance within " +
+         std::to_string(MaxScheduleMonths) + " months";
+}
+
+void DataEntry::EnterOutstandingBalance() {
+  for (;;) {
+    const Entry entry = Edit(FormField::OutstandingBalance);
+    if (!entry.numeric && !entry.empty) {
+      Message("Enter a number representing the remaining balance of your mortgage loan.");
+      continue;
+    }
+    const double balance = entry.numeric ? entry.value : terms_.outstandingBalance;
+    if (!OutstandingBalanceAccepted(balance)) {
+      // A plan needs something still owed.
+      Message("Enter a balance greater than 0");
+      continue;
+    }
+    if (!LevelPaymentPaysOff(terms_, payment_, balance)) {
+      Message(UnpaidBalanceMessage());
+      continue;
+    }
+    if (entry.numeric)
+      terms_.outstandingBalanceEntered = balance != RolledForwardBalance(terms_, payment_);
+    terms_.outstandingBalance = balance;
+    break;
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::OutstandingBalance, CentsFreeFormat(terms_.outstandingBalance));
+}
+
+void DataEntry::EnterMonth() {
+  for (;;) {
+    const Entry entry = Edit(FormField::Month);
+    if (!entry.numeric && terms_.entryMonth == 0) {
+      Message("Enter a number representing the month of your next payment:  2 = Feburary");
+    }
+    if ((entry.empty && terms_.entryMonth > 0) || entry.numeric) {
+      ClearMessageLine(console_);
+      if (entry.numeric)
+        terms_.entryMonth = StoreInt16(entry.value);
+      if (!MonthAccepted(terms_.entryMonth)) {
+        Message("Enter a Month number from 1 to 12");
+        continue;
+      }
+      break;
+    }
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::Month, terms_.entryMonth);
+}
+
+void DataEntry::EnterDay() {
+  for (;;) {
+    const Entry entry = Edit(FormField::Day);
+    if (!entry.numeric && terms_.entryDay == 0) {
+      Message("Enter the day of the month your payment is due.");
+    }
+    if ((entry.empty && terms_.entryDay > 0) || entry.numeric) {
+      ClearMessageLine(console_);
+      if (entry.numeric)
+        terms_.entryDay = StoreInt16(entry.value);
+      if (!DayAccepted(terms_.entryDay)) {
+        Message("Enter the due date between 1 and 31");
+        continue;
+      }
+      break;
+    }
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::Day, terms_.entryDay);
+}
+
+std::string YearRangeMessage() {
+  return "Enter a year between " + std::to_string(kFirstPaymentYear) + " and " +
+         std::to_string(kLastPaymentYear);
+}
+
+void DataEntry::EnterYear() {
+  for (;;) {
+    const Entry entry = Edit(FormField::Year);
+    if (!entry.numeric && !entry.empty) {
+      Message("Enter the year in which you next payment is due.");
+    }
+    if (!entry.numeric && !(entry.empty && terms_.entryYear > 0))
+      continue;
+    const std::optional<int16_t> year =
+        AcceptedYear(entry.numeric ? entry.value : terms_.entryYear);
+    if (!year) {
+      Message(YearRangeMessage());
+      continue;
+    }
+    terms_.entryYear = *year;
+    break;
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::Year, terms_.entryYear);
+}
+
+// Names are kept as UTF-8 and typed and shown in the screen's code page.
+void DataEntry::EnterClientName() {
+  const Entry entry = Edit(FormField::ClientName);
+  if (!entry.empty)
+    terms_.clientName = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::ClientName, Utf8ToCp437(terms_.clientName));
+}
+
+void DataEntry::EnterStreetAddress() {
+  const Entry entry = Edit(FormField::StreetAddress);
+  if (!entry.empty)
+    terms_.streetAddress = Cp437ToUtf8(entry.text);
+  Rewrite(FormField::StreetAddress, Utf8ToCp437(terms_.streetAddress));
+}
+
+std::string LumpSumsKeptMessage(int months) {
+  return months == 1 ? std::string("1 lump-sum month kept its amount")
+                     : std::to_string(months) + " lump-sum months kept their amounts";
+}
+
+void DataEntry::EnterExtraPayment() {
+  int lumpSumsKept = 0;
+  for (;;) {
+    const Entry entry = Edit(FormField::ExtraPayment);
+    if (!entry.numeric && !entry.empty) {
+      Message("Enter the extra amount you want to pay each month");
+      continue;
+    }
+    if (entry.numeric && !WholeDollarsFit(entry.value)) {
+      Message(kExtraAmountRefused);
+      continue;
+    }
+    // Only a typed amount changes the month table: Enter keeps the amount and
+    // every lump sum set with it, and a new amount keeps the lump sums too.
+    if (entry.numeric)
+      lumpSumsKept = ChangeExtraPayment(terms_, entry.value, tableTermMonths_);
+    break;
+  }
+  ClearMessageLine(console_);
+  Rewrite(FormField::ExtraPayment, terms_.optionalExtraPayment);
+  if (lumpSumsKept > 0)
+    Message(LumpSumsKeptMessage(lumpSumsKept));
+}
+
+// "y" and "n" stand for Y and N; no other folding, so a word such as yes is refused.
+std::string FoldedAnswer(const std::string& typed) {
+  if (typed == "y")
+    return "Y";
+  if (typed == "n")
+    return "N";
+  return typed;
+}
+
+void DataEntry::EnterLumpSumAnswer() {
+  do {
+    const std::string answer = FoldedAnswer(Edit(FormField::LumpSumAnswer).text);
+    if (!answer.empty()) {
+      terms_.lumpSumAnswer = answer;
+      if (answer != "Y" && answer != "N") {
+        Message("Will you be entering lump sum payments? Enter Y or N.");
+      }
+    }
+  } while (terms_.lumpSumAnswer != "Y" && terms_.lumpSumAnswer != "N");
+  Rewrite(FormField::LumpSumAnswer, terms_.lumpSumAnswer);
+}
+
+// Field 12, 13 and the grid: the month table of extras.
+void DataEntry::EnterExtras() {
+  EnterExtraPayment();
+  EnterLumpSumAnswer();
+  if (terms_.lumpSumAnswer == "Y")
+    LumpSumGrid(console_, terms_);
+}
+
+void DataEntry::EnterBalanceDateNamesAndExtras() {
+  EnterOutstandingBalance();
+  EnterMonth();
+  EnterDay();
+  EnterYear();
+  EnterClientName();
+  EnterStreetAddress();
+  EnterExtras();
+}
+
+LoanPlan DataEntry::Enter() {
+  const TextConsole::HelpScope help(console_, kInputScreenHelp);
+  console_.LeaveGraphicsMode();
+  // The date fields start from the held plan's next payment.
+  terms_.entryMonth = held_.nextPaymentMonth;
+  terms_.entryDay = held_.nextPaymentDay;
+  terms_.entryYear = held_.nextPaymentYear;
+  DrawMortgageInputScreen(console_, terms_, payment_);
+
+  // A balance too small for its payment to repay is caught once the payment
+  // is solved, and corrected from the balance on.
+  for (;;) {
+    EnterOriginalBalance();
+    EnterTerm();
+    EnterInterestRate();
+    if (LevelPaymentRepays(terms_, payment_))
+      break;
+    Message("This monthly payment cannot pay off the loan: enter a larger balance");
+  }
+  EnterPaymentsMade();
+  EnterBalanceDateNamesAndExtras();
+  // The balance was checked against the level payment, so only extra amounts
+  // below zero can keep the optional plan owing past the tables or past the
+  // traditional payoff: the user goes back to them.
+  for (PlanCheck check; (check = CheckPlan(terms_)) != PlanCheck::Accepted;) {
+    console_.LeaveGraphicsMode();
+    DrawMortgageInputScreen(console_, terms_, payment_);
+    Message(PlanRefused(check));
+    EnterExtras();
+  }
+  Result<LoanPlan> plan = ComputeLoan(terms_);
+  if (!RecastFits(*plan)) {
+    terms_.recast.month.reset();
+    plan->terms.recast.month.reset();
+  }
+  console_.screen().SetCursorVisible(false);
+  console_.EnterGraphicsMode();
+  return std::move(plan).value();
+}
+
+}  // namespace
+
+LoanPlan EnterNewData(TextConsole& console, LoanTerms& terms, const LoanPlan& held) {
+  return DataEntry(console, terms, held).Enter();
+}
+
+}  // namespace prepay

@@ -1,0 +1,161 @@
+#include "data_entry/strategy_questions.h"
+
+#include <string>
+#include <string_view>
+
+#include "compute/loan_rules.h"
+#include "data_entry/message_line.h"
+#include "data_entry/numeric_text.h"
+#include "model/loan_plan.h"
+#include "model/numeric.h"
+#include "model/picture_formatter.h"
+
+namespace prepay {
+namespace {
+
+constexpr std::string_view kGoalsHelp[] = {
+    "Compare Payment Strategies",
+    "",
+    "  Type a value and press ENTER; Backspace corrects.",
+    "  ENTER alone keeps the value shown; 0 clears it.",
+    "",
+    "  The 13th payment is one more level payment a year, in the month you",
+    "  name (else the month of the next payment).",
+    "  The payoff goal finds the least level extra that makes the mortgage",
+    "  free by the month and year you name; the saving goal the least that",
+    "  saves at least the interest you name.  A goal left empty is not shown.",
+};
+
+constexpr std::string_view kIntro[] = {
+    "                       Compare Payment Strategies",
+    "",
+    "   The comparison sets side by side the extra payments as entered, none at",
+    "   all, 1/12 of the payment every month, a 13th payment once a year, half",
+    "   the payment every two weeks, and the least level extra that meets each",
+    "   of your goals.  Lump sums stay as entered.",
+    "   ENTER keeps the value shown; 0 clears it.",
+};
+
+constexpr int kThirteenthRow = 9;
+constexpr int kPayoffMonthRow = 11;
+constexpr int kPayoffYearRow = 12;
+constexpr int kSavingRow = 14;
+
+// What was typed: nothing (keep), a number, or text that is none.
+struct Answer {
+  bool empty = true;
+  double value = 0;
+};
+
+class GoalQuestions {
+ public:
+  explicit GoalQuestions(TextConsole& console) : console_(console) {}
+
+  // Asks at a row of its own until the answer is empty or a number.
+  Answer Ask(int row, const std::string& prompt) {
+    for (;;) {
+      console_.MoveCursor(row, 1);
+      console_.PrintSpaces(79);
+      console_.MoveCursor(row, 1);
+      const std::string typed = console_.PromptText(prompt);
+      if (typed.find_first_not_of(' ') == std::string::npos)
+        return {};
+      if (NumericTextCheck(typed)) {
+        ClearMessageLine(console_);
+        return {false, NumericTextValue(typed)};
+      }
+      ShowMessage(console_, "Enter a number");
+    }
+  }
+  void Refuse(std::string_view why) { ShowMessage(console_, why); }
+  void Accepted() { ClearMessageLine(console_); }
+
+ private:
+  TextConsole& console_;
+};
+
+std::string MonthYearText(std::chrono::year_month month) {
+  return MonthName(static_cast<int>(static_cast<unsigned>(month.month()))) + " " +
+         std::to_string(static_cast<int>(month.year()));
+}
+
+std::optional<int16_t> AskThirteenth(GoalQuestions& ask, std::optional<int16_t> saved,
+                                     int16_t nextPaymentMonth) {
+  const std::string now = MonthName(saved.value_or(nextPaymentMonth));
+  for (;;) {
+    const Answer answer =
+        ask.Ask(kThirteenthRow, "   Month of the 13th payment, 1 to 12 (now " + now + ")");
+    if (answer.empty)
+      return saved;
+    if (answer.value == 0)
+      return std::nullopt;
+    if (ThirteenthMonthAccepted(answer.value))
+      return StoreInt16(answer.value);
+    ask.Refuse("Enter a month from 1 to 12, or 0 for the next payment's month");
+  }
+}
+
+std::optional<std::chrono::year_month> AskPayoff(GoalQuestions& ask,
+                                                 std::optional<std::chrono::year_month> saved) {
+  const std::string now = saved ? MonthYearText(*saved) : "none";
+  double month = 0;
+  for (;;) {
+    const Answer answer =
+        ask.Ask(kPayoffMonthRow, "   Mortgage-free by: month, 1 to 12 (now " + now + ")");
+    if (answer.empty)
+      return saved;
+    if (answer.value == 0)
+      return std::nullopt;
+    if (ThirteenthMonthAccepted(answer.value)) {
+      month = answer.value;
+      break;
+    }
+    ask.Refuse("Enter a month from 1 to 12, or 0 for no payoff goal");
+  }
+  const std::string year = saved ? std::to_string(static_cast<int>(saved->year())) : "none";
+  for (;;) {
+    const Answer answer = ask.Ask(kPayoffYearRow, "                     year (now " + year + ")");
+    if (answer.empty && !saved)
+      return std::nullopt;
+    if (!answer.empty && answer.value == 0)
+      return std::nullopt;
+    const double typed = answer.empty ? static_cast<int>(saved->year()) : answer.value;
+    if (const auto target = AcceptedTargetPayoff(month, typed))
+      return target;
+    ask.Refuse("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
+               std::to_string(kLastPaymentYear) + ", or 0 for no payoff goal");
+  }
+}
+
+std::optional<double> AskSaving(GoalQuestions& ask, std::optional<double> saved) {
+  const std::string now = saved ? Picture("$$##,###,###", *saved) : "none";
+  for (;;) {
+    const Answer answer = ask.Ask(kSavingRow, "   Interest to save, in dollars (now " +
+                                                  now.substr(now.find_first_not_of(' ')) + ")");
+    if (answer.empty)
+      return saved;
+    if (answer.value == 0)
+      return std::nullopt;
+    if (TargetSavingAccepted(answer.value))
+      return answer.value;
+    ask.Refuse("Enter an amount above 0 and up to 99999999, or 0 for no saving goal");
+  }
+}
+
+}  // namespace
+
+StrategyGoals AskStrategyGoals(TextConsole& console, const StrategyGoals& saved,
+                               int16_t nextPaymentMonth) {
+  const TextConsole::HelpScope help(console, kGoalsHelp);
+  console.ClearScreen();
+  for (std::string_view line : kIntro) console.PrintText(line, true);
+  GoalQuestions ask(console);
+  StrategyGoals goals;
+  goals.thirteenthMonth = AskThirteenth(ask, saved.thirteenthMonth, nextPaymentMonth);
+  goals.targetPayoff = AskPayoff(ask, saved.targetPayoff);
+  goals.targetSaving = AskSaving(ask, saved.targetSaving);
+  ask.Accepted();
+  return goals;
+}
+
+}  // namespace prepay

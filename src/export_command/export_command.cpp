@@ -1,0 +1,342 @@
+#include "export_command/export_command.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "client_edition/client_edition.h"
+#include "client_edition/client_edition_figures.h"
+#include "client_files/client_file.h"
+#include "client_files/client_file_store.h"
+#include "client_files/prepay_config.h"
+#include "compute/loan_rules.h"
+#include "compute/savings_analysis.h"
+#include "export/csv_export.h"
+#include "client_edition/interactive_plan.h"
+#include "export/json_export.h"
+#include "export/pdf_export.h"
+#include "export/plan_printout.h"
+#include "export_command/batch_export.h"
+#include "machine/base/option_reader.h"
+#include "machine/base/result.h"
+#include "machine/system/regular_file.h"
+
+namespace prepay {
+namespace {
+
+enum class OutputKind { Pdf, Text, Csv, Json, Html, StandardOutput };
+// What a .pdf holds: the document for the client, or the printer's pages.
+enum class PdfLayout { Client, Printout };
+
+struct Output {
+  std::string path;
+  OutputKind kind;
+};
+
+struct ExportRequest {
+  std::string clientFile;
+  std::vector<Output> outputs;
+  std::optional<double> investmentRate;
+  SchedulePlans plans = SchedulePlans::Optional;
+  std::optional<Paper> paper;  // else the configuration's, else letter
+  PdfLayout layout = PdfLayout::Client;
+  PrinterCharset charset = PrinterCharset::Utf8;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+std::optional<OutputKind> KindOf(const std::string& path) {
+  if (path == "-")
+    return OutputKind::StandardOutput;
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".pdf")
+    return OutputKind::Pdf;
+  if (extension == ".txt")
+    return OutputKind::Text;
+  if (extension == ".csv")
+    return OutputKind::Csv;
+  if (extension == ".json")
+    return OutputKind::Json;
+  if (extension == ".html" || extension == ".htm")
+    return OutputKind::Html;
+  return std::nullopt;
+}
+
+// The same limits as the summary's question and the client file.
+double InvestmentRate(const std::string& text) {
+  char* end = nullptr;
+  const double rate = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !InvestmentRateAccepted(rate))
+    throw UsageError{"--investment-rate wants a number from 0 to 25, not '" + text + "'"};
+  return rate;
+}
+
+template <typename T>
+Result<T> OneOf(const std::string& option, const std::string& value,
+                const std::vector<std::pair<std::string, T>>& choices) {
+  for (const auto& [name, choice] : choices) {
+    if (name == value)
+      return choice;
+  }
+  std::string names;
+  for (const auto& [name, choice] : choices) names += (names.empty() ? "" : "|") + name;
+  return Error{option + " wants " + names + ", not '" + value + "'"};
+}
+
+// An option whose value is one of the named choices; `chosen` is a T or an
+// optional T.
+template <typename T, typename Target>
+CommandOption Choice(std::string_view option, Target& chosen,
+                     std::vector<std::pair<std::string, T>> choices) {
+  return {option, [option, &chosen, choices = std::move(choices)](const std::string& value) {
+            Result<T> choice = OneOf<T>(std::string(option), value, choices);
+            if (!choice)
+              return Status(choice.error());
+            chosen = *choice;
+            return Status(Done{});
+          }};
+}
+
+// The options of one export, and with --to those of many (`batch`).
+ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
+  ExportRequest request;
+  std::vector<std::string> positional;
+  std::vector<CommandOption> options = {
+      {"--investment-rate",
+       [&](const std::string& value) -> Status {
+         request.investmentRate = InvestmentRate(value);
+         return Done{};
+       }},
+      Choice<SchedulePlans>("--plan", request.plans,
+                            {{"optional", SchedulePlans::Optional},
+                             {"traditional", SchedulePlans::Traditional},
+                             {"both", SchedulePlans::Both}}),
+      Choice<Paper>("--paper", request.paper, {{"letter", Paper::Letter}, {"a4", Paper::A4}}),
+      Choice<PdfLayout>("--layout", request.layout,
+                        {{"client", PdfLayout::Client}, {"printout", PdfLayout::Printout}}),
+      Choice<PrinterCharset>("--printer-charset", request.charset,
+                             {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}}),
+  };
+  for (CommandOption& option : BatchOptions(batch)) options.push_back(std::move(option));
+  const Status read =
+      ReadOptions(args, options, [&](const std::string& arg, std::size_t) -> Status {
+        if (arg.size() > 1 && arg[0] == '-')
+          return UnknownOption(arg);
+        positional.push_back(arg);
+        return Done{};
+      });
+  if (!read)
+    throw UsageError{read.error().message};
+  if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven) {
+    batch.clientFiles = std::move(positional);
+    if (const std::string problem = BatchUsageProblem(batch); !problem.empty())
+      throw UsageError{problem};
+    return request;
+  }
+  if (positional.empty())
+    throw UsageError{"export needs a client FILE"};
+  if (positional.size() == 1)
+    throw UsageError{"export needs at least one OUTPUT"};
+  request.clientFile = positional.front();
+  for (std::size_t i = 1; i < positional.size(); ++i) {
+    const std::optional<OutputKind> kind = KindOf(positional[i]);
+    if (!kind)
+      throw UsageError{"'" + positional[i] +
+                       "': unknown kind of output (.pdf, .txt, .csv, .json, .html or -)"};
+    request.outputs.push_back({positional[i], *kind});
+  }
+  return request;
+}
+
+PdfOptions DocumentDates(Paper paper) {
+  PdfOptions options;
+  options.paper = paper;
+  options.prepared = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end != '\0' || seconds < 0)
+      throw UsageError{"SOURCE_DATE_EPOCH wants whole seconds, not '" + std::string(epoch) + "'"};
+    options.prepared = static_cast<std::time_t>(seconds);
+    options.fixedDates = true;
+  }
+  return options;
+}
+
+// An output that is the client file itself (under whatever name) would be
+// replaced by the printout.
+std::optional<std::string> OverwritesTheClient(const ExportRequest& request) {
+  for (const Output& output : request.outputs) {
+    if (output.kind != OutputKind::StandardOutput && SameFile(output.path, request.clientFile))
+      return output.path + " is the client file " + request.clientFile +
+             "; give the output another name";
+  }
+  return std::nullopt;
+}
+
+// A reader of standard output that has gone makes writes fail (EPIPE) instead
+// of ending the export, whose other outputs are still written.
+class PipeSignalIgnored {
+ public:
+  PipeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~PipeSignalIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// Reads the client file and writes its outputs. Every problem is one line;
+// one that stops the whole client (status 2, nothing written) names its file.
+ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
+                            const PrepayConfig& config, std::ostream& out,
+                            const std::filesystem::path& flushedLater = {}) {
+  Result<LoadedClient> read = ReadClient(request.clientFile);
+  if (!read)
+    return {2, {read.error().message}};
+  const LoadedClient client = std::move(*read);
+  if (const auto problem = OverwritesTheClient(request))
+    return {2, {*problem}};
+  std::optional<double> investmentRate = request.investmentRate;
+  if (!investmentRate)
+    investmentRate = client.plan->terms.investmentRate;
+  if (!investmentRate) {
+    // The command was right; only the client's answer is missing.
+    return {2,
+            {request.clientFile + " holds no investment_rate: give one with --investment-rate R"}};
+  }
+
+  const LoanPlan& model = *client.plan;
+  const PlanChoices choices{*investmentRate, request.plans};
+  ClientExported exported;
+  for (const Output& output : request.outputs) {
+    std::string bytes;
+    std::string problem;
+    try {
+      switch (output.kind) {
+        case OutputKind::Pdf:
+          if (Result<std::string> document =
+                  request.layout == PdfLayout::Printout
+                      ? PlanPdf(model, choices, pdf)
+                      : ClientEditionPdf(
+                            ClientEditionFiguresOf(
+                                model, SavingsAnalysis(model, choices.investmentRate), choices,
+                                PreparedDate(pdf),
+                                {config.adviser, config.firm, config.phone, config.email}),
+                            pdf)) {
+            bytes = std::move(*document);
+          } else {
+            problem = document.error().message;
+          }
+          break;
+        case OutputKind::Text:
+        case OutputKind::StandardOutput:
+          bytes = PlanPrintout(model, choices, request.charset);
+          break;
+        case OutputKind::Csv:
+          bytes = ScheduleCsv(model);
+          break;
+        case OutputKind::Json:
+          bytes = PlanJson(model, choices);
+          break;
+        case OutputKind::Html:
+          bytes = InteractivePlanHtml(model, choices, PreparedDate(pdf),
+                                      {config.adviser, config.firm, config.phone, config.email});
+          break;
+      }
+    } catch (const std::exception& error) {
+      problem = error.what();
+    }
+    if (problem.empty()) {
+      if (output.kind == OutputKind::StandardOutput) {
+        errno = 0;
+        out << bytes << std::flush;
+        if (!out)
+          problem = errno == EPIPE ? "standard output is closed" : "standard output failed";
+      } else {
+        if (Status written = WriteFileAtomically(output.path, bytes, flushedLater); !written)
+          problem = written.error().message;
+      }
+    }
+    if (!problem.empty()) {
+      exported.problems.push_back("cannot write " + output.path + ": " + problem);
+      exported.status = 1;
+    }
+  }
+  return exported;
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes,
+                           const std::filesystem::path& flushedLater) {
+  FileSystem files;
+  return ReplaceFile(files, path, bytes, flushedLater);
+}
+
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    out << kExportUsage;
+    return 0;
+  }
+  ExportRequest request;
+  BatchRequest batch;
+  try {
+    request = Parse(args, batch);
+  } catch (const UsageError& error) {
+    err << "prepay: " << error.message << "\n\n" << kExportUsage;
+    return 2;
+  }
+  Result<PrepayConfig> configured = ReadConfig();
+  if (!configured) {
+    err << "prepay: " << configured.error().message << "\n";
+    return 2;
+  }
+  const PrepayConfig config = std::move(*configured);
+  if (!request.paper)
+    request.paper = config.paper == "a4" ? Paper::A4 : Paper::Letter;
+  PdfOptions pdf;
+  try {
+    pdf = DocumentDates(*request.paper);
+  } catch (const UsageError& error) {
+    err << "prepay: " << error.message << "\n\n" << kExportUsage;
+    return 2;
+  }
+  if (!batch.folder.empty()) {
+    const auto exportClient = [&](const std::string& clientFile,
+                                  const std::vector<std::string>& outputs,
+                                  const std::filesystem::path& flushedLater) {
+      ExportRequest client = request;
+      client.clientFile = clientFile;
+      for (const std::string& output : outputs) client.outputs.push_back({output, *KindOf(output)});
+      return ExportClient(client, pdf, config, out, flushedLater);
+    };
+    return RunBatchExport(batch, exportClient, err);
+  }
+  const PipeSignalIgnored pipeSignalIgnored;
+  const ClientExported exported = ExportClient(request, pdf, config, out);
+  for (const std::string& problem : exported.problems) err << "prepay: " << problem << "\n";
+  return exported.status;
+}
+
+}  // namespace prepay

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "machine/base/result.h"
+
+namespace prepay {
+
+// Far above any file the program reads, far below what would exhaust memory.
+inline constexpr std::size_t kLargestReadFile = 16u << 20;
+
+// The whole of a regular file; nothing when it does not exist. A FIFO, a
+// device or a folder (also behind a symbolic link) is refused without being
+// waited on or read, and so is a file larger than kLargestReadFile. The error
+// is the reason alone, for the caller to name the file.
+Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& path);
+
+// The path with every symbolic link resolved, the file itself included, so
+// that it names the file that is really read and written. A file that does
+// not exist yet (also behind a link) keeps its name in its folder's real path.
+std::filesystem::path RealPath(const std::filesystem::path& path);
+
+// Both paths reach the same file (the same device and inode), through links
+// or not. False when either does not exist.
+bool SameFile(const std::filesystem::path& first, const std::filesystem::path& second);
+
+}  // namespace prepay

@@ -1,0 +1,440 @@
+#include "model/picture_formatter.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include "machine/base/program_fault.h"
+
+namespace prepay {
+namespace {
+
+constexpr int kDoubleSignificantDigits = 16;
+constexpr int kMaxFieldPositions = 24;
+// An overflow by more than this many characters switches to exponent form.
+constexpr int kMaxPercentExcess = 4;
+
+bool IsZero(const DigitForm& form) {
+  return form.digits == "0";
+}
+
+int DigitsBeforePoint(const DigitForm& form) {
+  return IsZero(form) ? 0 : static_cast<int>(form.digits.size()) + form.exponent;
+}
+
+// The digit standing at a power of ten; '0' outside the significant digits.
+char DigitAt(const DigitForm& form, int power) {
+  const long index = static_cast<long>(form.digits.size()) - 1 - (power - form.exponent);
+  if (index < 0 || index >= static_cast<long>(form.digits.size()))
+    return '0';
+  return form.digits[static_cast<std::size_t>(index)];
+}
+
+void DropTrailingZeros(DigitForm& form) {
+  while (form.digits.size() > 1 && form.digits.back() == '0') {
+    form.digits.pop_back();
+    ++form.exponent;
+  }
+  if (form.digits.empty() || form.digits == "0") {
+    form.digits = "0";
+    form.exponent = 0;  // the sign stays: a negative that rounds to zero keeps its "-"
+  }
+}
+
+// Keeps `keep` significant digits, rounding half up on the digits (half away
+// from zero on the value).
+void RoundHalfUp(DigitForm& form, int keep) {
+  if (IsZero(form) || keep >= static_cast<int>(form.digits.size()))
+    return;
+  const auto kept = static_cast<std::size_t>(std::max(keep, 0));
+  const bool up = form.digits[kept] >= '5';
+  form.exponent += static_cast<int>(form.digits.size() - kept);
+  form.digits.resize(kept);
+  if (up) {
+    std::size_t i = kept;
+    while (i > 0 && form.digits[i - 1] == '9') form.digits[--i] = '0';
+    if (i == 0) {
+      form.digits.insert(form.digits.begin(), '1');
+    } else {
+      ++form.digits[i - 1];
+    }
+  }
+  DropTrailingZeros(form);
+}
+
+// Decimal places that write a finite double exactly: one per binary place
+// below the units in its lowest set bit.
+int ExactFractionDigits(double magnitude) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(magnitude, &binaryExponent);
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int lowestBit = binaryExponent - 53 + std::countr_zero(mantissa);
+  return lowestBit < 0 ? -lowestBit : 0;
+}
+
+void AppendPower(std::string& out, int power) {
+  out += power < 0 ? '-' : '+';
+  const int magnitude = std::abs(power);
+  if (magnitude < 10)
+    out += '0';
+  char buffer[8];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+  out.append(buffer, result.ptr);
+}
+
+void AppendNonFinite(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "NaN";
+  } else {
+    out += value < 0 ? "-Inf" : "Inf";
+  }
+}
+
+// Needs more than kMaxPercentExcess characters beyond the field: "%" and a
+// mantissa filling exactly P positions, then the point, D digits and the power.
+void AppendExponentForm(std::string& out, const PictureField& field, const DigitForm& exact,
+                        char exponentLetter) {
+  const int dollar = field.dollar ? 1 : 0;
+  const int minus = exact.negative ? 1 : 0;
+  int mantissaDigits = std::max(field.integerPositions - 1 - dollar, 0);
+  if (mantissaDigits + field.decimals == 0)
+    mantissaDigits = 1;
+
+  DigitForm mantissa = exact;
+  RoundHalfUp(mantissa, mantissaDigits + field.decimals);
+  const int leadPower = static_cast<int>(mantissa.digits.size()) + mantissa.exponent - 1;
+  const int power = leadPower - (mantissaDigits - 1);
+
+  out += '%';
+  out.append(std::max(field.integerPositions - mantissaDigits - dollar - minus, 0), ' ');
+  if (exact.negative)
+    out += '-';
+  if (field.dollar)
+    out += '$';
+  for (int p = mantissaDigits - 1; p >= 0; --p) out += DigitAt(mantissa, p + power);
+  if (field.hasPoint) {
+    out += '.';
+    for (int j = 1; j <= field.decimals; ++j) out += DigitAt(mantissa, power - j);
+  }
+  out += exponentLetter;
+  AppendPower(out, power);
+}
+
+void AppendNumber(std::string& out, const PictureField& field, const DigitForm& exact,
+                  char exponentLetter) {
+  DigitForm value = exact;
+  const int keep = DigitsBeforePoint(value) + field.decimals;
+  if (keep >= 0)
+    RoundHalfUp(value, keep);
+  const int n = DigitsBeforePoint(value);
+
+  int need = std::max(n, 0);
+  if (field.grouping && n > 0)
+    need += (n - 1) / 3;
+  if (field.dollar)
+    ++need;
+  if (value.negative)
+    ++need;
+
+  const int excess = need - field.integerPositions;
+  if (excess > kMaxPercentExcess) {
+    AppendExponentForm(out, field, exact, exponentLetter);
+    return;
+  }
+  int fill = 0;
+  if (excess > 0) {
+    out += '%';
+  } else {
+    fill = -excess;
+  }
+  const bool leadingZero = n <= 0 && fill >= 1;
+  if (leadingZero)
+    --fill;
+
+  out.append(fill, ' ');
+  if (value.negative)
+    out += '-';
+  if (field.dollar)
+    out += '$';
+  for (int p = n - 1; p >= 0; --p) {
+    out += DigitAt(value, p);
+    if (field.grouping && p > 0 && p % 3 == 0)
+      out += ',';
+  }
+  if (leadingZero)
+    out += '0';
+  if (field.hasPoint) {
+    out += '.';
+    for (int j = 1; j <= field.decimals; ++j) out += DigitAt(value, -j);
+  }
+}
+
+void AppendString(std::string& out, const PictureField& field, std::string_view value) {
+  const auto width = static_cast<std::size_t>(field.width);
+  const std::string_view shown = value.substr(0, width);
+  out += shown;
+  out.append(width - shown.size(), ' ');
+}
+
+std::optional<PictureField> StringFieldAt(std::string_view picture, std::size_t at) {
+  std::size_t close = at + 1;
+  while (close < picture.size() && picture[close] == ' ') ++close;
+  if (close >= picture.size() || picture[close] != '\\')
+    return std::nullopt;
+  PictureField field;
+  field.isString = true;
+  field.begin = at;
+  field.end = close + 1;
+  field.width = static_cast<int>(field.end - at);
+  return field;
+}
+
+bool PointStartsDecimals(std::string_view picture, std::size_t at) {
+  return at + 1 < picture.size() && picture[at] == '.' && picture[at + 1] == '#';
+}
+
+// A numeric field ends on a "#": a "," or "$$" as the picture's last character
+// stays literal text.
+std::optional<PictureField> NumericFieldAt(std::string_view picture, std::size_t at) {
+  const std::size_t last = picture.size() - 1;
+  PictureField field;
+  field.begin = at;
+  std::size_t i = at;
+  if (picture[i] == '$') {
+    if (i + 1 >= last || picture[i + 1] != '$')
+      return std::nullopt;
+    field.dollar = true;
+    field.integerPositions = 2;
+    i += 2;
+  } else if (picture[i] == '.') {
+    if (!PointStartsDecimals(picture, i))
+      return std::nullopt;
+  } else if (picture[i] != '#') {
+    return std::nullopt;
+  }
+  while (i < picture.size() && (picture[i] == '#' || (picture[i] == ',' && i < last))) {
+    if (picture[i] == ',')
+      field.grouping = true;
+    ++field.integerPositions;
+    ++i;
+  }
+  if (i < picture.size() && PointStartsDecimals(picture, i)) {
+    field.hasPoint = true;
+    ++i;
+    while (i < picture.size() && picture[i] == '#') {
+      ++field.decimals;
+      ++i;
+    }
+  }
+  field.end = i;
+  const int positions = field.integerPositions + (field.hasPoint ? 1 + field.decimals : 0);
+  if (positions > kMaxFieldPositions) {
+    ProgramFault(
+        std::logic_error("picture field longer than 24 positions: " + std::string(picture)));
+  }
+  return field;
+}
+
+DigitForm DigitsOfText(bool negative, std::string_view text) {
+  DigitForm form;
+  form.negative = negative;
+  form.digits.assign(text);
+  DropTrailingZeros(form);
+  return form;
+}
+
+}  // namespace
+
+DigitForm DigitsOf(int16_t value) {
+  char buffer[8];
+  const int magnitude = std::abs(static_cast<int>(value));
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+  return DigitsOfText(value < 0, std::string_view(buffer, result.ptr));
+}
+
+namespace {
+
+// The shortest digits that read back as the same double, when there are at
+// most 16 of them.
+std::optional<DigitForm> ShortestDigits(bool negative, double magnitude) {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const std::string_view text(buffer, result.ptr);
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e)) {
+    if (c != '.')
+      digits += c;
+  }
+  if (digits.size() > static_cast<std::size_t>(kDoubleSignificantDigits))
+    return std::nullopt;
+  int power = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), power);
+  DigitForm form = DigitsOfText(negative, digits);
+  form.exponent += power - static_cast<int>(digits.size() - 1);
+  return form;
+}
+
+}  // namespace
+
+DigitForm DigitsOf(double value) {
+  if (!std::isfinite(value) || value == 0)
+    return DigitForm{};
+  const double magnitude = std::fabs(value);
+
+  // A double that a short decimal names exactly (every cent amount does) is
+  // that decimal: its binary tail is not a digit anyone typed or computed.
+  if (std::optional<DigitForm> shortest = ShortestDigits(value < 0, magnitude))
+    return *shortest;
+
+  // The exact decimal expansion (at most 309 integer or 1074 fraction digits).
+  char buffer[1100];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::fixed, ExactFractionDigits(magnitude));
+  const std::string_view exact(buffer, result.ptr);
+  const std::size_t point = std::min(exact.find('.'), exact.size());
+
+  // Significant digits from the first non-zero one, one more than kept so that
+  // the rounding sees the first dropped digit exactly.
+  char significant[kDoubleSignificantDigits + 1];
+  int count = 0;
+  int firstPower = 0;
+  for (std::size_t i = 0; i < exact.size() && count <= kDoubleSignificantDigits; ++i) {
+    if (i == point)
+      continue;
+    if (count == 0) {
+      if (exact[i] == '0')
+        continue;
+      firstPower = i < point ? static_cast<int>(point - i) - 1 : -static_cast<int>(i - point);
+    }
+    significant[count++] = exact[i];
+  }
+
+  DigitForm form = DigitsOfText(value < 0, std::string_view(significant, count));
+  form.exponent += firstPower - (count - 1);
+  RoundHalfUp(form, kDoubleSignificantDigits);
+  return form;
+}
+
+std::string FreeFormat(int16_t value) {
+  char buffer[8];
+  const int magnitude = std::abs(static_cast<int>(value));
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+  std::string out = value < 0 ? "-" : " ";
+  out.append(buffer, result.ptr);
+  out += ' ';
+  return out;
+}
+
+std::string FreeFormat(double value) {
+  if (std::isnan(value))
+    return " NaN ";
+  if (std::isinf(value))
+    return value < 0 ? "-Inf " : " Inf ";
+  const DigitForm form = DigitsOf(value);
+  std::string out = form.negative ? "-" : " ";
+  const int n = static_cast<int>(form.digits.size()) + form.exponent;
+  if (form.exponent > kDoubleSignificantDigits || form.exponent < -kDoubleSignificantDigits ||
+      n > kDoubleSignificantDigits) {
+    out += form.digits[0];
+    if (form.digits.size() > 1) {
+      out += '.';
+      out.append(form.digits, 1);
+    }
+    out += 'D';
+    AppendPower(out, n - 1);
+  } else {
+    for (int p = n - 1; p >= 0; --p) out += DigitAt(form, p);
+    if (form.exponent < 0) {
+      out += '.';
+      for (int p = -1; p >= form.exponent; --p) out += DigitAt(form, p);
+    }
+  }
+  out += ' ';
+  return out;
+}
+
+std::optional<PictureField> FindField(std::string_view picture, std::size_t from) {
+  for (std::size_t at = from; at < picture.size(); ++at) {
+    std::optional<PictureField> field =
+        picture[at] == '\\' ? StringFieldAt(picture, at) : NumericFieldAt(picture, at);
+    if (field)
+      return field;
+  }
+  return std::nullopt;
+}
+
+PictureStatement::PictureStatement(std::string_view picture) : picture_(picture) {}
+
+PictureStatement& PictureStatement::Put(int16_t value) {
+  AppendNumber(text_, TakeField(false), DigitsOf(value), 'E');
+  WriteAfterField();
+  return *this;
+}
+
+PictureStatement& PictureStatement::Put(double value) {
+  const PictureField& field = TakeField(false);
+  if (std::isfinite(value)) {
+    AppendNumber(text_, field, DigitsOf(value), 'D');
+  } else {
+    text_ += '%';
+    AppendNonFinite(text_, value);
+  }
+  WriteAfterField();
+  return *this;
+}
+
+PictureStatement& PictureStatement::Put(std::string_view value) {
+  AppendString(text_, TakeField(true), value);
+  WriteAfterField();
+  return *this;
+}
+
+const PictureField& PictureStatement::TakeField(bool wantString) {
+  if (!pending_)
+    WriteUpToField();
+  if (field_.isString != wantString) {
+    ProgramFault(std::logic_error(std::string(wantString ? "a string" : "a number") +
+                                  " put into the other kind of field of picture: " + picture_));
+  }
+  return field_;
+}
+
+// Every item that finds no field pending starts again from the picture's start,
+// so its leading literal text is written again.
+void PictureStatement::WriteUpToField() {
+  const std::optional<PictureField> first = FindField(picture_, 0);
+  if (!first)
+    ProgramFault(std::logic_error("picture without a field: " + picture_));
+  text_.append(picture_, 0, first->begin);
+  field_ = *first;
+  pending_ = true;
+}
+
+void PictureStatement::WriteAfterField() {
+  const std::optional<PictureField> next = FindField(picture_, field_.end);
+  const std::size_t literalEnd = next ? next->begin : picture_.size();
+  text_.append(picture_, field_.end, literalEnd - field_.end);
+  pending_ = next.has_value();
+  if (next)
+    field_ = *next;
+}
+
+std::string Picture(std::string_view picture, int16_t value) {
+  return PictureStatement(picture).Put(value).text();
+}
+
+std::string Picture(std::string_view picture, double value) {
+  return PictureStatement(picture).Put(value).text();
+}
+
+std::string Picture(std::string_view picture, std::string_view value) {
+  return PictureStatement(picture).Put(value).text();
+}
+
+}  // namespace prepay

@@ -1,0 +1,95 @@
+// Mortgage insurance and the recast in the client file: kept as written, and
+// refused with the line and the reason.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "client_files/client_file.h"
+#include "support/export_files.h"
+#include "support/loan.h"
+
+namespace prepay {
+namespace {
+
+namespace chrono = std::chrono;
+
+std::variant<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
+  return ReadClientFile(testing::ClientFile({}, lines), "client.toml");
+}
+
+TEST(InsuranceRecastFile, EveryValueIsSavedAndReadBack) {
+  LoanTerms terms = testing::EnteredTerms();
+  terms.insurance = {125000, 118000.5, true, 61.25, false};
+  terms.recast = {chrono::year(1997) / chrono::March, 250};
+  const std::string text = ClientFileText(terms);
+  EXPECT_NE(text.find("home_price = 125000\nappraised_value = 118000.5\nrefinanced = true\n"
+                      "pmi_monthly = 61.25\npmi_request = false\nrecast_month = \"1997-03\"\n"
+                      "recast_fee = 250\n"),
+            std::string::npos)
+      << text;
+  auto read = ReadClientFile(text, "client.toml");
+  ASSERT_TRUE(std::holds_alternative<LoadedClient>(read)) << std::get<ClientFileProblem>(read).what;
+  const LoanPlan& plan = *std::get<LoadedClient>(read).plan;
+  EXPECT_EQ(plan.terms.insurance, terms.insurance);
+  EXPECT_EQ(plan.terms.recast, terms.recast);
+  EXPECT_TRUE(plan.insurance);
+  // None set: none written.
+  const std::string none = ClientFileText(testing::EnteredTerms());
+  for (const char* key : {"home_price", "appraised_value", "refinanced", "pmi_monthly",
+                          "pmi_request", "recast_month", "recast_fee"})
+    EXPECT_EQ(none.find(key), std::string::npos) << key;
+}
+
+TEST(InsuranceRecastFile, ARefusalNamesTheLineAndWhy) {
+  const struct {
+    const char* lines;
+    const char* problem;  // empty: accepted
+  } cases[] = {
+      {"home_price = 150000\npmi_monthly = 0.01\n", ""},
+      {"home_price = 0\n", "home_price must be above 0 and at most 99999999"},
+      {"appraised_value = -1\n", "appraised_value must be above 0 and at most 99999999"},
+      {"appraised_value = 100000000\n", "appraised_value must be above 0 and at most 99999999"},
+      {"pmi_monthly = 0\n", "pmi_monthly must be above 0 and at most 99999"},
+      {"pmi_monthly = 100000\n", "pmi_monthly must be above 0 and at most 99999"},
+      {"refinanced = 1\n", "refinanced must be true or false"},
+      {"pmi_request = \"yes\"\n", "pmi_request must be true or false"},
+      {"recast_fee = 0\n", ""},
+      {"recast_fee = -5\n", "recast_fee must be from 0 to 99999"},
+      {"recast_fee = 100000\n", "recast_fee must be from 0 to 99999"},
+      {"recast_month = \"1995-12\"\n", ""},
+      {"recast_month = \"1995-11\"\n", "recast_month 1995-11 is not a payment month of the plan"},
+      {"recast_month = \"2025-12\"\n", "recast_month 2025-12 is not a payment month of the plan"},
+      // The reference loan's optional plan is paid off in its 231st month, February 2015.
+      {"recast_month = \"2015-01\"\n", ""},
+      {"recast_month = \"2015-02\"\n", "recast_month 2015-02 is not before the plan is paid off"},
+      {"recast_month = \"1996-13\"\n", "recast_month must be a payment month \"YYYY-MM\""},
+      {"recast_month = 1996\n", "recast_month must be a quoted text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const auto read = ReadWith(c.lines);
+    if (*c.problem == '\0') {
+      EXPECT_TRUE(std::holds_alternative<LoadedClient>(read));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
+    EXPECT_EQ(std::get<ClientFileProblem>(read).what, c.problem);
+    EXPECT_EQ(std::get<ClientFileProblem>(read).line, 9);
+  }
+}
+
+TEST(InsuranceRecastFile, AMonthLeavingNoMonthOfTheTermIsRefused) {
+  testing::LoanTerms loan;
+  loan.term = 24;
+  loan.extra = 0;
+  // December 1995 is the first of 24 payments, paid off in the 25th month.
+  const auto read =
+      ReadClientFile(testing::ClientFile(loan, "recast_month = \"1997-11\"\n"), "client.toml");
+  ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
+  EXPECT_EQ(std::get<ClientFileProblem>(read).what,
+            "recast_month 1997-11 leaves no month of the term to pay");
+}
+
+}  // namespace
+}  // namespace prepay

@@ -1,0 +1,161 @@
+// The one set of loan rules, asked through every door a value comes in by.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "client_files/client_file.h"
+#include "compute/loan_rules.h"
+#include "export/json_export.h"
+#include "export_command/export_command.h"
+#include "reports/summary_report.h"
+#include "support/export_files.h"
+#include "support/report_run.h"
+
+namespace prepay {
+namespace {
+
+struct RateCase {
+  const char* rate;
+  bool accepted;
+};
+
+// At and around each limit: the bounds are the single-precision values of
+// -0.001 and 25.001, both excluded.
+constexpr RateCase kRates[] = {
+    {"-0.0011", false},    {"-0.001", true},     {"-0.00100000005", false},
+    {"-0.00099", true},    {"0", true},          {"0.0000001", true},
+    {"25", true},          {"25.0009994", true}, {"25.0009995", false},
+    {"25.0009996", false}, {"25.001", false},    {"25.0011", false},
+};
+
+// The summary's question: an accepted rate is taken at once, a refused one
+// asked again, and then 8 is given.
+bool PromptTakes(const std::string& rate) {
+  testing::ReportRun run;
+  run.machine.Type(rate + "\n8\n");
+  return AskInvestmentRate(run.console) != 8;
+}
+
+bool ClientFileTakes(const std::string& rate) {
+  const std::string text = testing::ClientFile({}, "investment_rate = " + rate + "\n");
+  return std::holds_alternative<LoadedClient>(ReadClientFile(text, "client.toml"));
+}
+
+bool ExportTakes(const std::string& rate) {
+  const std::filesystem::path folder = testing::ExportFolder();
+  const std::string client = (folder / "client.toml").string();
+  testing::WriteFile(client, testing::ClientFile({}));
+  std::ostringstream out, err;
+  return RunExport({client, "--investment-rate", rate, (folder / "plan.json").string()}, out,
+                   err) == 0;
+}
+
+TEST(InvestmentRateLimits, ThePromptTheClientFileAndTheExportAgree) {
+  for (const RateCase& c : kRates) {
+    SCOPED_TRACE(c.rate);
+    EXPECT_EQ(InvestmentRateAccepted(std::stod(c.rate)), c.accepted);
+    EXPECT_EQ(PromptTakes(c.rate), c.accepted);
+    EXPECT_EQ(ClientFileTakes(c.rate), c.accepted);
+    EXPECT_EQ(ExportTakes(c.rate), c.accepted);
+  }
+}
+
+// The loan's own rate: from 1 to 20, both taken, whether read from a client
+// file or exported from one, with the same words when refused.
+TEST(InterestRateLimits, TheClientFileAndTheExportAgree) {
+  const RateCase rates[] = {{"0.99", false}, {"1", true},  {"2.875", true},
+                            {"4", true},     {"20", true}, {"20.01", false}};
+  for (const RateCase& c : rates) {
+    SCOPED_TRACE(c.rate);
+    EXPECT_EQ(InterestRateAccepted(std::stod(c.rate)), c.accepted);
+    const std::string text =
+        "original_balance = 100000\nterm_months = 360\ninterest_rate = " + std::string(c.rate) +
+        "\nnext_payment = \"1995-12-15\"\n";
+    const auto read = ReadClientFile(text, "client.toml");
+    EXPECT_EQ(std::holds_alternative<LoadedClient>(read), c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(std::get<ClientFileProblem>(read).what, "interest_rate must be from 1 to 20");
+      EXPECT_EQ(std::get<ClientFileProblem>(read).line, 3);
+    }
+    const std::filesystem::path folder = testing::ExportFolder();
+    const std::string client = (folder / "client.toml").string();
+    testing::WriteFile(client, text);
+    const testing::ExportRan ran =
+        testing::Export({client, "--investment-rate", "5", (folder / "plan.json").string()});
+    EXPECT_EQ(ran.status == 0, c.accepted) << ran.err;
+    if (!c.accepted)
+      EXPECT_NE(ran.err.find(":3: interest_rate must be from 1 to 20"), std::string::npos)
+          << ran.err;
+  }
+}
+
+struct Lump {
+  std::string month;
+  int amount;
+  bool operator==(const Lump&) const = default;
+};
+
+void PrintTo(const Lump& lump, std::ostream* out) {
+  *out << lump.month << " " << lump.amount;
+}
+
+// The [[lump_sum]] tables of a client file, in order.
+std::vector<Lump> SavedLumpSums(const std::string& file) {
+  std::vector<Lump> sums;
+  std::istringstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("month = \"", 0) == 0) {
+      sums.push_back({line.substr(9, 7), 0});
+    } else if (line.rfind("amount = ", 0) == 0) {
+      sums.back().amount = std::stoi(line.substr(9));
+    }
+  }
+  return sums;
+}
+
+std::vector<Lump> JsonLumpSums(const std::string& json) {
+  std::vector<Lump> sums;
+  const nlohmann::json figures = nlohmann::json::parse(json);
+  for (const auto& sum : figures["lump_sums"])
+    sums.push_back({sum["month"].get<std::string>(), sum["amount"].get<int>()});
+  return sums;
+}
+
+// Whatever the level amount, the lump sums are the months that differ from
+// what the level amount puts in the table (nothing for 0 or below), as entered:
+// one past the optional payoff and one the payoff month cuts are listed too.
+TEST(LumpSumMonths, TheSavedFileAndTheJsonListTheSameMonths) {
+  const std::string lumps =
+      "\n[[lump_sum]]\nmonth = \"1996-03\"\namount = 5000\n"
+      "\n[[lump_sum]]\nmonth = \"1997-01\"\namount = 0\n"
+      "\n[[lump_sum]]\nmonth = \"2025-11\"\namount = 250\n";
+  struct Level {
+    int extra;
+    std::vector<Lump> expected;
+  };
+  const Level levels[] = {
+      {100, {{"1996-03", 5000}, {"1997-01", 0}, {"2025-11", 250}}},
+      {0, {{"1996-03", 5000}, {"2025-11", 250}}},
+      {-5, {{"1996-03", 5000}, {"2025-11", 250}}},
+  };
+  for (const Level& level : levels) {
+    SCOPED_TRACE(level.extra);
+    testing::LoanTerms loan;
+    loan.extra = static_cast<int16_t>(level.extra);
+    auto read =
+        ReadClientFile(testing::ClientFile(loan, "investment_rate = 8\n" + lumps), "client.toml");
+    ASSERT_TRUE(std::holds_alternative<LoadedClient>(read))
+        << std::get<ClientFileProblem>(read).what;
+    const LoadedClient& client = std::get<LoadedClient>(read);
+    const std::vector<Lump> saved = SavedLumpSums(ClientFileText(client.plan->terms));
+    EXPECT_EQ(saved, level.expected);
+    EXPECT_EQ(JsonLumpSums(PlanJson(*client.plan, {8, SchedulePlans::Optional})), saved);
+  }
+}
+
+}  // namespace
+}  // namespace prepay
