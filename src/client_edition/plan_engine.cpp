@@ -6,9 +6,9 @@
 
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
+#include "compute/refusal_messages.h"
 #include "compute/savings_analysis.h"
 #include "compute/strategy_comparison.h"
-#include "compute/refusal_messages.h"
 #include "export/json_export.h"
 #include "export/plan_figures.h"
 #include "model/numeric.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <variant>
 
-#include "compute/strategy_comparison.h"
-#include "export/json_export.h"
 #include "client_edition/plan_engine.h"
 #include "client_files/client_file.h"
+#include "compute/strategy_comparison.h"
+#include "export/json_export.h"
 #include "support/export_files.h"
 
 namespace prepay {
