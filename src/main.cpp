@@ -6,10 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/client_chooser.h"
 #include "app/client_keeping.h"
 #include "app/driver.h"
+#include "client_files/client_folder.h"
 #include "client_files/prepay_config.h"
 #include "graphs/graph_saver.h"
 #include "machine/base/option_reader.h"
@@ -22,10 +25,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: prepay [options] [FILE]\n"
+    "usage: prepay [options] [FILE|DIR]\n"
     "       prepay export FILE [options] OUTPUT...\n"
     "\n"
     "  FILE                    client file (TOML), loaded first and saved as you go\n"
+    "  DIR                     a folder of client files to choose from\n"
     "  --printer TARGET        reports to a file or |COMMAND (else $PREPAY_PRINTER,\n"
     "                          else the configuration's printer)\n"
     "  --printer-charset NAME  utf8 (default), or cp437 for a real printer\n"
@@ -35,7 +39,8 @@ constexpr std::string_view kUsage =
     "  --version               show the version\n"
     "\n"
     "$XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml) may\n"
-    "set printer, and adviser, firm, phone, email and paper for exports.\n"
+    "set printer, clients (the folder prepay opens without FILE), and adviser,\n"
+    "firm, phone, email and paper for exports.\n"
     "prepay export --help lists the export's options; man prepay tells all.\n";
 
 struct Options {
@@ -148,6 +153,24 @@ int main(int argc, char** argv) {
   }
   if (options.printer.empty())
     options.printer = config->printer.value_or("prepay-printer.txt");
+  // A folder, named or configured, is a book of clients to choose from.
+  std::optional<std::filesystem::path> folder;
+  std::error_code notFolder;
+  // A name ending in .toml is a client file's, whatever stands there.
+  if (options.clientFile && options.clientFile->extension() != ".toml" &&
+      std::filesystem::is_directory(*options.clientFile, notFolder))
+    folder = *std::exchange(options.clientFile, std::nullopt);
+  else if (!options.clientFile && config->clients)
+    folder = prepay::ClientsFolder(*config->clients);
+  std::vector<prepay::FolderClient> listed;
+  if (folder) {
+    prepay::Result<std::vector<prepay::FolderClient>> listing = prepay::ListClientFolder(*folder);
+    if (!listing) {
+      std::cerr << "prepay: " << listing.error().message << "\n";
+      return 2;
+    }
+    listed = std::move(*listing);
+  }
   // A client file that cannot be used stops the program before anything is
   // shown, and is left as it is.
   std::optional<prepay::OpenedClient> client;
@@ -182,6 +205,8 @@ int main(int argc, char** argv) {
     status = prepay::RunWithLastResort(
         [&] {
           try {
+            if (folder)
+              return prepay::RunClientChooser(run, *folder, std::move(listed));
             return prepay::RunProgram(run);
           } catch (const prepay::SessionEnded& ended) {
             prepay::EndRun(run);

@@ -1,20 +1,27 @@
-// The layers of src/ include only downward: the machine's concerns (base <- system,
-// screen <- printing, pictures <- platform <- terminal) <- model <- compute <- console,
-// client_files <- data_entry, reports, graphs <- app, export <- client_edition <-
-// export_command <- main.cpp. Layers of one rank stand side by side and never include
-// one another. fuzz/ and bench/ stand above them all, as main.cpp does: they may include any
-// layer. The run object stays with the app: no file outside src/app/ sees it, directly
-// or through other headers, or declares it for itself; only the drivers of whole
-// sessions (main.cpp, the session fuzzer) hold one, as they must to run the program.
+// The layers of src/ use only the layers below them. Which layers there are, their
+// ranks and what each links come from the build (cmake/layers.cmake writes them
+// to layers.txt); what each file really includes comes from the compiler's own
+// dependency files, of every source and of every header compiled alone, so that
+// no spelling of an include (./, a macro, a path through another folder) gets
+// past. A layer reaches only what it links, links only layers of a lower rank,
+// and links nothing it does not include; the build links every layer alone
+// (its link check), so a function of a layer above, declared by hand, fails to
+// link. Beside that, the text of src/, fuzz/ and bench/ keeps the house rules:
+// project headers in quotes, no ../, and the run object with the app: no file
+// outside src/app/ sees it, directly or through other headers, or declares it
+// for itself; only the drivers of whole sessions (main.cpp, the session fuzzer)
+// hold one, as they must to run the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,32 +31,6 @@ namespace prepay {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::map<std::string, int>& LayerRanks() {
-  static const std::map<std::string, int> ranks = {
-      {"machine/base", 0},
-      {"machine/system", 1},
-      {"machine/screen", 1},
-      {"machine/printing", 2},
-      {"machine/pictures", 2},
-      {"machine/platform", 3},
-      {"machine/terminal", 4},
-      {"model", 5},
-      {"compute", 6},
-      {"console", 7},
-      {"client_files", 7},
-      {"data_entry", 8},
-      {"reports", 8},
-      {"graphs", 8},
-      {"app", 9},
-      {"export", 9},
-      {"client_edition", 10},
-      {"export_command", 11},
-      {"main.cpp", 12},
-      {"export_main.cpp", 12},
-  };
-  return ranks;
-}
 
 // The files besides src/ that the rules hold for, and the ones among them
 // that, like main.cpp, run a whole session and so hold a run object.
@@ -97,35 +78,162 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
   return files;
 }
 
-// Every include of a higher layer, or of a sibling, as "file:line: includes x".
-std::vector<std::string> UpwardIncludes(const fs::path& sourceRoot) {
-  std::vector<std::string> found;
-  for (const fs::path& path : FilesUnder(sourceRoot)) {
-    const fs::path relative = fs::relative(path, sourceRoot);
-    const std::string own = LayerOf(relative);
-    const auto ownRank = LayerRanks().find(own);
-    if (ownRank == LayerRanks().end()) {
-      found.push_back(relative.string() + ": not in any layer");
-      continue;
-    }
-    for (const Include& include : IncludesOf(path)) {
-      const std::string target = LayerOf(fs::path(include.target));
-      const auto targetRank = LayerRanks().find(target);
-      if (targetRank == LayerRanks().end() || target == own)
-        continue;
-      if (targetRank->second >= ownRank->second) {
-        found.push_back(relative.string() + ":" + std::to_string(include.line) + ": includes " +
-                        include.target);
-      }
+// A layer as the build declares it, and the objects compiled of it.
+struct Layer {
+  int rank = 0;
+  std::vector<std::string> links;
+  std::vector<fs::path> objects;
+};
+
+// layers.txt: "layer NAME RANK LINKS..." and "objects NAME OBJECT...".
+std::map<std::string, Layer> ReadLayers(const fs::path& manifest) {
+  std::map<std::string, Layer> layers;
+  std::ifstream in(manifest);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    std::string name;
+    words >> kind >> name;
+    Layer& layer = layers[name];
+    if (kind == "layer") {
+      words >> layer.rank;
+      for (std::string link; words >> link;) layer.links.push_back(link);
+    } else if (kind == "objects") {
+      for (std::string object; words >> object;) layer.objects.emplace_back(object);
     }
   }
+  return layers;
+}
+
+// The file a dependency file was written for and every file it reaches, from
+// the first rule of a make-style dependency file (paths relative to the
+// folder the compiler ran in, blanks in names escaped).
+std::vector<fs::path> ReadDependencyFile(const fs::path& file, const fs::path& base) {
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<fs::path> paths;
+  std::string word;
+  bool target = true;
+  const auto end = [&] {
+    if (word.empty())
+      return;
+    if (target) {
+      target = word.back() != ':';
+    } else {
+      const fs::path path(word);
+      paths.push_back(fs::weakly_canonical(path.is_absolute() ? path : base / path));
+    }
+    word.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\n')) {
+      if (text[i + 1] == ' ')
+        word += ' ';
+      else
+        end();
+      ++i;
+    } else if (c == ' ' || c == '\t') {
+      end();
+    } else if (c == '\n') {
+      end();
+      if (!target)
+        break;  // the first rule is the whole of what it reaches
+    } else {
+      word += c;
+    }
+  }
+  end();
+  return paths;
+}
+
+std::set<std::string> StoodOn(const std::map<std::string, Layer>& layers, const std::string& name) {
+  std::set<std::string> below;
+  std::vector<std::string> next = {name};
+  while (!next.empty()) {
+    const std::string layer = next.back();
+    next.pop_back();
+    const auto found = layers.find(layer);
+    if (found == layers.end())
+      continue;
+    for (const std::string& link : found->second.links) {
+      if (below.insert(link).second)
+        next.push_back(link);
+    }
+  }
+  return below;
+}
+
+// Every use of a layer that the layer does not stand on, as "file: what", with
+// paths from the project root: a file reaching a header of a layer it does not
+// link (directly or through the layers it links), a header of no layer, the run
+// object outside the app, and each link line that names a layer of no lower
+// rank or one none of the layer's files includes. `build` is the folder the
+// compiler ran in; headers compiled alone stand in layer_headers/ there.
+std::vector<std::string> DependencyBreaks(const fs::path& projectRoot, const fs::path& build,
+                                          const std::map<std::string, Layer>& layers) {
+  const fs::path source = fs::weakly_canonical(projectRoot / "src");
+  const fs::path alone = fs::weakly_canonical(build / "layer_headers");
+  const auto under = [](const fs::path& path, const fs::path& folder) -> std::optional<fs::path> {
+    const fs::path relative = path.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+      return std::nullopt;
+    return relative;
+  };
+  std::vector<std::string> found;
+  for (const auto& [name, layer] : layers) {
+    const std::set<std::string> below = StoodOn(layers, name);
+    std::set<std::string> reached;
+    for (const fs::path& object : layer.objects) {
+      const fs::path depFile = object.string() + ".d";
+      if (!fs::exists(depFile)) {
+        found.push_back(depFile.string() + ": missing (is the build complete?)");
+        continue;
+      }
+      const std::vector<fs::path> paths = ReadDependencyFile(depFile, build);
+      if (paths.empty())
+        continue;
+      // The unit: the source compiled, or the header a unit of layer_headers/ holds.
+      std::string unit = paths.front().string();
+      if (const auto header = under(paths.front(), alone))
+        unit = "src/" + fs::path(*header).replace_extension().generic_string();
+      else if (const auto file = under(paths.front(), source))
+        unit = "src/" + file->generic_string();
+      for (const fs::path& path : paths) {
+        const auto relative = under(path, source);
+        if (!relative)
+          continue;
+        const std::string header = relative->generic_string();
+        const std::string target = LayerOf(*relative);
+        if (header == "app/run.h" && name != "app" && name != "main.cpp")
+          found.push_back(unit + ": brings in the run object");
+        if (target == name)
+          continue;
+        reached.insert(target);
+        if (layers.count(target) == 0)
+          found.push_back(unit + ": includes " + header + ", which is in no layer");
+        else if (below.count(target) == 0)
+          found.push_back(unit + ": includes " + header + ", which " + name + " does not stand on");
+      }
+    }
+    for (const std::string& link : layer.links) {
+      const auto linked = layers.find(link);
+      if (linked == layers.end() || linked->second.rank >= layer.rank)
+        found.push_back(name + ": links " + link + ", which is not below it");
+      else if (!layer.objects.empty() && reached.count(link) == 0)
+        found.push_back(name + ": links " + link + ", which none of its files includes");
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }
 
 // Whether a path names a header of the project's own (src/ or the tests' support).
-bool IsProjectPath(const std::string& target) {
-  const std::string first = LayerOf(fs::path(target));
-  return LayerRanks().count(first) != 0 || first == "support";
+bool IsProjectPath(const fs::path& projectRoot, const std::string& target) {
+  const std::string first = fs::path(target).begin()->string();
+  return first == "support" || fs::is_directory(projectRoot / "src" / first);
 }
 
 // The file a quoted include names: beside the including file, in src/, or in
@@ -177,7 +285,7 @@ class RunReach {
 // the run object reached outside the app (directly or through other headers)
 // and the run object declared outside the app.
 std::vector<std::string> HouseRuleBreaks(const fs::path& projectRoot) {
-  static const std::regex declaresRun(R"re(^\s*(struct|class)\s+Run\s*;)re");
+  static const std::regex declaresRun(R"re(\b(struct|class)\s+Run\b)re");
   std::vector<std::string> found;
   RunReach reach(projectRoot);
   for (const std::string& folder : kCheckedFolders) {
@@ -186,7 +294,7 @@ std::vector<std::string> HouseRuleBreaks(const fs::path& projectRoot) {
       const bool inApp = relative.rfind("src/app/", 0) == 0;
       const auto where = [&](int line) { return relative + ":" + std::to_string(line) + ": "; };
       for (const Include& include : IncludesOf(path)) {
-        if (include.angled && IsProjectPath(include.target))
+        if (include.angled && IsProjectPath(projectRoot, include.target))
           found.push_back(where(include.line) + "<" + include.target + "> is a project header");
         if (include.target.find("..") != std::string::npos)
           found.push_back(where(include.line) + "\"" + include.target + "\" climbs with ../");
@@ -201,6 +309,8 @@ std::vector<std::string> HouseRuleBreaks(const fs::path& projectRoot) {
       std::ifstream in(path);
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
+        if (const std::size_t comment = line.find("//"); comment != std::string::npos)
+          line.erase(comment);
         if (std::regex_search(line, declaresRun))
           found.push_back(where(number) + "declares the run object");
       }
@@ -214,33 +324,87 @@ fs::path ProjectRoot() {
   return fs::path(PREPAY_SOURCE_DIR).parent_path();
 }
 
-TEST(Layering, NoFileOfSrcIncludesAHigherOrSiblingLayer) {
-  const std::vector<std::string> found = UpwardIncludes(PREPAY_SOURCE_DIR);
-  for (const std::string& include : found) ADD_FAILURE() << include;
+TEST(Layering, EveryLayerUsesOnlyTheLayersItStandsOn) {
+  const fs::path build = PREPAY_BUILD_DIR;
+  const std::map<std::string, Layer> layers = ReadLayers(build / "layers.txt");
+  ASSERT_GT(layers.size(), 10u) << "no layers in " << build / "layers.txt";
+  for (const std::string& problem : DependencyBreaks(ProjectRoot(), build, layers))
+    ADD_FAILURE() << problem;
 }
 
 TEST(Layering, IncludesAreQuotedAndTheRunObjectStaysWithTheApp) {
   for (const std::string& problem : HouseRuleBreaks(ProjectRoot())) ADD_FAILURE() << problem;
 }
 
-TEST(Layering, TheCheckNamesAnUpwardIncludeAndASiblingInclude) {
-  const fs::path root = prepay::testing::TestFolder("layering");
-  fs::remove_all(root);
-  fs::create_directories(root / "console");
-  fs::create_directories(root / "reports");
-  fs::create_directories(root / "machine" / "screen");
-  std::ofstream(root / "console" / "text.h") << "#pragma once\n#include \"app/run.h\"\n";
-  std::ofstream(root / "machine" / "screen" / "screen.h")
-      << "#pragma once\n#include \"machine/base/result.h\"\n"
-         "#include \"machine/printing/printer_device.h\"\n";
-  std::ofstream(root / "reports" / "table.cpp")
-      << "#include \"reports/table.h\"\n#include \"console/text.h\"\n#include \"graphs/x.h\"\n";
-  std::vector<std::string> found = UpwardIncludes(root);
-  std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       "console/text.h:2: includes app/run.h",
-                       "machine/screen/screen.h:3: includes machine/printing/printer_device.h",
-                       "reports/table.cpp:3: includes graphs/x.h"}));
+std::string RunCommand(const std::string& command, int& status) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    status = -1;
+    return output;
+  }
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, got);
+  status = ::pclose(pipe);
+  return output;
+}
+
+// A project of four layers built with the build's own layer rules, every way
+// of reaching upward written into it once: each is named, and the hand-written
+// declaration fails the lowest layer's link check.
+TEST(Layering, EachKindOfUpwardUseIsNamedOrFailsToLink) {
+  const fs::path root = prepay::testing::TestFolder("layer-fixture");
+  const std::map<std::string, std::string> files = {
+      {"CMakeLists.txt",
+       "cmake_minimum_required(VERSION 3.25)\nproject(fixture CXX)\n"
+       "set(CMAKE_CXX_STANDARD 20)\nset(PREPAY_LAYER_CHECKS ON)\n"
+       "include(" +
+           (ProjectRoot() / "cmake" / "layers.cmake").string() +
+           ")\n"
+           "prepay_layer(low RANK 0)\nprepay_layer(mid RANK 1 LINKS low)\n"
+           "prepay_layer(high RANK 2 LINKS mid)\nprepay_layer(app RANK 3 LINKS high)\n"
+           "prepay_write_layer_manifest()\n"},
+      {"src/low/low.h", "#pragma once\nint Low();\n"},
+      {"src/low/low.cpp", "#include \"low/low.h\"\nint Low() { return 1; }\n"},
+      {"src/low/dot_path.cpp", "#include \"./high/high.h\"\n"},
+      {"src/low/macro.cpp", "#define HIGH_HEADER \"high/high.h\"\n#include HIGH_HEADER\n"},
+      {"src/low/through.h", "#pragma once\n#include \"low/../mid/mid.h\"\n"},
+      {"src/low/declared.cpp",
+       "namespace fixture { int High(); }\nint UsesHigh() { return fixture::High(); }\n"},
+      {"src/mid/mid.h", "#pragma once\nint Mid();\n"},
+      {"src/mid/mid.cpp", "#include \"mid/mid.h\"\n#include \"low/low.h\"\nint Mid() { return Low(); }\n"},
+      {"src/high/high.h", "#pragma once\nnamespace fixture { int High(); }\n"},
+      {"src/high/high.cpp",
+       "#include \"high/high.h\"\n#include \"app/run.h\"\nint fixture::High() { return 3; }\n"},
+      {"src/app/run.h", "#pragma once\nstruct Run {};\n"},
+      {"src/app/app.cpp", "#include \"app/run.h\"\n#include \"high/high.h\"\n"},
+  };
+  for (const auto& [path, text] : files) {
+    fs::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  }
+  const fs::path build = root / "build";
+  int status = 0;
+  const std::string configured =
+      RunCommand(std::string(PREPAY_CMAKE) + " -S " + root.string() + " -B " + build.string() +
+                     " -DCMAKE_CXX_COMPILER=" + PREPAY_CXX,
+                 status);
+  ASSERT_EQ(status, 0) << configured;
+  const std::string built =
+      RunCommand(std::string(PREPAY_CMAKE) + " --build " + build.string() + " -j 4 -- -k", status);
+  EXPECT_NE(status, 0) << built;
+  EXPECT_NE(built.find("declared.cpp"), std::string::npos) << built;
+  EXPECT_NE(built.find("undefined reference to `fixture::High()'"), std::string::npos) << built;
+  EXPECT_EQ(DependencyBreaks(root, build, ReadLayers(build / "layers.txt")),
+            (std::vector<std::string>{
+                "high: links mid, which none of its files includes",
+                "src/high/high.cpp: brings in the run object",
+                "src/high/high.cpp: includes app/run.h, which high does not stand on",
+                "src/low/dot_path.cpp: includes high/high.h, which low does not stand on",
+                "src/low/macro.cpp: includes high/high.h, which low does not stand on",
+                "src/low/through.h: includes mid/mid.h, which low does not stand on",
+            }));
   fs::remove_all(root);
 }
 
@@ -271,11 +435,14 @@ TEST(Layering, TheHouseRulesNameEachWayAroundTheIncludeCheck) {
         {"src/export_command/export_command.cpp", "#include \"app/driver.h\"\n"},
         {"src/main.cpp", "#include \"app/driver.h\"\n"}},
        {"src/export_command/export_command.cpp:1: app/driver.h brings in the run object"}},
-      {"the run object declared outside the app",
+      {"the run object declared outside the app, also on one line with its namespace",
        {{"src/app/run.h", kRun},
         {"src/app/driver.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"},
-        {"src/client_files/client_file.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"}},
-       {"src/client_files/client_file.h:3: declares the run object"}},
+        {"src/client_files/client_file.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"},
+        {"src/reports/table.h", "#pragma once\nnamespace prepay { struct Run; }  // Run\n"},
+        {"src/reports/row.h", "#pragma once\n// struct Run; is the app's\nstruct Runway;\n"}},
+       {"src/client_files/client_file.h:3: declares the run object",
+        "src/reports/table.h:2: declares the run object"}},
       {"fuzz and bench files, the session driver apart",
        {{"src/app/run.h", kRun},
         {"src/app/client_keeping.h", kKeeping},

@@ -19,6 +19,14 @@ Result<OpenedClient> OpenClient(const std::filesystem::path& path,
   return client;
 }
 
+void ForgetClient(Run& run) {
+  run.clientFile.reset();
+  run.clientFileProblem.clear();
+  run.terms = LoanTerms{};
+  run.plan = LoanPlan{};
+  run.savings = SavingsFigures{};
+}
+
 void AttachClient(Run& run, OpenedClient opened) {
   if (opened.client.plan) {
     run.plan = *opened.client.plan;

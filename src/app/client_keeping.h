@@ -22,6 +22,10 @@ struct OpenedClient {
 Result<OpenedClient> OpenClient(const std::filesystem::path& path,
                                 std::shared_ptr<FileSystem> files = std::make_shared<FileSystem>());
 
+// The run as it starts, for the next client: the start-up values, no client
+// file (its lock given back).
+void ForgetClient(Run& run);
+
 // The run starts from the client as if the values had been typed.
 void AttachClient(Run& run, OpenedClient opened);
 

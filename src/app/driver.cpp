@@ -8,7 +8,7 @@
 
 namespace prepay {
 
-int RunProgram(Run& run) {
+int RunClientSession(Run& run) {
   // The start-up values (term 360, all else empty) or a client's are in place.
   TitleScreen(run.console);
   run.console.SetColors(7, 0);
@@ -18,10 +18,15 @@ int RunProgram(Run& run) {
   while (MainMenu(run) == MenuOutcome::Continue) {
   }
   KeepClientBeforeExit(run);
-  FinishPrinting(run.console, run.platform.Printer());
-  EndRun(run);
   // Entries the client file could not keep: a script or wrapper must notice.
   return run.clientFileProblem.empty() ? 0 : 1;
+}
+
+int RunProgram(Run& run) {
+  const int status = RunClientSession(run);
+  FinishPrinting(run.console, run.platform.Printer());
+  EndRun(run);
+  return status;
 }
 
 void EndRun(Run& run) {

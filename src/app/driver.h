@@ -10,6 +10,11 @@ namespace prepay {
 // (keys ran out, interrupt) unwinds as SessionEnded; the caller closes the run.
 int RunProgram(Run& run);
 
+// One client from the title to 99 at the menu, the client file kept; the
+// report channel and the printer stay open. 1 when the client file could not
+// be saved at the end, else 0.
+int RunClientSession(Run& run);
+
 // Closes the open report channel so that pending printer output is written.
 void EndRun(Run& run);
 

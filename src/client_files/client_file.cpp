@@ -54,6 +54,14 @@ double Number(const toml::node& node, std::string_view key) {
   Refuse(LineOf(node), std::string(key) + " must be a number");
 }
 
+std::string BalanceRefusal(std::string_view key, double balance) {
+  if (CheckBalance(balance) == BalanceCheck::AboveLargest) {
+    return std::string(key) + " must be at most " +
+           std::to_string(static_cast<long long>(kLargestBalance));
+  }
+  return std::string(key) + " must be above 0";
+}
+
 bool Boolean(const toml::node& node, std::string_view key) {
   if (const auto* mark = node.as_boolean())
     return mark->get();
@@ -159,7 +167,7 @@ void Reader::ReadLoan() {
   const toml::node& balance = Required("original_balance");
   terms.originalBalance = Number(balance, "original_balance");
   if (!OriginalBalanceAccepted(terms.originalBalance))
-    Refuse(LineOf(balance), "original_balance must be above 0");
+    Refuse(LineOf(balance), BalanceRefusal("original_balance", terms.originalBalance));
 
   const toml::node& term = Required("term_months");
   const double months = Number(term, "term_months");
@@ -200,7 +208,7 @@ void Reader::ReadLoan() {
   if (const toml::node* entered = Find("outstanding_balance_entered"))
     ReadBalanceEntered(*entered, outstanding != nullptr);
   if (!OutstandingBalanceAccepted(terms.outstandingBalance))
-    Refuse(outstandingLine, "outstanding_balance must be above 0");
+    Refuse(outstandingLine, BalanceRefusal("outstanding_balance", terms.outstandingBalance));
   if (!LevelPaymentPaysOff(terms, payment, terms.outstandingBalance)) {
     Refuse(outstandingLine, "the monthly payment does not pay off the outstanding balance within " +
                                 std::to_string(MaxScheduleMonths) + " months");

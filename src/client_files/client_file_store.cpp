@@ -1,6 +1,7 @@
 #include "client_files/client_file_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,20 @@ Result<std::unique_ptr<ClientFile>> ClientFile::Open(const std::filesystem::path
   }
   RemoveAbandonedTemporaries(real);
   return file;
+}
+
+std::string ClientFile::HeldElsewhere(const std::filesystem::path& path) {
+  const std::filesystem::path lockPath = Beside(RealPath(path), ".lock");
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0)
+    return {};
+  // A shared lock is refused only while a session holds its exclusive one,
+  // and is given back at once.
+  std::string refusal;
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    refusal = LockRefusal(path.string(), EWOULDBLOCK, Holder(fd));
+  ::close(fd);
+  return refusal;
 }
 
 ClientFile::~ClientFile() {

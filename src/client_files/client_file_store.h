@@ -27,6 +27,9 @@ class ClientFile {
   // exist yet). The error is a message for the user when it cannot be used.
   static Result<std::unique_ptr<ClientFile>> Open(const std::filesystem::path& path,
                                                   std::shared_ptr<FileSystem> files);
+  // Why Open would be refused now because another prepay holds the file,
+  // without taking it or creating anything; empty when no one does.
+  static std::string HeldElsewhere(const std::filesystem::path& path);
   ~ClientFile();
   ClientFile(const ClientFile&) = delete;
   ClientFile& operator=(const ClientFile&) = delete;

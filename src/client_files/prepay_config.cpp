@@ -37,6 +37,7 @@ Result<PrepayConfig> ParseConfig(std::string_view text, const std::string& name)
       {"adviser", &PrepayConfig::adviser}, {"firm", &PrepayConfig::firm},
       {"phone", &PrepayConfig::phone},     {"email", &PrepayConfig::email},
       {"paper", &PrepayConfig::paper},     {"printer", &PrepayConfig::printer},
+      {"clients", &PrepayConfig::clients},
   };
   for (const auto& [key, node] : root) {
     const std::string_view keyName = key.str();
@@ -53,6 +54,13 @@ Result<PrepayConfig> ParseConfig(std::string_view text, const std::string& name)
       config.*known->second = *value;
   }
   return config;
+}
+
+std::filesystem::path ClientsFolder(const std::string& clients) {
+  const char* home = std::getenv("HOME");
+  if (clients.rfind("~/", 0) == 0 && home != nullptr && *home != '\0')
+    return std::filesystem::path(home) / clients.substr(2);
+  return clients;
 }
 
 Result<PrepayConfig> ReadConfig() {

@@ -17,7 +17,13 @@ struct PrepayConfig {
   std::optional<std::string> email;
   std::optional<std::string> paper;  // "letter" or "a4"
   std::optional<std::string> printer;
+  // The folder of client files `prepay` opens when no file is named; a
+  // leading "~/" is the home folder.
+  std::optional<std::string> clients;
 };
+
+// The folder `clients` names, "~/" taken as $HOME.
+std::filesystem::path ClientsFolder(const std::string& clients);
 
 // $XDG_CONFIG_HOME/prepay/config.toml, else ~/.config/prepay/config.toml;
 // nothing when neither variable says where home is.

@@ -28,8 +28,14 @@ int16_t FourDigitYear(int16_t year) {
 
 }  // namespace
 
+BalanceCheck CheckBalance(double value) {
+  if (!(value > 0))
+    return BalanceCheck::NotAboveZero;
+  return value <= kLargestBalance ? BalanceCheck::Accepted : BalanceCheck::AboveLargest;
+}
+
 bool OriginalBalanceAccepted(double value) {
-  return value > 0;
+  return CheckBalance(value) == BalanceCheck::Accepted;
 }
 
 bool TermAccepted(double value) {
@@ -58,7 +64,7 @@ PaymentsMadeCheck CheckPaymentsMade(double value, int16_t termMonths) {
 }
 
 bool OutstandingBalanceAccepted(double value) {
-  return value > 0;
+  return CheckBalance(value) == BalanceCheck::Accepted;
 }
 
 bool LevelPaymentPaysOff(const LoanTerms& terms, double monthlyPayment, double outstandingBalance) {

@@ -29,6 +29,14 @@ inline constexpr int16_t kLastPaymentYear = 9999 - MaxScheduleMonths / 12;
 // The name and address fields run from column 30 to column 80.
 inline constexpr int kLongestNameText = 51;
 
+// The largest balance taken, original or outstanding. Below it every figure of
+// a plan stays exact: a payment in cents, times the half-payments of 480 months
+// of the biweekly strategy, stays far inside 64 bits, and every total of the
+// longest plan keeps its cents in a double.
+inline constexpr double kLargestBalance = 1'000'000'000;
+enum class BalanceCheck { Accepted, NotAboveZero, AboveLargest };
+BalanceCheck CheckBalance(double value);
+
 // A loan needs something borrowed: the payment is solved from it.
 bool OriginalBalanceAccepted(double value);
 bool TermAccepted(double value);

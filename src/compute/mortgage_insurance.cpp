@@ -102,6 +102,16 @@ std::optional<PlanInsurance> PlanInsuranceOf(const LoanPlan& plan) {
                      plan.optionalPayoffMonth)};
 }
 
+double PremiumsSaved(const PlanInsurance& insurance, const InsuranceEnd& end) {
+  return static_cast<double>(WholeCents(insurance.traditional.premiumsRemaining) -
+                             WholeCents(end.premiumsRemaining)) /
+         100;
+}
+
+int MonthsSooner(const PlanInsurance& insurance, const InsuranceEnd& end) {
+  return insurance.traditional.endPayment - end.endPayment;
+}
+
 std::string_view InsuranceEndRuleName(InsuranceEndRule rule) {
   switch (rule) {
     case InsuranceEndRule::RequestScheduled:

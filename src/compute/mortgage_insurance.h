@@ -45,6 +45,11 @@ std::optional<PlanInsurance> PlanInsuranceOf(const LoanPlan& plan);
 int16_t ActualCancellation(const InsuranceDates& dates, double outstandingBalance,
                            const ScheduleTable& schedule, PlanBalance balance, int16_t payoffMonth);
 
+// What a plan saves against the traditional plan: premiums, and the payments
+// by which its insurance ends sooner.
+double PremiumsSaved(const PlanInsurance& insurance, const InsuranceEnd& end);
+int MonthsSooner(const PlanInsurance& insurance, const InsuranceEnd& end);
+
 // "request_scheduled", "request_actual", "automatic", "midpoint".
 std::string_view InsuranceEndRuleName(InsuranceEndRule rule);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/numeric.h"
 
@@ -9,6 +10,14 @@ namespace prepay {
 namespace {
 
 namespace chrono = std::chrono;
+
+// A month of the table holds at most this many whole dollars; more waits.
+constexpr long long kLargestMonthExtra = std::numeric_limits<int16_t>::max();
+
+// The payment halved, rounded up to the cent.
+long long HalfPaymentCents(double levelPayment) {
+  return (std::llround(levelPayment * 100) + 1) / 2;
+}
 
 int LastTermMonth(const StrategyLoan& loan) {
   return std::clamp<int>(loan.termMonths, 0, MaxScheduleMonths);
@@ -84,8 +93,7 @@ ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMont
 }
 
 double BiweeklyDebit(double levelPayment) {
-  const long long cents = std::llround(levelPayment * 100);
-  return static_cast<double>((cents + 1) / 2) / 100;
+  return static_cast<double>(HalfPaymentCents(levelPayment)) / 100;
 }
 
 std::vector<chrono::year_month_day> BiweeklyDebits(const StrategyLoan& loan, int months) {
@@ -117,13 +125,23 @@ ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan) {
     const chrono::months after = chrono::year_month(debit.year(), debit.month()) - first;
     ++debitsIn[static_cast<std::size_t>(after.count()) + 1];
   }
-  const long long debitCents = std::llround(BiweeklyDebit(loan.levelPayment) * 100);
+  // In exact cents: the loan rules' largest balance keeps every product far
+  // inside 64 bits.
+  const long long halfCents = HalfPaymentCents(loan.levelPayment);
   const long long paymentCents = std::llround(loan.levelPayment * 100);
-  return StrategyTable(loan, [&](int month) {
-    // In whole cents, so that a half dollar is exactly one.
-    const long long cents = debitsIn[static_cast<std::size_t>(month)] * debitCents - paymentCents;
-    return StoreInt16(static_cast<double>(cents) / 100);
-  });
+  std::vector<int16_t> posted(static_cast<std::size_t>(months) + 1, 0);
+  long long debits = 0;
+  long long postedCents = 0;
+  for (int month = 1; month <= months; ++month) {
+    debits += debitsIn[static_cast<std::size_t>(month)];
+    // Debited so far less the payments due so far and the extras posted: a
+    // shortfall waits for the debits to catch up, the odd cents for a dollar.
+    const long long waiting = debits * halfCents - month * paymentCents - postedCents;
+    const long long dollars = std::clamp<long long>(waiting / 100, 0, kLargestMonthExtra);
+    posted[static_cast<std::size_t>(month)] = static_cast<int16_t>(dollars);
+    postedCents += dollars * 100;
+  }
+  return StrategyTable(loan, [&](int month) { return posted[static_cast<std::size_t>(month)]; });
 }
 
 ExtraPaymentTable RecastTable(const StrategyLoan& loan, int recastMonth) {

@@ -55,9 +55,13 @@ StrategyLoan StrategyLoanOf(const LoanPlan& plan);
 ExtraPaymentTable LevelStrategyTable(const StrategyLoan& loan, int16_t amount);
 ExtraPaymentTable OneTwelfthTable(const StrategyLoan& loan);
 ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMonth);
-// A debit of P / 2 rounded up to the cent every 14 days from the next payment
-// date (a due day past the month's end falls on its last day); a month gets its
-// debits less P.
+// A debit of h = P / 2 rounded up to the cent every 14 days from the next
+// payment date (a due day past the month's end falls on its last day), posted
+// as a lender would: month m gets E(m) = max(0, floor((S(m) - 100 x (E(1) + ...
+// + E(m-1))) / 100)) whole dollars, S(m) = D(m) x h - m x P in cents, D(m) the
+// debits dated in the calendar months of schedule months 1..m. A shortfall is
+// carried, never posted as a negative; the cents (and anything above 32767 a
+// month) wait for a later month.
 ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan);
 // The debit dates of the biweekly plan that fall in the calendar months of
 // schedule months 1..months.

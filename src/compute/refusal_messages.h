@@ -13,7 +13,7 @@ namespace prepay {
 inline constexpr std::string_view kExtraAmountRefused =
     "Enter an extra amount between -32768 and 32767";
 inline constexpr std::string_view kLumpSumAmountRefused =
-    "Enter an amount between -32768 and 32767";
+    "Enter an amount between -32768 and 32767; spread more over two months";
 
 // Why extra amounts that CheckPlan refused cannot make a plan.
 inline std::string PlanRefused(PlanCheck check) {

@@ -107,15 +107,21 @@ void DataEntry::Rewrite(FormField field, const Value& value) {
     console_.LineBreak();
 }
 
+std::string BalanceRefusal(double balance) {
+  if (CheckBalance(balance) == BalanceCheck::AboveLargest)
+    return Picture("Enter a balance of at most #,###,###,###", kLargestBalance);
+  return "Enter a balance greater than 0";
+}
+
 void DataEntry::EnterOriginalBalance() {
   for (;;) {
     const Entry entry = Edit(FormField::OriginalBalance);
     if (!entry.numeric && terms_.originalBalance == 0) {
       Message("Please enter a number indicating the original mortgage balance.");
     }
+    // The payment is solved from it: a loan needs something borrowed.
     if (entry.numeric && !OriginalBalanceAccepted(entry.value)) {
-      // The payment is solved from it: a loan needs something borrowed.
-      Message("Enter a balance greater than 0");
+      Message(BalanceRefusal(entry.value));
       continue;
     }
     if (entry.numeric) {
@@ -231,9 +237,9 @@ void DataEntry::EnterOutstandingBalance() {
       continue;
     }
     const double balance = entry.numeric ? entry.value : terms_.outstandingBalance;
+    // A plan needs something still owed.
     if (!OutstandingBalanceAccepted(balance)) {
-      // A plan needs something still owed.
-      Message("Enter a balance greater than 0");
+      Message(BalanceRefusal(balance));
       continue;
     }
     if (!LevelPaymentPaysOff(terms_, payment_, balance)) {

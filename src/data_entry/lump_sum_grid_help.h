@@ -8,7 +8,8 @@ namespace prepay {
 inline constexpr std::string_view kLumpSumGridHelp[] = {
     "Lump sum payments",
     "",
-    "  Each cell is the extra amount, in whole dollars, paid in that month.",
+    "  Each cell is the extra amount, in whole dollars, paid in that month:",
+    "  -32768 to 32767; spread a larger lump sum over two months.",
     "  Type an amount and press ENTER to store it.",
     "",
     "  ENTER on an empty cell    the next month",

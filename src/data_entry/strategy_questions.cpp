@@ -24,6 +24,12 @@ constexpr std::string_view kGoalsHelp[] = {
     "  The payoff goal finds the least level extra that makes the mortgage",
     "  free by the month and year you name; the saving goal the least that",
     "  saves at least the interest you name.  A goal left empty is not shown.",
+    "",
+    "  Every two weeks: half the payment, rounded up to the cent, is paid every",
+    "  14 days from the next payment's date. Each month is credited as extra the",
+    "  whole dollars paid so far beyond the payments due so far and the extras",
+    "  already credited: a month with too few half-payments is made up later,",
+    "  never credited below 0, and the odd cents wait for a later month.",
 };
 
 constexpr std::string_view kIntro[] = {

@@ -1,11 +1,11 @@
 #include "export/json_export.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "compute/loan_rules.h"
+#include "compute/mortgage_insurance.h"
 #include "compute/savings_analysis.h"
 #include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
@@ -104,9 +104,48 @@ ordered_json Schedules(const LoanPlan& loan, SchedulePlans plans) {
   return schedules;
 }
 
-// The rate as the summary prints it, two decimals.
-double AsShown(double rate) {
-  return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
+// The calendar date of a payment number, on the due day.
+std::string PaymentNumberDate(const LoanTerms& terms, int paymentNumber) {
+  const std::chrono::year_month month = PaymentNumberMonth(terms, paymentNumber);
+  return IsoDate({static_cast<int16_t>(static_cast<int>(month.year())),
+                  static_cast<int16_t>(static_cast<unsigned>(month.month())), terms.entryDay});
+}
+
+// A payment number and its date; both null when the schedule never reaches it.
+ordered_json PaymentNumberJson(const LoanTerms& terms, int paymentNumber) {
+  if (paymentNumber < 1)
+    return {{"payment_number", nullptr}, {"date", nullptr}};
+  return {{"payment_number", paymentNumber}, {"date", PaymentNumberDate(terms, paymentNumber)}};
+}
+
+ordered_json InsuranceEndJson(const LoanTerms& terms, const PlanInsurance& insurance,
+                              const InsuranceEnd& end, bool againstTraditional) {
+  ordered_json json;
+  json["end_payment_number"] = end.endPayment;
+  json["end_date"] = PaymentNumberDate(terms, end.endPayment);
+  json["ended_by"] = InsuranceEndRuleName(end.endedBy);
+  json["premiums_remaining"] = Cents(end.premiumsRemaining);
+  if (againstTraditional) {
+    json["premiums_saved"] = Cents(PremiumsSaved(insurance, end));
+    json["months_sooner"] = MonthsSooner(insurance, end);
+  }
+  return json;
+}
+
+// The law's dates of the loan and how the insurance ends in both plans.
+ordered_json InsuranceJson(const LoanPlan& loan, const PlanInsurance& insurance) {
+  const LoanTerms& terms = loan.terms;
+  const InsuranceDates& dates = insurance.dates;
+  ordered_json json;
+  json["original_value"] = Cents(dates.originalValue);
+  json["monthly_premium"] = Cents(dates.monthlyPremium);
+  json["request"] = dates.request;
+  json["scheduled_cancellation"] = PaymentNumberJson(terms, dates.scheduledCancellation);
+  json["automatic_termination"] = PaymentNumberJson(terms, dates.automaticTermination);
+  json["final_termination"] = PaymentNumberJson(terms, dates.finalTermination);
+  json["traditional"] = InsuranceEndJson(terms, insurance, insurance.traditional, false);
+  json["optional"] = InsuranceEndJson(terms, insurance, insurance.optional, true);
+  return json;
 }
 
 // One object a row of the comparison; a goal not reachable has no figures.
@@ -124,13 +163,31 @@ ordered_json StrategiesJson(const LoanPlan& loan, double investmentRate) {
       strategy["interest_saved"] = Cents(built.interestSaved);
       strategy["present_value"] = Cents(built.presentValue);
       strategy["equivalent_rate_of_return"] =
-          built.equivalentRateOfReturn ? ordered_json(AsShown(*built.equivalentRateOfReturn))
+          built.equivalentRateOfReturn ? ordered_json(RateAsShown(*built.equivalentRateOfReturn))
                                        : ordered_json();
     } else {
       for (const char* key : {"total_extra", "payoff_month", "payoff_date", "interest_saved",
                               "present_value", "equivalent_rate_of_return"}) {
         strategy[key] = nullptr;
       }
+    }
+    const std::optional<InsuranceEnd>& insurance = built.insurance;
+    if (row.reachable && insurance && loan.insurance) {
+      strategy["pmi_end_payment_number"] = insurance->endPayment;
+      strategy["pmi_premiums_remaining"] = Cents(insurance->premiumsRemaining);
+      strategy["pmi_premiums_saved"] = Cents(PremiumsSaved(*loan.insurance, *insurance));
+    } else {
+      for (const char* key :
+           {"pmi_end_payment_number", "pmi_premiums_remaining", "pmi_premiums_saved"}) {
+        strategy[key] = nullptr;
+      }
+    }
+    if (const std::optional<RecastFigures>& recast = row.recast) {
+      strategy["new_payment"] = Cents(recast->newPayment);
+      strategy["payment_drop"] = Cents(recast->paymentDrop);
+      strategy["fee"] = Cents(recast->fee);
+      strategy["fee_payback_months"] =
+          recast->feePaybackMonths ? ordered_json(*recast->feePaybackMonths) : ordered_json();
     }
     strategy["reachable"] = row.reachable;
     strategies.push_back(strategy);
@@ -194,11 +251,13 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   summary["total_benefit"] = Cents(savings.totalBenefit);
   const std::optional<double>& rateOfReturn = savings.equivalentRateOfReturn;
   summary["equivalent_rate_of_return"] =
-      rateOfReturn ? ordered_json(AsShown(*rateOfReturn)) : ordered_json();
+      rateOfReturn ? ordered_json(RateAsShown(*rateOfReturn)) : ordered_json();
   summary["equivalent_rate_of_return_unrounded"] =
       rateOfReturn ? ordered_json(*rateOfReturn) : ordered_json();
   json["summary"] = summary;
   json["strategies"] = StrategiesJson(loan, choices.investmentRate);
+  if (loan.insurance)
+    json["pmi"] = InsuranceJson(loan, *loan.insurance);
   return json.dump(2) + "\n";
 }
 

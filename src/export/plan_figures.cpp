@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "model/picture_formatter.h"
 
 namespace prepay {
 
@@ -27,6 +30,10 @@ std::string IsoDate(const PaymentDate& date) {
 
 double Cents(double amount) {
   return std::round(amount * 100) / 100 + 0.0;
+}
+
+double RateAsShown(double rate) {
+  return std::strtod(Picture("#####.##", rate).c_str(), nullptr);
 }
 
 std::string TwoDecimals(double amount) {

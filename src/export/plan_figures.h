@@ -15,5 +15,7 @@ std::string IsoDate(const PaymentDate& date);
 std::string TwoDecimals(double amount);
 // An amount rounded to the cent, as the reports show it.
 double Cents(double amount);
+// A rate as the summary prints it, two decimals.
+double RateAsShown(double rate);
 
 }  // namespace prepay

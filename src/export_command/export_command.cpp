@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -20,13 +23,16 @@
 #include "client_files/client_file.h"
 #include "client_files/client_file_store.h"
 #include "client_files/prepay_config.h"
+#include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
+#include "compute/recast.h"
 #include "compute/savings_analysis.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "export_command/batch_export.h"
+#include "export_command/book_export.h"
 #include "machine/base/option_reader.h"
 #include "machine/base/result.h"
 #include "machine/system/regular_file.h"
@@ -43,6 +49,22 @@ struct Output {
   OutputKind kind;
 };
 
+// Values given as options, each over the client file's own.
+struct LoanOverrides {
+  std::optional<double> homePrice;
+  std::optional<double> appraisedValue;
+  std::optional<bool> refinanced;
+  std::optional<double> pmiMonthly;
+  std::optional<bool> pmiRequest;
+  std::optional<std::chrono::year_month> recastMonth;
+  std::optional<double> recastFee;
+
+  bool any() const {
+    return homePrice || appraisedValue || refinanced || pmiMonthly || pmiRequest || recastMonth ||
+           recastFee;
+  }
+};
+
 struct ExportRequest {
   std::string clientFile;
   std::vector<Output> outputs;
@@ -51,6 +73,9 @@ struct ExportRequest {
   std::optional<Paper> paper;  // else the configuration's, else letter
   PdfLayout layout = PdfLayout::Client;
   PrinterCharset charset = PrinterCharset::Utf8;
+  // Mortgage insurance and recast values over the client file's.
+  LoanOverrides overrides;
+  std::string bookFolder;  // --book: the folder whose clients are one table
 };
 
 struct UsageError {
@@ -83,6 +108,37 @@ double InvestmentRate(const std::string& text) {
   if (text.empty() || *end != '\0' || !InvestmentRateAccepted(rate))
     throw UsageError{"--investment-rate wants a number from 0 to 25, not '" + text + "'"};
   return rate;
+}
+
+// Dollars within the limits the client file gives the same value.
+CommandOption DollarsOption(std::string_view option, std::optional<double>& into,
+                            bool (*accepted)(double), const std::string& limits) {
+  return {option, [option, &into, accepted, limits](const std::string& text) -> Status {
+            char* end = nullptr;
+            const double dollars = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(dollars) || !accepted(dollars))
+              return Error{std::string(option) + " wants " + limits + ", not '" + text + "'"};
+            into = dollars;
+            return Done{};
+          }};
+}
+
+// A month "YYYY-MM".
+CommandOption MonthOption(std::string_view option, std::optional<std::chrono::year_month>& into) {
+  return {option, [option, &into](const std::string& text) -> Status {
+            const std::chrono::year_month month{
+                std::chrono::year(text.size() == 7 ? std::atoi(text.substr(0, 4).c_str()) : 0),
+                std::chrono::month(text.size() == 7
+                                       ? static_cast<unsigned>(std::atoi(text.substr(5, 2).c_str()))
+                                       : 0)};
+            const bool digits = text.size() == 7 && text[4] == '-' &&
+                                text.find_first_not_of("0123456789", 0) == 4 &&
+                                text.find_first_not_of("0123456789", 5) == std::string::npos;
+            if (!digits || !month.ok())
+              return Error{std::string(option) + " wants a month YYYY-MM, not '" + text + "'"};
+            into = month;
+            return Done{};
+          }};
 }
 
 template <typename T>
@@ -130,8 +186,23 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
                         {{"client", PdfLayout::Client}, {"printout", PdfLayout::Printout}}),
       Choice<PrinterCharset>("--printer-charset", request.charset,
                              {{"utf8", PrinterCharset::Utf8}, {"cp437", PrinterCharset::Cp437}}),
+      DollarsOption("--home-price", request.overrides.homePrice, HomeValueAccepted,
+                    "dollars above 0 and at most 99999999"),
+      DollarsOption("--appraised-value", request.overrides.appraisedValue, HomeValueAccepted,
+                    "dollars above 0 and at most 99999999"),
+      Choice<bool>("--refinanced", request.overrides.refinanced, {{"yes", true}, {"no", false}}),
+      DollarsOption("--pmi-monthly", request.overrides.pmiMonthly, MonthlyPremiumAccepted,
+                    "dollars above 0 and at most 99999"),
+      Choice<bool>("--pmi-request", request.overrides.pmiRequest, {{"yes", true}, {"no", false}}),
+      MonthOption("--recast-month", request.overrides.recastMonth),
+      DollarsOption("--recast-fee", request.overrides.recastFee, RecastFeeAccepted,
+                    "dollars from 0 to 99999"),
   };
   for (CommandOption& option : BatchOptions(batch)) options.push_back(std::move(option));
+  options.push_back({"--book", [&](const std::string& value) -> Status {
+                       request.bookFolder = value;
+                       return Done{};
+                     }});
   const Status read =
       ReadOptions(args, options, [&](const std::string& arg, std::size_t) -> Status {
         if (arg.size() > 1 && arg[0] == '-')
@@ -141,6 +212,18 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
       });
   if (!read)
     throw UsageError{read.error().message};
+  if (!request.bookFolder.empty()) {
+    if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven)
+      throw UsageError{"--book writes one table; --to, --jobs and --format are for many exports"};
+    if (positional.size() != 1)
+      throw UsageError{"--book DIR wants one OUTPUT, book.csv or book.json"};
+    request.outputs.push_back(
+        {positional.front(), KindOf(positional.front()).value_or(OutputKind::Pdf)});
+    if (request.outputs.front().kind != OutputKind::Csv &&
+        request.outputs.front().kind != OutputKind::Json)
+      throw UsageError{"'" + positional.front() + "': the book is written as .csv or .json"};
+    return request;
+  }
   if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven) {
     batch.clientFiles = std::move(positional);
     if (const std::string problem = BatchUsageProblem(batch); !problem.empty())
@@ -206,6 +289,32 @@ class PipeSignalIgnored {
   struct sigaction previous_ {};
 };
 
+// The plan with the options' values over the file's; the recast month must fit
+// the plan as the file's must.
+Result<LoanPlan> WithOverrides(const LoanPlan& plan, const LoanOverrides& overrides) {
+  LoanTerms terms = plan.terms;
+  MortgageInsurance& insurance = terms.insurance;
+  insurance.homePrice = overrides.homePrice ? overrides.homePrice : insurance.homePrice;
+  insurance.appraisedValue =
+      overrides.appraisedValue ? overrides.appraisedValue : insurance.appraisedValue;
+  insurance.refinanced = overrides.refinanced.value_or(insurance.refinanced);
+  insurance.monthlyPremium = overrides.pmiMonthly ? overrides.pmiMonthly : insurance.monthlyPremium;
+  insurance.request = overrides.pmiRequest.value_or(insurance.request);
+  terms.recast.fee = overrides.recastFee.value_or(terms.recast.fee);
+  if (overrides.recastMonth) {
+    terms.recast.month = overrides.recastMonth;
+    const RecastCheck check = CheckRecast(plan, *overrides.recastMonth);
+    if (check != RecastCheck::Accepted) {
+      const auto month = *overrides.recastMonth;
+      char text[16];
+      std::snprintf(text, sizeof text, "%04d-%02u", static_cast<int>(month.year()),
+                    static_cast<unsigned>(month.month()));
+      return Error{"--recast-month " + std::string(text) + " " + std::string(RecastRefusal(check))};
+    }
+  }
+  return ComputeLoan(terms);
+}
+
 // Reads the client file and writes its outputs. Every problem is one line;
 // one that stops the whole client (status 2, nothing written) names its file.
 ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
@@ -214,7 +323,7 @@ ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
   Result<LoadedClient> read = ReadClient(request.clientFile);
   if (!read)
     return {2, {read.error().message}};
-  const LoadedClient client = std::move(*read);
+  LoadedClient client = std::move(*read);
   if (const auto problem = OverwritesTheClient(request))
     return {2, {*problem}};
   std::optional<double> investmentRate = request.investmentRate;
@@ -226,6 +335,12 @@ ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
             {request.clientFile + " holds no investment_rate: give one with --investment-rate R"}};
   }
 
+  if (request.overrides.any()) {
+    Result<LoanPlan> overridden = WithOverrides(*client.plan, request.overrides);
+    if (!overridden)
+      return {2, {request.clientFile + ": " + overridden.error().message}};
+    *client.plan = std::move(*overridden);
+  }
   const LoanPlan& model = *client.plan;
   const PlanChoices choices{*investmentRate, request.plans};
   ClientExported exported;
@@ -322,6 +437,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "prepay: " << error.message << "\n\n" << kExportUsage;
     return 2;
   }
+  if (!request.bookFolder.empty())
+    return RunBookExport(
+        request.bookFolder, request.outputs.front().path,
+        request.outputs.front().kind == OutputKind::Csv ? BookFormat::Csv : BookFormat::Json, err);
   if (!batch.folder.empty()) {
     const auto exportClient = [&](const std::string& clientFile,
                                   const std::vector<std::string>& outputs,

@@ -1,11 +1,28 @@
 #include "reports/amortization_schedule.h"
 
 #include <string>
+#include <string_view>
 
 #include "model/picture_formatter.h"
 
 namespace prepay {
 namespace {
+
+// What F1 shows at "Enter O or T".
+constexpr std::string_view kPlanQuestionHelp[] = {
+    "Amortization schedule",
+    "",
+    "  The schedule lists every payment of one plan, month by month: the",
+    "  payment, the part of it that is principal, the interest and the balance",
+    "  after it, with a total for each calendar year and for the whole plan.",
+    "",
+    "  O   the Optional plan: the level payment with the extra amounts and",
+    "      lump sums as entered, until the loan is paid off early",
+    "  T   the Traditional plan: the level payment alone, over the whole term",
+    "",
+    "  Type O or T and press ENTER; the schedule then goes to the screen or",
+    "  the printer, as the next question asks.",
+};
 
 constexpr int16_t kCounterAfterReportHeading = 5;
 constexpr int16_t kColumnHeadingLines = 3;
@@ -92,6 +109,7 @@ void WriteGrandTotal(ReportChannel& channel, const Totals& totals) {
 }  // namespace
 
 AmortizationPlan AskAmortizationPlan(TextConsole& console) {
+  const TextConsole::HelpScope help(console, kPlanQuestionHelp);
   for (;;) {
     console.ClearScreen();
     console.PrintText("        Amortization Schecule Options", true);

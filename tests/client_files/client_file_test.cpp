@@ -64,9 +64,10 @@ TEST(ClientFile, WhatIsWrittenReadsBackAsTheSameLoan) {
       // A year below 30, as a negative year typed gives: no two-digit rule.
       {{.term = 120, .year = 5}, {{3, 700}}, std::nullopt},
       {{.term = 120, .year = 45}, {}, std::nullopt},
-      // Far beyond any mortgage, yet accepted when typed: it must still be
-      // written as a numeral the reader can take back.
-      {{.balance = 1.1111111111111111e127, .rate = 9.75, .term = 241, .extra = 0}, {}, 4.5e-7},
+      // The largest balance taken, and one with every digit a double holds:
+      // each must be written as a numeral the reader takes back.
+      {{.balance = 1e9, .rate = 9.75, .term = 241, .extra = 0}, {}, 4.5e-7},
+      {{.balance = 987654321.12345678, .rate = 9.75, .term = 241, .extra = 0}, {}, 4.5e-7},
   };
   for (const Case& c : cases) {
     const auto model = Entered(c);

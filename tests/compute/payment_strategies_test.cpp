@@ -98,8 +98,11 @@ struct Plainly {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
   }
+  // Half-payments counted day by day; what is posted is every whole dollar
+  // debited beyond the payments due so far and the extras posted before.
   std::vector<int16_t> Biweekly() const {
-    const double half = std::ceil(P() * 100 / 2 - 1e-7) / 100;
+    const long long payment = std::llround(P() * 100);
+    const long long half = payment / 2 + payment % 2;
     std::map<std::pair<int, int>, int> debits;
     int year = model.nextPaymentYear;
     int month = model.nextPaymentMonth;
@@ -118,11 +121,19 @@ struct Plainly {
         }
       }
     }
-    return Table([&](int m) {
+    std::vector<int16_t> posted(static_cast<std::size_t>(Term()) + 1, 0);
+    long long debited = 0;
+    long long postedDollars = 0;
+    for (int m = 1; m <= Term(); ++m) {
       const auto found = debits.find(CalendarOf(m));
-      const int count = found == debits.end() ? 0 : found->second;
-      return static_cast<int16_t>(std::nearbyint(count * half - P()));
-    });
+      debited += found == debits.end() ? 0 : found->second;
+      const long long ahead = debited * half - m * payment - 100 * postedDollars;
+      const long long dollars = static_cast<long long>(std::floor(ahead / 100.0));
+      posted[static_cast<std::size_t>(m)] =
+          static_cast<int16_t>(std::min<long long>(std::max<long long>(dollars, 0), 32767));
+      postedDollars += posted[static_cast<std::size_t>(m)];
+    }
+    return Table([&](int m) { return posted[static_cast<std::size_t>(m)]; });
   }
   std::vector<int16_t> LevelOf(int16_t amount) const {
     return Table([&](int) { return amount; });
@@ -209,15 +220,73 @@ TEST(PaymentStrategies, BiweeklyDebitsEveryFourteenDaysFromTheNextPayment) {
   std::vector<unsigned> days;
   for (const auto& d : debits) days.push_back(static_cast<unsigned>(d.day()));
   EXPECT_EQ(days, (std::vector<unsigned>{15, 29, 12, 26, 9, 23, 8, 22}));
-  // Two debits less P: 0.01 is no whole dollar; three in a month give P / 2.
+  // December 1, 15, 29: 3 x 438.79 - 877.57 = 438.80, of which 438 is posted
+  // and 0.80 waits; January 12, 26 add 0.01 to it.
   loan.nextDay = 1;
   const ExtraPaymentTable table = BiweeklyTable(loan);
-  EXPECT_EQ(table(1), 439);  // December 1, 15, 29: 3 x 438.79 - 877.57 = 438.80
-  EXPECT_EQ(table(2), 0);    // January 12, 26
+  EXPECT_EQ(table(1), 438);
+  EXPECT_EQ(table(2), 0);
+  // Due on the 29th: one half-payment in December. The half missing is
+  // carried, not posted as a negative, until a month of three debits makes it up.
+  loan.nextDay = 29;
+  const ExtraPaymentTable late = BiweeklyTable(loan);
+  for (int month = 1; month <= 4; ++month) EXPECT_EQ(late(month), 0) << month;
   // A due day past the month's end: the first debit on the month's last day.
   const StrategyLoan february{1000, 12, 2027, 2, 31, {}, 0, {}};
   EXPECT_EQ(BiweeklyDebits(february, 1).front(),
             chrono::year_month_day(chrono::year(2027), chrono::February, chrono::day(28)));
+}
+
+// Due days early, in the middle and late in the month, from months of every
+// length and across a leap day; a payment large enough that a month's extra
+// passes 32767 is among them.
+TEST(PaymentStrategies, BiweeklyPostsWhatALenderWould) {
+  const testing::LoanTerms loans[] = {
+      {.balance = 100000, .rate = 10, .term = 360, .extra = 0},
+      {.balance = 185000, .rate = 2.875, .term = 180, .extra = 0},
+      {.balance = 20000000, .rate = 6.5, .term = 240, .extra = 0},
+  };
+  for (const testing::LoanTerms& base : loans) {
+    for (const int16_t day : {1, 15, 28, 30, 31}) {
+      for (const int16_t month : {1, 2, 4, 12}) {
+        testing::LoanTerms loan = base;
+        loan.day = day;
+        loan.month = month;
+        loan.year = 2027;
+        SCOPED_TRACE(std::to_string(loan.balance) + " due " + std::to_string(month) + "/" +
+                     std::to_string(day));
+        const std::unique_ptr<LoanPlan> model = testing::PlanOf(testing::EnteredTerms(loan));
+        const Plainly plainly{*model};
+        EXPECT_EQ(AsVector(BiweeklyTable(StrategyLoanOf(*model))), plainly.Biweekly());
+        const std::vector<StrategyRow> rows = CompareStrategies(*model, {}, 8);
+        const StrategyRow& row = RowOf(rows, Strategy::Biweekly);
+        ASSERT_TRUE(row.reachable);
+        EXPECT_LT(row.built.payoffMonth, model->traditionalPayoffMonth);
+        EXPECT_GT(row.built.totalExtra, 0);
+        EXPECT_TRUE(row.built.equivalentRateOfReturn.has_value());
+      }
+    }
+  }
+}
+
+// At the largest balance every strategy's arithmetic stays exact (UBSan
+// watches the biweekly cents): the biweekly plan ends sooner, its figures
+// positive, over the shortest and the longest term.
+TEST(PaymentStrategies, TheLargestBalanceKeepsTheBiweeklyFiguresSound) {
+  for (const int16_t term : {1, 2, 480}) {
+    SCOPED_TRACE(term);
+    const testing::LoanTerms loan{
+        .balance = kLargestBalance, .rate = 20, .term = term, .day = 1, .extra = 0};
+    const std::unique_ptr<LoanPlan> model = testing::PlanOf(testing::EnteredTerms(loan));
+    ASSERT_GE(model->scheduleLength, 1);
+    const std::vector<StrategyRow> rows = CompareStrategies(*model, {}, 8);
+    const StrategyRow& row = RowOf(rows, Strategy::Biweekly);
+    ASSERT_TRUE(row.reachable);
+    EXPECT_LE(row.built.payoffMonth, model->traditionalPayoffMonth);
+    EXPECT_GE(row.built.totalExtra, 0);
+    EXPECT_GE(row.built.interestSaved, 0);
+    for (int month = 1; month <= MaxScheduleMonths; ++month) ASSERT_GE(row.table(month), 0);
+  }
 }
 
 TEST(PaymentStrategies, CurrentRowIsTheSummary) {

@@ -115,6 +115,26 @@ TEST_F(EnterNewDataTest, ABalanceHeldIsKeptByEnterAndLettersOverItAreRefusedSile
   EXPECT_EQ(ScreenRow(4), Line({{10, "Original Mortgage Balance:"}, {49, " 5000"}}));
 }
 
+// Above the largest balance the figures would no longer be exact: refused,
+// original or outstanding, with the limit on row 24, and nothing stored.
+TEST_F(EnterNewDataTest, ABalanceAboveTheLargestIsRefusedWithTheLimit) {
+  for (const char* typed : {"99999999999999999999", "1000000000.01"}) {
+    machine.Type(std::string(typed) + "\n");
+    ASSERT_FALSE(Play());
+    EXPECT_EQ(ScreenRow(24), "Enter a balance of at most 1,000,000,000") << typed;
+    EXPECT_EQ(EditedField(), std::make_pair(4, 50)) << typed;
+    EXPECT_EQ(record.originalBalance, 0) << typed;
+  }
+  machine.Type(ReferenceKeys(4) + "99999999999999999999\n");
+  ASSERT_FALSE(Play());
+  EXPECT_EQ(ScreenRow(24), "Enter a balance of at most 1,000,000,000");
+  EXPECT_EQ(EditedField(), std::make_pair(14, 50));
+
+  machine.Type("1000000000\n");
+  ASSERT_FALSE(Play());
+  EXPECT_EQ(record.originalBalance, 1e9);
+}
+
 TEST_F(EnterNewDataTest, EnterKeepsTheTermOfTheFirstRun) {
   machine.Type("100000\n\n");
   ASSERT_FALSE(Play());

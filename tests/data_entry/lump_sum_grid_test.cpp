@@ -250,7 +250,9 @@ TEST_F(LumpSumGridTest, AnAmountOutside16BitsIsRefusedAndTheCellShowsWhatItHolds
     machine.Type(amount).Extended(scan::Down);
     ASSERT_FALSE(Play()) << amount;
     EXPECT_EQ(Extra(1), 25) << amount;
-    EXPECT_EQ(ScreenRow(24), "Enter an amount between -32768 and 32767") << amount;
+    EXPECT_EQ(ScreenRow(24),
+              "Enter an amount between -32768 and 32767; spread more over two months")
+        << amount;
     EXPECT_EQ(EditedCell(), std::make_pair(7, 11)) << amount;
     EXPECT_EQ(ScreenRow(7).substr(10, 8), "  25    ") << amount;
   }

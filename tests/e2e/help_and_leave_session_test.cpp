@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "compute/loan_rules.h"
+#include "model/picture_formatter.h"
 #include "support/graph_capture.h"
 #include "support/reference_keys.h"
 #include "support/screen_text.h"
@@ -70,6 +72,7 @@ TEST(HelpSession, F1ShowsHelpAndAnyKeyReturnsToTheSameScreen) {
       {"graph", "x" + testing::ReferenceKeys(12) + "3\n", "Graph"},
       {"destination question", "x" + testing::ReferenceKeys(12) + "2\n", "Screen or printer"},
       {"rate question", "x" + testing::ReferenceKeys(12) + "8\nS\n", "The investment rate"},
+      {"schedule question", "x" + testing::ReferenceKeys(12) + "9\n", "Amortization schedule"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -94,6 +97,49 @@ TEST(HelpSession, F1ShowsHelpAndAnyKeyReturnsToTheSameScreen) {
     EXPECT_EQ(Rows(shown[help + 1]), Rows(shown[help - 1]));
     EXPECT_EQ(shown[help + 1].mode(), shown[help - 1].mode());
   }
+}
+
+// The rows of the help F1 shows after the keys.
+std::string HelpShownAfter(const std::string& keys) {
+  testing::Session session;
+  session.machine.RecordShownScreens();
+  session.machine.Type(keys);
+  session.machine.NoKey();
+  session.machine.Extended(scan::F1);
+  session.machine.NoKey();
+  session.machine.Type("q");
+  EXPECT_FALSE(session.Play());
+  std::string rows;
+  for (const Screen& shown : session.machine.shownScreens()) {
+    if (Row(shown, 24) == "  Press any key to return.") {
+      for (int row = 1; row <= 24; ++row) rows += Row(shown, row) + "\n";
+    }
+  }
+  return rows;
+}
+
+// F1 on the input screen says every limit the loan rules hold a value to, and
+// F1 at the goals of choice 11 how the biweekly plan is posted.
+TEST(HelpSession, TheHelpSaysEveryLimitAndHowBiweeklyIsPosted) {
+  const std::string input = HelpShownAfter("x");
+  const std::string limits[] = {
+      Picture("at most #,###,###,###", kLargestBalance),
+      "1 to " + std::to_string(kLongestTerm) + " months",
+      std::to_string(static_cast<int>(kLowestInterestRate)) + " to " +
+          std::to_string(static_cast<int>(kHighestInterestRate)) + " percent a year",
+      "0 to the term",
+      "year " + std::to_string(kFirstPaymentYear) + " to",
+      std::to_string(kLastPaymentYear) + " (0 to 30 = 2000s, 31 to 99 = 1900s)",
+      "at most " + std::to_string(kLongestNameText) + " letters",
+      "-32768 to 32767 whole dollars",
+      "0 to 25 percent a year",
+  };
+  for (const std::string& limit : limits)
+    EXPECT_NE(input.find(limit), std::string::npos) << limit << "\n" << input;
+  const std::string goals = HelpShownAfter("x" + testing::ReferenceKeys(12) + "11\n");
+  EXPECT_NE(goals.find("Every two weeks: half the payment, rounded up to the cent"),
+            std::string::npos)
+      << goals;
 }
 
 // Where there is no help (the title screen), F1 is an ordinary key.

@@ -30,10 +30,18 @@ TEST(ExportStrategies, OneObjectARowTheGoalsOnlyWhenSet) {
   for (const auto& row : rows) names.push_back(row["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"current", "none", "one_twelfth", "thirteenth",
                                              "biweekly", "target_payoff", "target_saving"}));
-  const std::vector<std::string> keys = {
-      "name",        "level_extra",    "total_extra",   "payoff_month",
-      "payoff_date", "interest_saved", "present_value", "equivalent_rate_of_return",
-      "reachable"};
+  const std::vector<std::string> keys = {"name",
+                                         "level_extra",
+                                         "total_extra",
+                                         "payoff_month",
+                                         "payoff_date",
+                                         "interest_saved",
+                                         "present_value",
+                                         "equivalent_rate_of_return",
+                                         "pmi_end_payment_number",
+                                         "pmi_premiums_remaining",
+                                         "pmi_premiums_saved",
+                                         "reachable"};
   for (const auto& row : rows) {
     std::vector<std::string> got;
     for (const auto& [key, value] : row.items()) got.push_back(key);

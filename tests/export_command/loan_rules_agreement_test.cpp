@@ -87,9 +87,51 @@ TEST(InterestRateLimits, TheClientFileAndTheExportAgree) {
     const testing::ExportRan ran =
         testing::Export({client, "--investment-rate", "5", (folder / "plan.json").string()});
     EXPECT_EQ(ran.status == 0, c.accepted) << ran.err;
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_NE(ran.err.find(":3: interest_rate must be from 1 to 20"), std::string::npos)
           << ran.err;
+    }
+  }
+}
+
+// The largest balance, original or outstanding, read from a client file and
+// exported from one: above it the file is refused at the balance's line.
+TEST(BalanceLimits, TheClientFileAndTheExportAgree) {
+  const struct {
+    const char* lines;
+    int line;
+    const char* refusal;  // none: taken
+  } cases[] = {
+      {"original_balance = 1_000_000_000\n", 0, nullptr},
+      {"original_balance = 1000000000.01\n", 1, "original_balance must be at most 1000000000"},
+      {"original_balance = 1e20\n", 1, "original_balance must be at most 1000000000"},
+      {"original_balance = 100000\noutstanding_balance = 1e20\n", 2,
+       "outstanding_balance must be at most 1000000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string text =
+        std::string(c.lines) +
+        "term_months = 360\ninterest_rate = 20\nnext_payment = \"1995-12-15\"\n";
+    const auto read = ReadClientFile(text, "client.toml");
+    ASSERT_EQ(std::holds_alternative<LoadedClient>(read), c.refusal == nullptr);
+    if (c.refusal) {
+      EXPECT_EQ(std::get<ClientFileProblem>(read).what, c.refusal);
+      EXPECT_EQ(std::get<ClientFileProblem>(read).line, c.line);
+    }
+    const std::filesystem::path folder = testing::ExportFolder();
+    const std::string client = (folder / "client.toml").string();
+    testing::WriteFile(client, text);
+    const testing::ExportRan ran =
+        testing::Export({client, "--investment-rate", "5", (folder / "plan.json").string(),
+                         (folder / "plan.csv").string()});
+    if (c.refusal) {
+      EXPECT_EQ(ran.status, 2);
+      EXPECT_NE(ran.err.find(":" + std::to_string(c.line) + ": " + c.refusal), std::string::npos)
+          << ran.err;
+    } else {
+      EXPECT_EQ(ran.status, 0) << ran.err;
+    }
   }
 }
 

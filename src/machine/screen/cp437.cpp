@@ -125,3 +125,31 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 }
 
 }  // namespace prepay
+
+namespace prepay {
+namespace {
+
+// Capitals of Latin-1 and of Greek lie 0x20 below their small letters.
+char32_t LowerCase(char32_t ch) {
+  if ((ch >= U'A' && ch <= U'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) ||
+      (ch >= 0x391 && ch <= 0x3A9 && ch != 0x3A2))
+    return ch + 0x20;
+  return ch;
+}
+
+}  // namespace
+
+bool IsCp437Letter(uint8_t code) {
+  if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))
+    return true;
+  return (code >= 128 && code <= 154) || (code >= 160 && code <= 165) ||
+         (code >= 224 && code <= 235) || code == 237 || code == 238;
+}
+
+uint8_t LowerCaseCp437(uint8_t code) {
+  if (code < 32 || code == 127)
+    return code;
+  return UnicodeToCp437(LowerCase(Cp437ToUnicode(code))).value_or(code);
+}
+
+}  // namespace prepay

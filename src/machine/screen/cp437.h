@@ -31,3 +31,15 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 std::string Utf8ToCp437(std::string_view utf8);
 
 }  // namespace prepay
+
+namespace prepay {
+
+// A letter of the code page: ASCII's and those of its upper half (accented
+// Latin letters, the Greek ones).
+bool IsCp437Letter(uint8_t code);
+
+// The small letter of a capital (É gives é), when the code page has it; any
+// other code as it is. Comparing text this way ignores case beyond ASCII too.
+uint8_t LowerCaseCp437(uint8_t code);
+
+}  // namespace prepay

@@ -11,7 +11,7 @@ constexpr char32_t kBlankBraille = 0x2800;
 CellAppearance CharacterAppearance(const Cell& cell) {
   // A character in its own background colour cannot be seen.
   const char32_t glyph = cell.foreground == cell.background ? U' ' : Cp437ToUnicode(cell.code);
-  return {glyph, cell.background == 7};
+  return {glyph, cell.background == 7, cell.foreground == 8};
 }
 
 }  // namespace

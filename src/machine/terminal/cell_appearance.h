@@ -7,10 +7,12 @@ namespace prepay {
 // What a character terminal shows for one cell of the screen: a Unicode glyph,
 // in the terminal's own colours or in reverse video. Colour 7 on 0 is the
 // terminal's default pair, so light and dark themes both read right; a cell on
-// background 7 is reverse video.
+// background 7 is reverse video, and one in colour 8 (the display's dark
+// grey) is dimmed.
 struct CellAppearance {
   char32_t glyph = U' ';
   bool reverse = false;
+  bool dim = false;
   bool operator==(const CellAppearance&) const = default;
 };
 

@@ -440,7 +440,8 @@ class TerminalPlatform final : public Platform {
   }
 
   void DrawCell(int row, int column, const CellAppearance& appearance) const {
-    const attr_t attributes = appearance.reverse ? A_REVERSE : A_NORMAL;
+    const attr_t attributes =
+        (appearance.reverse ? A_REVERSE : A_NORMAL) | (appearance.dim ? A_DIM : A_NORMAL);
     if (!utf8_) {
       const NarrowGlyph narrow = NarrowGlyphFor(appearance.glyph);
       const chtype shown = narrow.symbol != LineSymbol::None
