@@ -170,7 +170,13 @@
           ['mortgage rate: ', figure('interest_rate', percent(plan.interest_rate, 3))],
           summary.equivalent_rate_of_return === null
             ? 'These optional payments give no rate of return that can be stated.'
-            : 'Your optional payments earn as much as a savings account paying this rate a year, compounded monthly.')));
+            : 'Your optional payments earn as much as a savings account paying this rate a year, compounded monthly.'),
+        plan.pmi ? card('Mortgage insurance ends', figure('pmi.optional.end_date', monthYear(plan.pmi.optional.end_date)),
+          ['traditional plan: ', figure('pmi.traditional.end_date', monthYear(plan.pmi.traditional.end_date))],
+          ['Your premium of ', figure('pmi.monthly_premium', money(plan.pmi.monthly_premium)), ' a month stops ',
+            figure('pmi.optional.months_sooner', plural(plan.pmi.optional.months_sooner, 'month', 'months')),
+            ' sooner, saving ', figure('pmi.optional.premiums_saved', money(plan.pmi.optional.premiums_saved)), '.'])
+          : null));
   }
 
   // A line chart of both plans, month by month, with the payoff marked.
@@ -246,7 +252,10 @@
   }
 
   function strategies(plan, edition) {
-    const rows = plan.strategies.map((way, i) => {
+    // The recast has a paragraph of its own, as in the client edition.
+    const ways = plan.strategies.filter((way) => way.new_payment === undefined);
+    const recasts = plan.strategies.filter((way) => way.new_payment !== undefined);
+    const rows = ways.map((way, i) => {
       const path = 'strategies.' + way.name + '.';
       const cells = way.reachable
         ? [way.level_extra === null ? h('td', {}, '') : h('td', {}, figure(path + 'level_extra', money(way.level_extra))),
@@ -271,7 +280,15 @@
       h('div', { class: 'scroll' }, h('table', {},
         h('thead', {}, h('tr', {}, ['Way', 'Extra a month', 'Total extra', 'Mortgage-free', 'Interest saved',
           'Value of freed payments', 'Rate of return', ''].map((t) => h('th', { scope: 'col' }, t)))),
-        h('tbody', {}, rows))));
+        h('tbody', {}, rows))),
+      recasts.map((way) => {
+        const path = 'strategies.' + way.name + '.';
+        return h('p', { class: 'recast' }, h('strong', {}, 'A recast: '),
+          'your lender works out the payment again for what is still owed on the recast month. It would become ',
+          figure(path + 'new_payment', money(way.new_payment)), ' a month, ',
+          figure(path + 'payment_drop', money(way.payment_drop)), ' less, for a fee of ',
+          figure(path + 'fee', money(way.fee)), '.');
+      }));
   }
 
   function annual(plan) {

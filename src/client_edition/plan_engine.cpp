@@ -117,6 +117,21 @@ PageTerms TermsOf(const json& data) {
   }
   if (const auto saving = NumberOf(Member(*loan, "target_saving")))
     goals.targetSaving = *saving;
+  const auto flag = [&](std::string_view key, bool otherwise) {
+    const json* value = Member(*loan, key);
+    return value != nullptr && value->is_boolean() ? value->get<bool>() : otherwise;
+  };
+  MortgageInsurance& insurance = terms.insurance;
+  insurance.homePrice = NumberOf(Member(*loan, "home_price"));
+  insurance.appraisedValue = NumberOf(Member(*loan, "appraised_value"));
+  insurance.monthlyPremium = NumberOf(Member(*loan, "pmi_monthly"));
+  insurance.refinanced = flag("refinanced", false);
+  insurance.request = flag("pmi_request", true);
+  if (const auto year = NumberOf(Member(*loan, "recast_year"))) {
+    terms.recast.month = std::chrono::year(static_cast<int>(*year)) /
+                         std::chrono::month(static_cast<unsigned>(number("recast_month")));
+  }
+  terms.recast.fee = number("recast_fee");
 
   page.choices.investmentRate = number("chosen_investment_rate");
   const std::string plans = TextOf(Member(*loan, "plans"));
@@ -194,17 +209,18 @@ std::string RefusedAnswer(const Refused& refused) {
   return answer.dump();
 }
 
-std::optional<Strategy> StrategyNamed(const std::string& name) {
-  for (const Strategy s :
-       {Strategy::Current, Strategy::None, Strategy::OneTwelfth, Strategy::Thirteenth,
-        Strategy::Biweekly, Strategy::TargetPayoff, Strategy::TargetSaving}) {
-    if (StrategyName(s) == name)
-      return s;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
+
+std::optional<LoanTerms> TermsOfPageData(std::string_view data) {
+  const json parsed = json::parse(data, nullptr, false);
+  if (Member(parsed, "terms") == nullptr)
+    return std::nullopt;
+  PageTerms page = TermsOf(parsed);
+  const json* lumpSums = Member(*Member(parsed, "terms"), "lump_sums");
+  if (PutExtras(page.terms, page.terms.optionalExtraPayment, lumpSums ? *lumpSums : json()))
+    return std::nullopt;
+  return page.terms;
+}
 
 std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
                          const std::string& prepared, const AdviserDetails& adviser) {
@@ -233,6 +249,20 @@ std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
   }
   if (goals.targetSaving)
     loan["target_saving"] = *goals.targetSaving;
+  const MortgageInsurance& insurance = terms.insurance;
+  if (insurance.homePrice)
+    loan["home_price"] = *insurance.homePrice;
+  if (insurance.appraisedValue)
+    loan["appraised_value"] = *insurance.appraisedValue;
+  if (insurance.monthlyPremium)
+    loan["pmi_monthly"] = *insurance.monthlyPremium;
+  loan["refinanced"] = insurance.refinanced;
+  loan["pmi_request"] = insurance.request;
+  if (terms.recast.month) {
+    loan["recast_year"] = static_cast<int>(terms.recast.month->year());
+    loan["recast_month"] = static_cast<unsigned>(terms.recast.month->month());
+  }
+  loan["recast_fee"] = terms.recast.fee;
   loan["chosen_investment_rate"] = choices.investmentRate;
   loan["plans"] = choices.plans == SchedulePlans::Both          ? "both"
                   : choices.plans == SchedulePlans::Traditional ? "traditional"
@@ -287,10 +317,10 @@ std::string AnswerPlanRequest(std::string_view request) {
     return RefusedAnswer({"extra_monthly", PlanRefused(PlanCheck::ExceedsCapacity)});
 
   // A way to pay off early replaces the month table, as choice 11 takes it.
-  if (const std::optional<Strategy> chosen = StrategyNamed(TextOf(Member(wanted, "strategy")))) {
+  if (const std::string chosen = TextOf(Member(wanted, "strategy")); !chosen.empty()) {
     for (const StrategyRow& row :
          CompareStrategies(*plan, terms.strategyGoals, page.choices.investmentRate)) {
-      if (row.strategy != *chosen || !row.reachable)
+      if (StrategyName(row.strategy) != chosen || !row.reachable)
         continue;
       Result<LoanPlan> taken = ComputeLoan(TermsWithStrategy(terms, row));
       if (taken)

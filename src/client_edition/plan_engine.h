@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ namespace prepay {
 // last binary digit), the export's choices, the date prepared and the adviser.
 std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
                          const std::string& prepared, const AdviserDetails& adviser);
+
+// The terms the page's data holds, their month table built as a client file
+// builds it; none when the data cannot be read.
+std::optional<LoanTerms> TermsOfPageData(std::string_view data);
 
 // One what-if: {"data": PLAN_PAGE_DATA, "what_if": {"extra_monthly": X,
 // "lump_sums": [{"month": "YYYY-MM", "amount": N}], "investment_rate": R,

@@ -73,6 +73,11 @@ amount = 5000
 month = "2029-12"
 amount = 12000
 `,
+  insurance_and_recast: REFERENCE.replace('Lee Sample', 'Insured') + `home_price = 95000
+pmi_monthly = 41.5
+recast_month = "2030-02"
+recast_fee = 250
+`,
   rate_of_today: REFERENCE.replace('interest_rate = 7.125', 'interest_rate = 2.875')
     .replace('Lee Sample', 'Low Rate'),
 };

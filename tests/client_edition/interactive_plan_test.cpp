@@ -71,6 +71,27 @@ std::string WithExtra(const std::string& client, double extra) {
   return client.substr(0, at) + "extra_monthly = " + number + client.substr(end);
 }
 
+// Every value of a client file but the adviser's notes, which are not the
+// home owner's to read.
+const std::string kEveryKey = kReference +
+                              "thirteenth_month = 4\ntarget_payoff = \"2038-06\"\n"
+                              "target_saving = 5000\nnotes = \"call in May\"\n"
+                              "home_price = 95000\nappraised_value = 97000\nrefinanced = true\n"
+                              "pmi_monthly = 41.5\npmi_request = false\n"
+                              "recast_month = \"2030-02\"\nrecast_fee = 250\n" +
+                              kLumpSum;
+
+TEST(PlanEngine, ThePageCarriesEveryEnteredValueButTheNotes) {
+  LoanTerms terms = Loaded(kEveryKey).terms;
+  const std::optional<LoanTerms> carried =
+      TermsOfPageData(PlanPageData(terms, ChoicesOf(Loaded(kEveryKey)), "", {}));
+  ASSERT_TRUE(carried);
+  EXPECT_EQ(terms.notes, "call in May");
+  terms.notes.clear();
+  EXPECT_EQ(*carried, terms);
+  EXPECT_EQ(Answer(kEveryKey, json::object())["plan"], Exported(kEveryKey));
+}
+
 TEST(PlanEngine, TheAdvisersPlanIsTheJsonExportOfItsFile) {
   for (const std::string& client : kClients) {
     const json answer = Answer(client, json::object());
