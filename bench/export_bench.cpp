@@ -1,12 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include "client_edition/client_edition.h"
-#include "client_edition/client_edition_figures.h"
 #include "compute/savings_analysis.h"
+#include "export/client_edition_figures.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
-#include "export/pdf_export.h"
 #include "export/plan_printout.h"
+#include "pdf/pdf_export.h"
 #include "support/loan.h"
 
 namespace prepay {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "machine/screen/cp437.h"
+#include "pdf/pdf_export.h"
 #include "support/loan.h"
 
 namespace prepay {

@@ -23,11 +23,11 @@
 #include "client_files/client_file.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
-#include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "machine/platform/headless_platform.h"
 #include "machine/printing/printer_device.h"
 #include "machine/system/file_replacement.h"
+#include "pdf/pdf_export.h"
 
 namespace {
 

@@ -2,10 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "client_edition/client_edition.h"
 #include "export_command/export_command.h"
 
-// The export on its own: `prepay export ...` runs this program, so that an
-// interactive session never loads the libraries only the PDF needs.
+// The export with PDFs: `prepay export ...` runs this program for a PDF, so
+// that neither a session nor a text, CSV or JSON export loads the libraries
+// only the PDF needs.
 int main(int argc, char** argv) {
-  return prepay::RunExport(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return prepay::RunExport(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                           prepay::PlanDocumentPdf);
 }

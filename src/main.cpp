@@ -14,6 +14,7 @@
 #include "app/driver.h"
 #include "client_files/client_folder.h"
 #include "client_files/prepay_config.h"
+#include "export_command/export_command.h"
 #include "graphs/graph_saver.h"
 #include "machine/base/option_reader.h"
 #include "machine/base/result.h"
@@ -132,11 +133,15 @@ int WriteOut(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The export needs no terminal and never touches one; it is a program of
-  // its own so that a session loads none of the libraries only it needs.
-  if (argc >= 2 && std::string_view(argv[1]) == "export")
-    return prepay::RunHelperProgram("prepay-export",
-                                    std::vector<std::string>(argv + 2, argv + argc), std::cerr);
+  // The export needs no terminal and never touches one. A PDF is the program
+  // prepay-export's, so that a session, text, CSV and JSON load none of the
+  // libraries only the PDF needs.
+  if (argc >= 2 && std::string_view(argv[1]) == "export") {
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (prepay::ExportWritesPdf(args))
+      return prepay::RunHelperProgram("prepay-export", args, std::cerr);
+    return prepay::RunExport(args, std::cout, std::cerr, nullptr);
+  }
   const prepay::Result<Options> parsed =
       ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "client_edition/plan_engine.h"
+#include "export/plan_engine.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/client_keeping.h"
+#include "app/insurance_recast_choice.h"
 #include "app/report_destination.h"
 #include "app/strategy_choice.h"
 #include "console/printer_status.h"
@@ -29,6 +30,8 @@ constexpr std::string_view kMenuHelp[] = {
     "",
     "  10 enters the loan again, starting from the values held now.",
     "  11 compares ways to pay off early and the extra that meets a goal.",
+    "  12 sets mortgage insurance (when it ends by law) and a recast; choice 11",
+    "  then shows both beside every way to pay off early.",
     "  100 ejects the printer's page; 99 ends prepay.",
 };
 
@@ -130,6 +133,9 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       break;
     case 11:
       ComparePaymentStrategies(run);
+      break;
+    case 12:
+      MortgageInsuranceAndRecast(run);
       break;
     case 99:
       return MenuOutcome::Exit;

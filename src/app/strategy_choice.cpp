@@ -72,9 +72,15 @@ void ComparePaymentStrategies(Run& run) {
       CompareStrategies(run.plan, terms.strategyGoals, investmentRate);
   const int16_t thirteenth =
       terms.strategyGoals.thirteenthMonth.value_or(run.plan.nextPaymentMonth);
-  StrategyComparisonReport(run.channel, rows, terms.strategyGoals, thirteenth, investmentRate);
+  bool left = false;
+  try {
+    StrategyComparisonReport(run.channel, run.plan, rows, terms.strategyGoals, thirteenth,
+                             investmentRate);
+  } catch (const ReportLeft&) {
+    left = true;
+  }
   run.channel.EndPrintJob();
-  if (run.channel.onScreen()) {
+  if (run.channel.onScreen() && !left) {
     if (const StrategyRow* taken = AskRowToTake(console, rows)) {
       LoanTerms takenTerms = TermsWithStrategy(terms, *taken);
       // A row that was built builds again: its plan is the one shown.

@@ -3,7 +3,8 @@
 #include <cairo-pdf.h>
 
 #include "client_edition/client_edition_layout.h"
-#include "export/pdf_document.h"
+#include "compute/savings_analysis.h"
+#include "pdf/pdf_document.h"
 
 namespace prepay {
 namespace {
@@ -57,6 +58,7 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
     add(edition::AnnualTablePages(f, page));
     add(edition::MonthTablePages(f, page));
     add(edition::SchedulePages(f, page));
+    add(edition::ClosingPages(f, page));
 
     const int count = static_cast<int>(pages.size());
     for (int number = 1; number <= count; ++number) {
@@ -73,6 +75,17 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
       cairo_show_page(cr);
     }
   });
+}
+
+Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& choices,
+                                    PdfLayout layout, const PdfOptions& options,
+                                    const AdviserDetails& adviser) {
+  if (layout == PdfLayout::Printout)
+    return PlanPdf(loan, choices, options);
+  return ClientEditionPdf(
+      ClientEditionFiguresOf(loan, SavingsAnalysis(loan, choices.investmentRate), choices,
+                             PreparedDate(options), adviser),
+      options);
 }
 
 }  // namespace prepay

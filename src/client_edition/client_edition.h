@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "client_edition/client_edition_figures.h"
-#include "export/pdf_export.h"
+#include "export/client_edition_figures.h"
 #include "machine/base/result.h"
+#include "pdf/pdf_export.h"
 
 namespace prepay {
 
@@ -14,5 +14,11 @@ namespace prepay {
 // cairo's when the document cannot be made.
 Result<std::string> ClientEditionPdf(const ClientEditionFigures& figures,
                                      const PdfOptions& options);
+
+// A client's PDF in the layout asked for: this document, or the printer's
+// pages (PlanPdf).
+Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& choices,
+                                    PdfLayout layout, const PdfOptions& options,
+                                    const AdviserDetails& adviser);
 
 }  // namespace prepay

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 
 namespace prepay::edition {
 
@@ -142,6 +142,8 @@ std::vector<EditionPage> ChartPages(const ClientEditionFigures& f, const PageGeo
 std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const PageGeometry& page);
 std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const PageGeometry& page);
+// The assumptions of every figure, and whom to ask when the adviser is configured.
+std::vector<EditionPage> ClosingPages(const ClientEditionFigures& f, const PageGeometry& page);
 
 // A page's title at the top of its body; returns the y below it.
 double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& title,

@@ -33,6 +33,47 @@ std::string PayoffText(const std::optional<CalendarMonth>& payoff) {
   return payoff ? LongMonth(*payoff) : "not within the term";
 }
 
+// "$15,000": an amount of whole dollars.
+std::string WholeDollars(double amount) {
+  std::string text = Dollars(amount);
+  if (text.size() > 3 && text.compare(text.size() - 3, 3, ".00") == 0)
+    text.erase(text.size() - 3);
+  return text;
+}
+
+// "$15,000 in December 2028", as the month's extra in place of the monthly one.
+std::string LumpSumText(const ClientEditionFigures::LumpSumFigure& sum) {
+  const std::string month = LongMonth(sum.month);
+  if (sum.amount > 0)
+    return WholeDollars(sum.amount) + " in " + month;
+  if (sum.amount == 0)
+    return "no extra in " + month;
+  return WholeDollars(-sum.amount) + " less in " + month;
+}
+
+// The monthly extra's sentence: every month, or every month but the lump
+// sums', which are listed (the first few; the tables mark them all).
+std::string MonthlyExtraSentence(const ClientEditionFigures& f) {
+  std::string sentence = "The amount you add to your regular principal and interest payment of " +
+                         Dollars(f.levelPayment) + " each month";
+  if (f.lumpSums.empty())
+    return sentence + ".";
+  constexpr std::size_t kListed = 6;
+  sentence += f.lumpSums.size() == 1 ? ", but for your lump sum, paid in its place: "
+                                     : ", but for your lump sums, each paid in its month's place: ";
+  const std::size_t listed = std::min(f.lumpSums.size(), kListed);
+  for (std::size_t i = 0; i < listed; ++i) {
+    if (i > 0)
+      sentence += i + 1 == listed && f.lumpSums.size() <= kListed ? " and " : ", ";
+    sentence += LumpSumText(f.lumpSums[i]);
+  }
+  if (f.lumpSums.size() > kListed) {
+    sentence += " and " + Plural(static_cast<int>(f.lumpSums.size() - kListed), "more", "more") +
+                ", marked in the tables";
+  }
+  return sentence + ".";
+}
+
 struct GlanceFigure {
   std::string label;
   std::string value;
@@ -57,12 +98,10 @@ std::vector<GlanceFigure> GlanceFigures(const ClientEditionFigures& f) {
                          " in interest instead of " + Dollars(f.traditionalInterest) + "."});
   figures.push_back({"Total extra paid", Dollars(f.totalExtra), "",
                      "Everything you add to your regular payments" +
-                         std::string(f.lumpSums > 0 ? ", lump sums included," : "") +
+                         std::string(f.lumpSums.empty() ? "" : ", lump sums included,") +
                          " until the loan is paid off. All of it goes toward principal."});
-  figures.push_back({"Monthly extra", Dollars(f.monthlyExtra),
-                     "regular payment: " + Dollars(f.levelPayment),
-                     "The amount you add to your regular principal and interest payment of " +
-                         Dollars(f.levelPayment) + " each month."});
+  figures.push_back({"Monthly extra", WholeDollars(f.monthlyExtra),
+                     "regular payment: " + Dollars(f.levelPayment), MonthlyExtraSentence(f)});
   figures.push_back(
       {"Value of the freed payments", Dollars(f.presentValue),
        "invested at " + Percent(f.investmentRate),
@@ -76,10 +115,10 @@ std::vector<GlanceFigure> GlanceFigures(const ClientEditionFigures& f) {
                      f.equivalentRateOfReturn ? Percent(*f.equivalentRateOfReturn, 2) : "none",
                      "mortgage rate: " + Percent(f.mortgageRate),
                      f.equivalentRateOfReturn
-                         ? "Your optional payments earn as much as a savings account paying " +
+                         ? "Every dollar you prepay earns exactly your mortgage's own " +
+                               Percent(f.mortgageRate) + ", as interest you no longer pay; the " +
                                Percent(*f.equivalentRateOfReturn, 2) +
-                               " a year, compounded monthly, against the " +
-                               Percent(f.mortgageRate) + " your mortgage charges."
+                               " counts the freed payments and the added equity together."
                          : "These optional payments give no rate of return that can be stated."});
   return figures;
 }
@@ -212,7 +251,47 @@ void DrawBlock(Typesetter& set, const SetBlock& b, const PageGeometry& page, dou
   set.Show(b.block->text, b.style, x, y, width);
 }
 
+constexpr const char* kAssumptions[] = {
+    "The interest rate stays fixed for the life of the loan.",
+    "Every payment, regular and extra, is made on time, and every extra amount is credited to "
+    "principal in the month it is paid.",
+    "The figures leave out taxes, insurance and escrow: they are principal and interest only.",
+    "Interest is worked out each month on the balance owed and rounded to the cent, as the "
+    "lender does; the last payment is what is then still owed.",
+    "The freed payments are valued at the investment rate you chose; no tax is counted on "
+    "what they earn.",
+};
+
+void DrawClosing(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page) {
+  double y = PageTitle(set, page, "What this plan assumes",
+                       "Every figure in this plan rests on these assumptions; your lender's "
+                       "statements show what is actually credited.");
+  for (const char* assumption : kAssumptions) {
+    set.Show("\u2022", Styled(10), page.margin + 4, y, 18);
+    y += set.Show(assumption, Styled(10), page.margin + 22, y, page.textWidth() - 22) + 6;
+  }
+  std::vector<std::string> contact;
+  for (const auto& part : {f.adviser.adviser, f.adviser.firm, f.adviser.phone, f.adviser.email}) {
+    if (part)
+      contact.push_back(*part);
+  }
+  if (contact.empty())
+    return;
+  y += 24;
+  y += set.Show("Questions about your plan", Styled(13, true, kAccent), page.margin, y,
+                page.textWidth()) +
+       8;
+  for (std::size_t i = 0; i < contact.size(); ++i) {
+    const bool name = i == 0 && f.adviser.adviser;
+    y += set.Show(contact[i], Styled(name ? 11.5 : 10, name), page.margin, y, page.textWidth()) + 3;
+  }
+}
+
 }  // namespace
+
+std::vector<EditionPage> ClosingPages(const ClientEditionFigures& f, const PageGeometry& page) {
+  return {{[&f, page](Typesetter& set) { DrawClosing(set, f, page); }, "What this plan assumes"}};
+}
 
 std::vector<EditionPage> CoverPages(const ClientEditionFigures& f, const PageGeometry& page) {
   return {{[&f, page](Typesetter& set) { DrawCover(set, f, page); }, "Cover"}};

@@ -80,8 +80,9 @@ void DrawStrategies(Typesetter& set, const ClientEditionFigures& f, const PageGe
       "meets it. Lump sums you have planned stay in every way but \u201CNo extra "
       "payments\u201D. Freed payments are valued at " +
           Percent(f.investmentRate) +
-          " a year; the rate of return, in percent a year, is what a savings account "
-          "would have to pay to equal the extra payments.",
+          " a year. The rate of return, in percent a year, counts the freed payments and "
+          "the added equity together; each dollar prepaid earns exactly the mortgage's own "
+          "rate.",
       note, page.margin, y, page.textWidth());
   const double chartTop = y + 26;
   const double height = std::min(320.0, page.bodyBottom - chartTop);

@@ -205,7 +205,7 @@ std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const P
                    ". Amounts in dollars.";
   table.bookmark = "Balances and equity by year";
   table.columns = {{"", "Year", 0.6},
-                   {"", "Year ending", 1.1, Align::Left},
+                   {"", "Year ending", 1.45, Align::Left},
                    {"Balance owed", "Traditional", 1.25},
                    {"Balance owed", "Optional", 1.25},
                    {"", "Optional advantage", 1.25},
@@ -213,9 +213,13 @@ std::vector<EditionPage> AnnualTablePages(const ClientEditionFigures& f, const P
                    {"Home equity", "Optional", 1.25}};
   for (const ScheduleYear& year : f.years) {
     table.rows.push_back(
-        {{std::to_string(year.year), ShortMonth(year.ends), Amount(year.traditionalBalance),
-          Optional(year.optionalBalance), Optional(year.advantage), Amount(year.traditionalEquity),
-          Optional(year.optionalEquity)}});
+        {{std::to_string(year.year),
+          ShortMonth(year.ends) + (year.months < 12
+                                       ? " (" + std::to_string(year.months) +
+                                             (year.months == 1 ? " month)" : " months)")
+                                       : ""),
+          Amount(year.traditionalBalance), Optional(year.optionalBalance), Optional(year.advantage),
+          Amount(year.traditionalEquity), Optional(year.optionalEquity)}});
   }
   if (f.optionalPayoff) {
     table.closing = "When the optional plan pays your mortgage off in " +
@@ -230,7 +234,7 @@ std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const Pa
   Table table;
   table.title = "Month-by-month comparison";
   table.subtitle = "Each payment of both plans, the balance after it and the interest paid so far.";
-  if (f.lumpSums > 0)
+  if (!f.lumpSums.empty())
     table.subtitle += " Tinted rows carry a lump sum.";
   table.bookmark = "Month-by-month comparison";
   table.columns = {

@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "compute/loan_rules.h"
-#include "data_entry/message_line.h"
-#include "data_entry/numeric_text.h"
+#include "data_entry/question_rows.h"
 #include "model/loan_plan.h"
 #include "model/numeric.h"
 #include "model/picture_formatter.h"
@@ -40,6 +39,7 @@ constexpr std::string_view kIntro[] = {
     "   the payment every two weeks, and the least level extra that meets each",
     "   of your goals.  Lump sums stay as entered.",
     "   ENTER keeps the value shown; 0 clears it.",
+    "   Mortgage insurance and a recast are set with choice 12 of the menu.",
 };
 
 constexpr int kThirteenthRow = 9;
@@ -47,45 +47,12 @@ constexpr int kPayoffMonthRow = 11;
 constexpr int kPayoffYearRow = 12;
 constexpr int kSavingRow = 14;
 
-// What was typed: nothing (keep), a number, or text that is none.
-struct Answer {
-  bool empty = true;
-  double value = 0;
-};
-
-class GoalQuestions {
- public:
-  explicit GoalQuestions(TextConsole& console) : console_(console) {}
-
-  // Asks at a row of its own until the answer is empty or a number.
-  Answer Ask(int row, const std::string& prompt) {
-    for (;;) {
-      console_.MoveCursor(row, 1);
-      console_.PrintSpaces(79);
-      console_.MoveCursor(row, 1);
-      const std::string typed = console_.PromptText(prompt);
-      if (typed.find_first_not_of(' ') == std::string::npos)
-        return {};
-      if (NumericTextCheck(typed)) {
-        ClearMessageLine(console_);
-        return {false, NumericTextValue(typed)};
-      }
-      ShowMessage(console_, "Enter a number");
-    }
-  }
-  void Refuse(std::string_view why) { ShowMessage(console_, why); }
-  void Accepted() { ClearMessageLine(console_); }
-
- private:
-  TextConsole& console_;
-};
-
 std::string MonthYearText(std::chrono::year_month month) {
   return MonthName(static_cast<int>(static_cast<unsigned>(month.month()))) + " " +
          std::to_string(static_cast<int>(month.year()));
 }
 
-std::optional<int16_t> AskThirteenth(GoalQuestions& ask, std::optional<int16_t> saved,
+std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> saved,
                                      int16_t nextPaymentMonth) {
   const std::string now = MonthName(saved.value_or(nextPaymentMonth));
   for (;;) {
@@ -101,7 +68,7 @@ std::optional<int16_t> AskThirteenth(GoalQuestions& ask, std::optional<int16_t> 
   }
 }
 
-std::optional<std::chrono::year_month> AskPayoff(GoalQuestions& ask,
+std::optional<std::chrono::year_month> AskPayoff(QuestionRows& ask,
                                                  std::optional<std::chrono::year_month> saved) {
   const std::string now = saved ? MonthYearText(*saved) : "none";
   double month = 0;
@@ -133,7 +100,7 @@ std::optional<std::chrono::year_month> AskPayoff(GoalQuestions& ask,
   }
 }
 
-std::optional<double> AskSaving(GoalQuestions& ask, std::optional<double> saved) {
+std::optional<double> AskSaving(QuestionRows& ask, std::optional<double> saved) {
   const std::string now = saved ? Picture("$$##,###,###", *saved) : "none";
   for (;;) {
     const Answer answer = ask.Ask(kSavingRow, "   Interest to save, in dollars (now " +
@@ -155,7 +122,7 @@ StrategyGoals AskStrategyGoals(TextConsole& console, const StrategyGoals& saved,
   const TextConsole::HelpScope help(console, kGoalsHelp);
   console.ClearScreen();
   for (std::string_view line : kIntro) console.PrintText(line, true);
-  GoalQuestions ask(console);
+  QuestionRows ask(console);
   StrategyGoals goals;
   goals.thirteenthMonth = AskThirteenth(ask, saved.thirteenthMonth, nextPaymentMonth);
   goals.targetPayoff = AskPayoff(ask, saved.targetPayoff);

@@ -38,14 +38,17 @@ ordered_json LumpSumsJson(const LoanTerms& terms) {
 }
 
 // The year-end rows of both annual tables: balances, the optional plan's
-// advantage, and the equity each plan has built since the outstanding balance.
+// advantage, and the equity each plan has built since the outstanding balance;
+// then the months after the last whole year, so that the rows' months add up
+// to the traditional schedule and no payment is left out.
 ordered_json AnnualRows(const LoanPlan& loan) {
   const double startBalance = loan.terms.outstandingBalance;
   ordered_json rows = ordered_json::array();
-  ForEachYearEnd(loan, [&](int month) {
+  const auto add = [&](int month, int months) {
     const ScheduleRow& row = loan.schedule(month);
     ordered_json year;
-    year["year"] = month / 12;
+    year["year"] = (month + 11) / 12;
+    year["months"] = months;
     year["date"] = IsoDate(loan.paymentDates(month));
     year["traditional_balance"] = Cents(row.TraditionalBalance);
     year["optional_balance"] = Cents(row.OptionalBalance);
@@ -53,7 +56,10 @@ ordered_json AnnualRows(const LoanPlan& loan) {
     year["traditional_equity"] = Cents(startBalance - row.TraditionalBalance);
     year["optional_equity"] = Cents(startBalance - row.OptionalBalance);
     rows.push_back(std::move(year));
-  });
+  };
+  ForEachYearEnd(loan, [&](int month) { add(month, 12); });
+  if (loan.scheduleLength % 12 != 0)
+    add(loan.scheduleLength, loan.scheduleLength % 12);
   return rows;
 }
 

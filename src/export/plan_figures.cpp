@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,9 +38,11 @@ double RateAsShown(double rate) {
 }
 
 std::string TwoDecimals(double amount) {
+  // As "%.2f" writes it, without the cost of printf's arbitrary precision.
   std::array<char, 48> text{};
-  std::snprintf(text.data(), text.size(), "%.2f", Cents(amount));
-  std::string out = text.data();
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), Cents(amount),
+                                     std::chars_format::fixed, 2);
+  std::string out(text.data(), written.ptr);
   return out == "-0.00" ? "0.00" : out;
 }
 

@@ -72,7 +72,7 @@ PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& c
   const StrategyGoals& goals = loan.terms.strategyGoals;
   const std::vector<StrategyRow> rows = CompareStrategies(loan, goals, choices.investmentRate);
   return {"strategies", Print(loan, charset, [&](ReportChannel& channel, const LoanPlan& m) {
-            StrategyComparisonReport(channel, rows, goals,
+            StrategyComparisonReport(channel, m, rows, goals,
                                      goals.thirteenthMonth.value_or(m.nextPaymentMonth),
                                      choices.investmentRate);
           })};

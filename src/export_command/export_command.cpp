@@ -17,19 +17,15 @@
 #include <optional>
 #include <stdexcept>
 
-#include "client_edition/client_edition.h"
-#include "client_edition/client_edition_figures.h"
-#include "client_edition/interactive_plan.h"
 #include "client_files/client_file.h"
 #include "client_files/client_file_store.h"
 #include "client_files/prepay_config.h"
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
 #include "compute/recast.h"
-#include "compute/savings_analysis.h"
 #include "export/csv_export.h"
+#include "export/interactive_plan.h"
 #include "export/json_export.h"
-#include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "export_command/batch_export.h"
 #include "export_command/book_export.h"
@@ -41,8 +37,6 @@ namespace prepay {
 namespace {
 
 enum class OutputKind { Pdf, Text, Csv, Json, Html, StandardOutput };
-// What a .pdf holds: the document for the client, or the printer's pages.
-enum class PdfLayout { Client, Printout };
 
 struct Output {
   std::string path;
@@ -317,7 +311,7 @@ Result<LoanPlan> WithOverrides(const LoanPlan& plan, const LoanOverrides& overri
 
 // Reads the client file and writes its outputs. Every problem is one line;
 // one that stops the whole client (status 2, nothing written) names its file.
-ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
+ClientExported ExportClient(const ExportRequest& request, PdfWriter writePdf, const PdfOptions& pdf,
                             const PrepayConfig& config, std::ostream& out,
                             const std::filesystem::path& flushedLater = {}) {
   Result<LoadedClient> read = ReadClient(request.clientFile);
@@ -350,15 +344,11 @@ ClientExported ExportClient(const ExportRequest& request, const PdfOptions& pdf,
     try {
       switch (output.kind) {
         case OutputKind::Pdf:
-          if (Result<std::string> document =
-                  request.layout == PdfLayout::Printout
-                      ? PlanPdf(model, choices, pdf)
-                      : ClientEditionPdf(
-                            ClientEditionFiguresOf(
-                                model, SavingsAnalysis(model, choices.investmentRate), choices,
-                                PreparedDate(pdf),
-                                {config.adviser, config.firm, config.phone, config.email}),
-                            pdf)) {
+          if (writePdf == nullptr) {
+            problem = "only prepay-export writes a PDF";
+          } else if (Result<std::string> document =
+                         writePdf(model, choices, request.layout, pdf,
+                                  {config.adviser, config.firm, config.phone, config.email})) {
             bytes = std::move(*document);
           } else {
             problem = document.error().message;
@@ -409,7 +399,21 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes,
   return ReplaceFile(files, path, bytes, flushedLater);
 }
 
-int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+bool ExportWritesPdf(const std::vector<std::string>& args) {
+  BatchRequest batch;
+  try {
+    const ExportRequest request = Parse(args, batch);
+    if (!batch.folder.empty())
+      return std::find(batch.formats.begin(), batch.formats.end(), "pdf") != batch.formats.end();
+    return std::any_of(request.outputs.begin(), request.outputs.end(),
+                       [](const Output& output) { return output.kind == OutputKind::Pdf; });
+  } catch (const UsageError&) {
+    return false;
+  }
+}
+
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              PdfWriter writePdf) {
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
     out << kExportUsage;
     return 0;
@@ -448,12 +452,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
       ExportRequest client = request;
       client.clientFile = clientFile;
       for (const std::string& output : outputs) client.outputs.push_back({output, *KindOf(output)});
-      return ExportClient(client, pdf, config, out, flushedLater);
+      return ExportClient(client, writePdf, pdf, config, out, flushedLater);
     };
     return RunBatchExport(batch, exportClient, err);
   }
   const PipeSignalIgnored pipeSignalIgnored;
-  const ClientExported exported = ExportClient(request, pdf, config, out);
+  const ClientExported exported = ExportClient(request, writePdf, pdf, config, out);
   for (const std::string& problem : exported.problems) err << "prepay: " << problem << "\n";
   return exported.status;
 }

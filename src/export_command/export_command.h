@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "export/document_options.h"
+#include "export/plan_printout.h"
 #include "machine/base/result.h"
+#include "model/loan_plan.h"
 
 namespace prepay {
 
@@ -46,11 +49,23 @@ inline constexpr std::string_view kExportUsage =
     "printer defaults; options on the command line win.\n"
     "man prepay tells all.\n";
 
-// `prepay export ...` (the arguments after "export"). Returns the exit
+// Writes a client's PDF (PlanDocumentPdf). Only prepay-export, the program
+// that links the PDF libraries, has one: text, CSV and JSON load none of them.
+using PdfWriter = Result<std::string> (*)(const LoanPlan& loan, const PlanChoices& choices,
+                                          PdfLayout layout, const PdfOptions& options,
+                                          const AdviserDetails& adviser);
+
+// Whether the arguments after "export" ask for a PDF (an output, or a format
+// of --to): that export is prepay-export's. False for arguments that are wrong.
+bool ExportWritesPdf(const std::vector<std::string>& args);
+
+// `prepay export ...` (the arguments after "export"), with PDFs written by
+// `pdf` (without it, a PDF asked for is a failure to write). Returns the exit
 // status: 0, 1 when an output could not be written, 2 for a usage error, a bad
 // configuration file or an unreadable client file (then nothing is written). With --to, 1 when
 // any client was not exported (RunBatchExport).
-int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              PdfWriter pdf);
 
 // Replaces the file at `path` with `bytes` through a temporary file in the same
 // folder, so a failure leaves the old file whole. The error says why it failed.

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "export/pdf_export.h"
 #include "export/plan_printout.h"
 #include "export_command/export_command.h"
+#include "pdf/pdf_export.h"
 #include "support/export_files.h"
 #include "support/loan.h"
 
@@ -162,7 +162,9 @@ TEST_F(ClientEdition, FiguresAreTheJsonExportsFigures) {
         "traditional plan: " + LongMonth(j["traditional"]["payoff_date"]),
         Grouped(j["interest_saved"], true),
         Grouped(j["optional"]["total_extra"], true),
-        Grouped(j["extra_monthly"], true),
+        // The whole dollars paid each month, not the amount as entered.
+        Grouped(std::nearbyint(j["extra_monthly"].get<double>()), true)
+            .substr(0, Grouped(std::nearbyint(j["extra_monthly"].get<double>()), true).size() - 3),
         Grouped(j["level_payment"], true),
         Grouped(j["summary"]["present_value"], true),
         "invested at " + Rate(j["investment_rate"], 3),
@@ -240,6 +242,64 @@ TEST_F(ClientEdition, FiguresAreTheJsonExportsFigures) {
     EXPECT_NE(grandTotal.find(Grouped(j["optional"]["total_interest"])), std::string::npos)
         << grandTotal;
   }
+}
+
+// What the client's document says in words: the extra as paid with the lump
+// sums by month, the rate of return as it is, the words spelled correctly, the
+// part-year that ends the annual table, and a closing page of assumptions.
+TEST_F(ClientEdition, TheDocumentSaysWhatThePlanDoes) {
+  WriteClient({.month = 2, .year = 1996},
+              "[[lump_sum]]\nmonth = \"1998-06\"\namount = 10000\n"
+              "[[lump_sum]]\nmonth = \"2001-03\"\namount = 25000\n");
+  std::string text = FileBytes(In("client.toml"));
+  text = std::regex_replace(text, std::regex("extra_monthly = 100"), "extra_monthly = 100.5");
+  testing::WriteFile(In("client.toml"), text);
+  const Ran ran = Export({In("client.toml"), In("plan.pdf")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::vector<std::string> pages = PageTexts(In("plan.pdf"));
+  std::string all;
+  for (const std::string& page : pages) all += Flat(page);
+
+  // The glance page's figures stand on the left, its sentences from the
+  // middle of the line on.
+  std::string figures, sentences;
+  for (const std::string& line : Lines(pages[1])) {
+    figures += line.substr(0, 40) + "\n";
+    sentences += (line.size() > 40 ? line.substr(40) : "") + "\n";
+  }
+  EXPECT_NE(Flat(figures).find(" Monthly extra $100 regular payment: $877.57 "), std::string::npos)
+      << pages[1];
+  const std::string glance = Flat(sentences);
+  EXPECT_NE(glance.find("$10,000 in June 1998 and $25,000 in March 2001."), std::string::npos)
+      << pages[1];
+  EXPECT_NE(glance.find("Every dollar you prepay earns exactly your mortgage's own 10 percent"),
+            std::string::npos)
+      << pages[1];
+  EXPECT_NE(glance.find("counts the freed payments and the added equity together"),
+            std::string::npos);
+  EXPECT_EQ(all.find("savings account"), std::string::npos);
+
+  EXPECT_NE(all.find(" February "), std::string::npos);
+  for (const char* misspelt : {"Feburary", "Schecule", "prinicpal"})
+    EXPECT_EQ(all.find(misspelt), std::string::npos) << misspelt;
+
+  // 100,000 at 10 % over 360 months: 361 payments, the last one alone in year 31.
+  EXPECT_NE(all.find(" 31 Feb 2026 (1 month) 0.00 "), std::string::npos);
+
+  const std::string closing = Flat(pages.back());
+  for (const char* assumption :
+       {"What this plan assumes", "stays fixed", "on time", "in the month it is paid",
+        "taxes, insurance and escrow", "rounded to the cent"})
+    EXPECT_NE(closing.find(assumption), std::string::npos) << assumption << "\n" << pages.back();
+  EXPECT_EQ(closing.find("Questions about your plan"), std::string::npos)
+      << "no adviser is configured";
+
+  Configure("adviser = \"Sam Adviser\"\nfirm = \"Elm Finance\"\nphone = \"555 0100\"\n");
+  ASSERT_EQ(Export({In("client.toml"), In("plan.pdf")}).status, 0);
+  const std::string signed_ = Flat(PageTexts(In("plan.pdf")).back());
+  EXPECT_NE(signed_.find("Questions about your plan Sam Adviser Elm Finance 555 0100"),
+            std::string::npos)
+      << signed_;
 }
 
 // The fields of a table's row as pdftotext lays them out: runs of two blanks

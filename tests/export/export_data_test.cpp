@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,12 +101,18 @@ TEST(ExportJson, AnnualRowsAreTheYearEndsOfBothTables) {
     const auto model = testing::EnterLoan(loan);
     const nlohmann::json json = nlohmann::json::parse(PlanJson(*model, {6.5}));
     const nlohmann::json& annual = json["annual"];
-    ASSERT_EQ(annual.size(), static_cast<std::size_t>(model->scheduleLength / 12));
+    // Whole years, then the months after the last of them: every payment of
+    // the traditional schedule is in a row.
+    ASSERT_EQ(annual.size(), static_cast<std::size_t>((model->scheduleLength + 11) / 12));
     const double start = model->terms.outstandingBalance;
+    int months = 0;
     for (std::size_t i = 0; i < annual.size(); ++i) {
-      const int month = static_cast<int>(i + 1) * 12;
+      months += annual[i]["months"].get<int>();
+      EXPECT_EQ(annual[i]["months"], i + 1 < annual.size() ? 12 : model->scheduleLength % 12);
+      const int month = std::min(static_cast<int>(i + 1) * 12, int{model->scheduleLength});
       const ScheduleRow& row = model->schedule(month);
       EXPECT_EQ(annual[i]["year"], i + 1);
+      EXPECT_EQ(annual[i]["date"], IsoDate(model->paymentDates(month)));
       EXPECT_EQ(annual[i]["traditional_balance"], Cents(row.TraditionalBalance));
       EXPECT_EQ(annual[i]["optional_balance"], Cents(row.OptionalBalance));
       EXPECT_EQ(annual[i]["optional_advantage"],
@@ -113,6 +120,8 @@ TEST(ExportJson, AnnualRowsAreTheYearEndsOfBothTables) {
       EXPECT_EQ(annual[i]["traditional_equity"], Cents(start - row.TraditionalBalance));
       EXPECT_EQ(annual[i]["optional_equity"], Cents(start - row.OptionalBalance));
     }
+    EXPECT_EQ(months, model->scheduleLength);
+    EXPECT_EQ(annual.back()["traditional_balance"], 0);
   }
 }
 

@@ -50,8 +50,8 @@ bool ExportTakes(const std::string& rate) {
   const std::string client = (folder / "client.toml").string();
   testing::WriteFile(client, testing::ClientFile({}));
   std::ostringstream out, err;
-  return RunExport({client, "--investment-rate", rate, (folder / "plan.json").string()}, out,
-                   err) == 0;
+  return RunExport({client, "--investment-rate", rate, (folder / "plan.json").string()}, out, err,
+                   PlanDocumentPdf) == 0;
 }
 
 TEST(InvestmentRateLimits, ThePromptTheClientFileAndTheExportAgree) {

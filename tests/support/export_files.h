@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client_edition/client_edition.h"
 #include "export_command/export_command.h"
 #include "support/loan.h"
 #include "support/temp_folder.h"
@@ -40,7 +41,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// What `prepay export ARGS...` wrote and ended with, run in this process.
+// What `prepay export ARGS...` wrote and ended with, run in this process as
+// prepay-export runs it.
 struct ExportRan {
   int status = 0;
   std::string out;
@@ -49,7 +51,7 @@ struct ExportRan {
 
 inline ExportRan Export(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int status = RunExport(args, out, err);
+  const int status = RunExport(args, out, err, PlanDocumentPdf);
   return {status, out.str(), err.str()};
 }
 

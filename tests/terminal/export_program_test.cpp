@@ -1,6 +1,6 @@
-// `prepay export` runs an export program of its own, and the programs load only
-// the libraries they need: an interactive session and --version map no
-// library that only the PDF uses.
+// `prepay export` runs an export program of its own for a PDF, and the programs
+// load only the libraries they need: an interactive session, --version and
+// the text, CSV and JSON exports map no library that only the PDF uses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/system/helper_program.h"
+#include "support/export_files.h"
 #include "terminal/pty_terminal.h"
 
 namespace prepay::testing {
@@ -97,7 +98,7 @@ char ProcessState(pid_t pid) {
 
 // The memory map of `program` run with `option`, read while the program is
 // stopped in writing its answer to a pipe that is already full.
-std::string MapsWhileAnswering(const fs::path& program, const char* option) {
+std::string MapsWhileAnswering(const fs::path& program, const std::vector<std::string>& args) {
   int out[2];
   if (pipe(out) != 0)
     return {};
@@ -110,7 +111,10 @@ std::string MapsWhileAnswering(const fs::path& program, const char* option) {
   if (child == 0) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
-    execl(program.c_str(), program.c_str(), option, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(out[1]);
@@ -127,7 +131,7 @@ std::string MapsWhileAnswering(const fs::path& program, const char* option) {
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << " " << option;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program << " " << args.front();
   return maps;
 }
 
@@ -144,13 +148,17 @@ TEST(ExportProgram, PrepayExportRunsItWithTheSameArgumentsAndStatus) {
   const Finished direct = RunProgram(kExportProgram, {"--help"});
   EXPECT_EQ(help.out, direct.out);
 
-  const Finished missing =
-      RunProgram(PREPAY_BINARY, {"export", "/nonexistent/client.toml", "x.txt"});
-  const Finished missingDirect = RunProgram(kExportProgram, {"/nonexistent/client.toml", "x.txt"});
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.status, missingDirect.status);
-  EXPECT_EQ(missing.err, missingDirect.err);
-  EXPECT_EQ(missing.err.rfind("prepay: ", 0), 0u) << missing.err;
+  // A PDF is written by the export program, the rest by prepay itself: the
+  // same either way.
+  for (const char* output : {"x.pdf", "x.txt"}) {
+    const Finished missing =
+        RunProgram(PREPAY_BINARY, {"export", "/nonexistent/client.toml", output});
+    const Finished missingDirect = RunProgram(kExportProgram, {"/nonexistent/client.toml", output});
+    EXPECT_EQ(missing.status, 2) << output;
+    EXPECT_EQ(missing.status, missingDirect.status) << output;
+    EXPECT_EQ(missing.err, missingDirect.err) << output;
+    EXPECT_EQ(missing.err.rfind("prepay: ", 0), 0u) << missing.err;
+  }
 }
 
 class InstalledLayout : public ::testing::Test {
@@ -170,30 +178,43 @@ class InstalledLayout : public ::testing::Test {
 TEST_F(InstalledLayout, TheExportProgramIsFoundInLibexec) {
   fs::create_directories(root / "libexec" / "prepay");
   fs::copy_file(kExportProgram, root / "libexec" / "prepay" / "prepay-export");
+  // It read the client file, so it ran.
+  const Finished pdf =
+      RunProgram(root / "bin" / "prepay", {"export", "/nonexistent/client.toml", "x.pdf"});
+  EXPECT_EQ(pdf.status, 2) << pdf.err;
+  EXPECT_NE(pdf.err.find("/nonexistent/client.toml"), std::string::npos) << pdf.err;
+}
+
+// Only a PDF needs it: the help and the other exports do without.
+TEST_F(InstalledLayout, AMissingExportProgramIsSaidAndExitsWith2) {
+  const Finished pdf =
+      RunProgram(root / "bin" / "prepay", {"export", "/nonexistent/client.toml", "x.pdf"});
+  EXPECT_EQ(pdf.status, 2);
+  EXPECT_EQ(pdf.out, "");
+  EXPECT_EQ(pdf.err.rfind("prepay: the program prepay-export is missing", 0), 0u) << pdf.err;
+  EXPECT_NE(pdf.err.find((root / "libexec" / "prepay" / "prepay-export").string()),
+            std::string::npos)
+      << pdf.err;
+  EXPECT_EQ(pdf.err.find('\n'), pdf.err.size() - 1) << pdf.err;
   const Finished help = RunProgram(root / "bin" / "prepay", {"export", "--help"});
   EXPECT_EQ(help.status, 0) << help.err;
   EXPECT_EQ(help.out.rfind("usage: prepay export FILE", 0), 0u) << help.out;
 }
 
-TEST_F(InstalledLayout, AMissingExportProgramIsSaidAndExitsWith2) {
-  const Finished help = RunProgram(root / "bin" / "prepay", {"export", "--help"});
-  EXPECT_EQ(help.status, 2);
-  EXPECT_EQ(help.out, "");
-  EXPECT_EQ(help.err.rfind("prepay: the program prepay-export is missing", 0), 0u) << help.err;
-  EXPECT_NE(help.err.find((root / "libexec" / "prepay" / "prepay-export").string()),
-            std::string::npos)
-      << help.err;
-  EXPECT_EQ(help.err.find('\n'), help.err.size() - 1) << help.err;
-}
-
-TEST(ExportLibraries, VersionAndHelpMapNone) {
-  for (const char* option : {"--version", "--help"}) {
-    const std::string maps = MapsWhileAnswering(PREPAY_BINARY, option);
-    ASSERT_NE(maps.find("libc.so"), std::string::npos) << option;
-    EXPECT_EQ(ExportLibrariesMapped(maps), std::vector<std::string>{}) << option;
+TEST(ExportLibraries, VersionHelpAndTheExportsButPdfMapNone) {
+  const fs::path folder = TestFolder("export-libraries");
+  const std::string client = (folder / "client.toml").string();
+  std::ofstream(client) << ClientFile({}, "investment_rate = 8\n");
+  // The printout on standard output stands for text, CSV and JSON: one path.
+  const std::vector<std::vector<std::string>> runs = {
+      {"--version"}, {"--help"}, {"export", "--help"}, {"export", client, "-"}};
+  for (const std::vector<std::string>& args : runs) {
+    const std::string maps = MapsWhileAnswering(PREPAY_BINARY, args);
+    ASSERT_NE(maps.find("libc.so"), std::string::npos) << args.back();
+    EXPECT_EQ(ExportLibrariesMapped(maps), std::vector<std::string>{}) << args.back();
   }
   // The way of looking sees them where they are.
-  const std::string exportMaps = MapsWhileAnswering(kExportProgram, "--help");
+  const std::string exportMaps = MapsWhileAnswering(kExportProgram, {"--help"});
   EXPECT_NE(exportMaps.find("/libcairo"), std::string::npos);
 }
 

@@ -120,7 +120,15 @@ void AppendUtf8(std::string& out, char32_t ch) {
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  for (std::size_t at = 0; at < cp437.size();) {
+    // Printable ASCII is itself: copied a run at a time.
+    std::size_t end = at;
+    while (end < cp437.size() && cp437[end] >= ' ' && cp437[end] <= '~') ++end;
+    out.append(cp437.substr(at, end - at));
+    if (end < cp437.size())
+      AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(cp437[end++])));
+    at = end;
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compute/savings_analysis.h"
+#include "export/document_options.h"
 #include "export/plan_printout.h"
 #include "model/loan_plan.h"
 
@@ -14,14 +15,6 @@ namespace prepay {
 struct CalendarMonth {
   int year = 0;
   int month = 0;  // 1..12
-};
-
-// Who prepared the document, when configured.
-struct AdviserDetails {
-  std::optional<std::string> adviser;
-  std::optional<std::string> firm;
-  std::optional<std::string> phone;
-  std::optional<std::string> email;
 };
 
 // One block of the explanation's prose.
@@ -52,7 +45,8 @@ struct ScheduleMonth {
 // A year-end row of the annual table; the optional columns end after the
 // year in which the optional plan is paid off.
 struct ScheduleYear {
-  int year = 0;  // 1 = the first twelve payments
+  int year = 0;     // 1 = the first twelve payments
+  int months = 12;  // fewer in the part-year after the last whole one
   CalendarMonth ends;
   double traditionalBalance = 0;
   double traditionalEquity = 0;
@@ -122,10 +116,14 @@ struct ClientEditionFigures {
   double optionalInterest = 0;
   double interestSaved = 0;
   double totalExtra = 0;
-  double monthlyExtra = 0;
-  int lumpSums = 0;
-  double investmentRate = 0;  // percent a year
-  int freedMonths = 0;        // payments no longer made after the optional payoff
+  double monthlyExtra = 0;  // the whole dollars paid each month
+  struct LumpSumFigure {
+    CalendarMonth month;
+    double amount = 0;
+  };
+  std::vector<LumpSumFigure> lumpSums;  // as entered, in month order
+  double investmentRate = 0;            // percent a year
+  int freedMonths = 0;                  // payments no longer made after the optional payoff
   double totalAvailable = 0;
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;

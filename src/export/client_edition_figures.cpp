@@ -1,4 +1,4 @@
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 
 #include <array>
 #include <cmath>
@@ -36,6 +36,9 @@ std::string Grouped(double amount, bool dollar) {
 
 // Typewriter habits set as type: one space between words and after a
 // sentence, dashes and curly quotes.
+constexpr std::pair<const char*, const char*> kCorrectSpellings[] = {
+    {"Feburary", "February"}, {"Schecule", "Schedule"}, {"prinicpal", "principal"}};
+
 std::string Typeset(const std::string& text) {
   std::string out;
   bool space = false;
@@ -50,6 +53,10 @@ std::string Typeset(const std::string& text) {
     out += c;
   }
   out = std::regex_replace(out, std::regex(" -- "), " \u2013 ");
+  // The printed reports keep the program's own spellings; the client's
+  // document spells the words correctly.
+  for (const auto& [printed, spelled] : kCorrectSpellings)
+    out = std::regex_replace(out, std::regex(printed), spelled);
   std::string quoted;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == '"') {
@@ -159,15 +166,18 @@ std::vector<ScheduleMonth> MonthsOf(const LoanPlan& loan) {
   return months;
 }
 
-// The annual tables' rows, as the balances and equity tables print them.
+// The annual tables' rows, as the balances and equity tables print them, and
+// a last row for the months after the last whole year, down to the
+// traditional payoff.
 std::vector<ScheduleYear> YearsOf(const LoanPlan& loan) {
   const double start = loan.terms.outstandingBalance;
   std::vector<ScheduleYear> years;
   bool optionalShown = true;
-  for (int month = 12; month <= loan.scheduleLength; month += 12) {
+  const auto add = [&](int month, int months) {
     const ScheduleRow& row = loan.schedule(month);
     ScheduleYear year;
-    year.year = month / 12;
+    year.year = (month + 11) / 12;
+    year.months = months;
     year.ends = MonthOf(loan.paymentDates(month));
     year.traditionalBalance = Cents(row.TraditionalBalance);
     year.traditionalEquity = Cents(start - row.TraditionalBalance);
@@ -179,7 +189,10 @@ std::vector<ScheduleYear> YearsOf(const LoanPlan& loan) {
     if (row.OptionalBalance <= 0)
       optionalShown = false;
     years.push_back(year);
-  }
+  };
+  for (int month = 12; month <= loan.scheduleLength; month += 12) add(month, 12);
+  if (loan.scheduleLength % 12 != 0)
+    add(loan.scheduleLength, loan.scheduleLength % 12);
   return years;
 }
 
@@ -355,8 +368,11 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.optionalInterest = Cents(loan.totalOptionalInterest);
   f.interestSaved = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
   f.totalExtra = Cents(loan.totalOptionalExtra);
-  f.monthlyExtra = terms.optionalExtraPayment;
-  f.lumpSums = static_cast<int>(EnteredLumpSums(terms).size());
+  f.monthlyExtra = LevelExtraDollars(terms.optionalExtraPayment);
+  for (const LumpSum& sum : EnteredLumpSums(terms))
+    f.lumpSums.push_back(
+        {MonthOf(ScheduleMonthDate(loan.nextPaymentYear, loan.nextPaymentMonth, sum.month)),
+         static_cast<double>(sum.amount)});
   f.investmentRate = choices.investmentRate;
   f.freedMonths = savings.monthsRemainingAtOptionalPayoff;
   f.totalAvailable = Cents(savings.totalAvailable);

@@ -1,3 +1,5 @@
+#include "pdf/pdf_export.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -8,7 +10,6 @@
 #include <set>
 #include <sstream>
 
-#include "export/pdf_export.h"
 #include "export_command/export_command.h"
 #include "machine/screen/screen.h"
 #include "support/export_files.h"
@@ -279,7 +280,9 @@ TEST(ExportPdfReproducible, SourceDateEpochGivesTheSameBytes) {
   setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
   std::ostringstream out, err;
   for (const char* name : {"a.pdf", "b.pdf"}) {
-    ASSERT_EQ(RunExport({(folder / "client.toml").string(), (folder / name).string()}, out, err), 0)
+    ASSERT_EQ(RunExport({(folder / "client.toml").string(), (folder / name).string()}, out, err,
+                        PlanDocumentPdf),
+              0)
         << err.str();
   }
   unsetenv("SOURCE_DATE_EPOCH");

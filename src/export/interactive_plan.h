@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 #include "export/plan_choices.h"
 #include "model/loan_plan.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "export/pdf_export.h"
 #include "machine/base/result.h"
+#include "pdf/pdf_export.h"
 
 namespace prepay {
 

@@ -1,9 +1,9 @@
-#include "client_edition/interactive_plan.h"
+#include "export/interactive_plan.h"
 
 #include <string_view>
 
-#include "client_edition/plan_engine.h"
-#include "client_edition/plan_page_assets.h"
+#include "export/plan_engine.h"
+#include "export/plan_page_assets.h"
 
 namespace prepay {
 namespace {

@@ -1,4 +1,4 @@
-#include "client_edition/interactive_plan.h"
+#include "export/interactive_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <variant>
 
-#include "client_edition/plan_engine.h"
 #include "client_files/client_file.h"
 #include "compute/strategy_comparison.h"
 #include "export/json_export.h"
+#include "export/plan_engine.h"
 #include "support/export_files.h"
 
 namespace prepay {

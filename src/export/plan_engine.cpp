@@ -1,4 +1,4 @@
-#include "client_edition/plan_engine.h"
+#include "export/plan_engine.h"
 
 #include <map>
 #include <nlohmann/json.hpp>

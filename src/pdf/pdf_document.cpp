@@ -1,4 +1,4 @@
-#include "export/pdf_document.h"
+#include "pdf/pdf_document.h"
 
 #include <cairo-pdf.h>
 

@@ -1,4 +1,4 @@
-#include "export/pdf_export.h"
+#include "pdf/pdf_export.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <variant>
 
-#include "export/pdf_document.h"
 #include "machine/screen/cp437.h"
 #include "machine/screen/screen.h"
+#include "pdf/pdf_document.h"
 
 namespace prepay {
 namespace {
@@ -405,30 +405,6 @@ void AddPrinterPages(std::vector<Page>& pages, const std::string& bytes) {
 }
 
 }  // namespace
-
-std::string PdfDate(const PdfOptions& options) {
-  std::tm parts{};
-  gmtime_r(&options.prepared, &parts);
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text.data();
-}
-
-std::string PreparedDate(const PdfOptions& options) {
-  std::tm parts{};
-  if (options.fixedDates) {
-    gmtime_r(&options.prepared, &parts);
-  } else {
-    localtime_r(&options.prepared, &parts);
-  }
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%B %d, %Y", &parts);
-  std::string date = text.data();
-  // "March 05" reads as "March 5".
-  if (const std::size_t zero = date.find(" 0"); zero != std::string::npos)
-    date.erase(zero + 1, 1);
-  return date;
-}
 
 std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
   std::vector<std::vector<std::string>> pages(1);

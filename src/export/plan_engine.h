@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 #include "export/plan_choices.h"
 #include "model/loan_terms.h"
 

@@ -1,0 +1,199 @@
+#include "data_entry/insurance_recast_questions.h"
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compute/loan_rules.h"
+#include "compute/mortgage_insurance.h"
+#include "compute/recast.h"
+#include "compute/strategy_comparison.h"
+#include "data_entry/question_rows.h"
+#include "model/picture_formatter.h"
+
+namespace prepay {
+namespace {
+
+constexpr std::string_view kHelp[] = {
+    "Mortgage Insurance and Recast",
+    "",
+    "  Type a value and press ENTER; ENTER alone keeps it, 0 clears it.",
+    "",
+    "  Private mortgage insurance ends as the Homeowners Protection Act of 1998",
+    "  (12 USC 4901-4902) sets: on the owner's request once the balance reaches",
+    "  80 % of the original value on the initial schedule or on the payments",
+    "  actually made; by itself at 78 % on the initial schedule; at the latest",
+    "  at the middle of the term.  The original value is the appraisal for a",
+    "  refinance, else the lesser of the price and the appraisal.",
+    "",
+    "  A recast: after the payment of the month you name the lender solves the",
+    "  level payment again for what is still owed over the rest of the term.",
+    "  Choice 11 sets it beside keeping the payment.",
+};
+
+constexpr std::string_view kIntro[] = {
+    "                      Mortgage Insurance and Recast",
+    "",
+    "   Mortgage insurance is shown when a premium and the home's price or",
+    "   appraisal are given; a recast when its month is.  Choice 11 shows both",
+    "   beside every way to pay off early.",
+    "   ENTER keeps the value shown; 0 clears it.",
+};
+
+constexpr int kPriceRow = 8;
+constexpr int kAppraisalRow = 9;
+constexpr int kRefinancedRow = 10;
+constexpr int kPremiumRow = 11;
+constexpr int kRequestRow = 12;
+constexpr int kRecastMonthRow = 14;
+constexpr int kRecastYearRow = 15;
+constexpr int kFeeRow = 16;
+constexpr int kResultRow = 18;
+
+std::string Shown(std::optional<double> dollars) {
+  if (!dollars)
+    return "none";
+  const std::string text = Picture("$$#,###,###.##", *dollars);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+std::string YesNo(bool value) {
+  return value ? "Y" : "N";
+}
+
+std::string MonthText(std::chrono::year_month month) {
+  return MonthName(static_cast<int>(static_cast<unsigned>(month.month()))) + " " +
+         std::to_string(static_cast<int>(month.year()));
+}
+
+// Dollars above 0 and up to a limit, or none.
+std::optional<double> AskDollars(QuestionRows& ask, int row, const std::string& question,
+                                 std::optional<double> held, bool (*accepted)(double),
+                                 double largest) {
+  for (;;) {
+    const Answer answer = ask.Ask(row, "   " + question + " (now " + Shown(held) + ")");
+    if (answer.empty)
+      return held;
+    if (answer.value == 0)
+      return std::nullopt;
+    if (accepted(answer.value))
+      return answer.value;
+    ask.Refuse("Enter an amount above 0 and up to " + std::to_string(static_cast<long>(largest)) +
+               ", or 0 for none");
+  }
+}
+
+bool AskYesNo(QuestionRows& ask, int row, const std::string& question, bool held) {
+  return ask.AskYesNo(row, "   " + question + ", Y or N (now " + YesNo(held) + ")").value_or(held);
+}
+
+std::optional<std::chrono::year_month> AskRecastMonth(QuestionRows& ask, const LoanPlan& plan,
+                                                      std::optional<std::chrono::year_month> held) {
+  const std::string now = held ? MonthText(*held) : "none";
+  for (;;) {
+    double month = 0;
+    for (;;) {
+      const Answer answer = ask.Ask(
+          kRecastMonthRow, "   Recast after the payment of: month, 1 to 12 (now " + now + ")");
+      if (answer.empty)
+        return held;
+      if (answer.value == 0)
+        return std::nullopt;
+      if (ThirteenthMonthAccepted(answer.value)) {
+        month = answer.value;
+        break;
+      }
+      ask.Refuse("Enter a month from 1 to 12, or 0 for no recast");
+    }
+    const std::string year = held ? std::to_string(static_cast<int>(held->year())) : "none";
+    const Answer answer =
+        ask.Ask(kRecastYearRow, "                                year (now " + year + ")");
+    if (!answer.empty && answer.value == 0)
+      return std::nullopt;
+    if (answer.empty && !held) {
+      ask.Refuse("Enter the year of the recast, or 0 for no recast");
+      continue;
+    }
+    const double typed = answer.empty ? static_cast<int>(held->year()) : answer.value;
+    const std::optional<std::chrono::year_month> chosen = AcceptedTargetPayoff(month, typed);
+    if (!chosen) {
+      ask.Refuse("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
+                 std::to_string(kLastPaymentYear) + ", or 0 for no recast");
+      continue;
+    }
+    const RecastCheck check = CheckRecast(plan, *chosen);
+    if (check == RecastCheck::Accepted)
+      return chosen;
+    ask.Refuse(MonthText(*chosen) + " " + std::string(RecastRefusal(check)) +
+               ": another, or 0 for no recast");
+  }
+}
+
+double AskFee(QuestionRows& ask, double held) {
+  for (;;) {
+    const Answer answer = ask.Ask(kFeeRow, "   Recast fee, in dollars (now " + Shown(held) + ")");
+    if (answer.empty)
+      return held;
+    if (RecastFeeAccepted(answer.value))
+      return answer.value;
+    ask.Refuse("Enter an amount from 0 to " + std::to_string(static_cast<long>(kLargestRecastFee)));
+  }
+}
+
+}  // namespace
+
+InsuranceAndRecast AskInsuranceAndRecast(TextConsole& console, const LoanPlan& plan) {
+  const TextConsole::HelpScope help(console, kHelp);
+  console.ClearScreen();
+  for (std::string_view line : kIntro) console.PrintText(line, true);
+  QuestionRows ask(console);
+  InsuranceAndRecast held{plan.terms.insurance, plan.terms.recast};
+  MortgageInsurance& insurance = held.insurance;
+  insurance.homePrice = AskDollars(ask, kPriceRow, "Home price, in dollars", insurance.homePrice,
+                                   HomeValueAccepted, kLargestHomeValue);
+  insurance.appraisedValue =
+      AskDollars(ask, kAppraisalRow, "Appraised value, in dollars", insurance.appraisedValue,
+                 HomeValueAccepted, kLargestHomeValue);
+  insurance.refinanced = AskYesNo(ask, kRefinancedRow, "A refinance (the appraisal is the value)",
+                                  insurance.refinanced);
+  insurance.monthlyPremium =
+      AskDollars(ask, kPremiumRow, "Insurance premium with each payment", insurance.monthlyPremium,
+                 MonthlyPremiumAccepted, kLargestMonthlyPremium);
+  insurance.request =
+      AskYesNo(ask, kRequestRow, "Cancellation asked for as soon as allowed", insurance.request);
+  held.recast.month = AskRecastMonth(ask, plan, held.recast.month);
+  held.recast.fee = AskFee(ask, held.recast.fee);
+  ask.Accepted();
+  return held;
+}
+
+void ShowInsuranceAndRecast(TextConsole& console, const LoanPlan& plan) {
+  console.MoveCursor(kResultRow, 1);
+  if (const std::optional<PlanInsurance>& insurance = plan.insurance) {
+    const InsuranceEnd& end = insurance->optional;
+    console.PrintText("   The insurance ends with payment " + std::to_string(end.endPayment) +
+                          " (" + MonthText(PaymentNumberMonth(plan.terms, end.endPayment)) + "), " +
+                          std::to_string(end.premiumsLeft) + " premiums from now.",
+                      true);
+  } else {
+    console.PrintText("   No mortgage insurance: it needs a premium and a price or appraisal.",
+                      true);
+  }
+  const std::vector<StrategyRow> rows = RecastRows(plan, plan.terms.investmentRate.value_or(0));
+  if (!rows.empty() && rows.front().reachable) {
+    const RecastFigures& recast = *rows.front().recast;
+    console.PrintText(
+        "   The recast payment is " + Shown(recast.newPayment) + ", " + Shown(recast.paymentDrop) +
+            " a month less" +
+            (recast.feePaybackMonths
+                 ? "; the fee is repaid in " + std::to_string(*recast.feePaybackMonths) + " months."
+                 : "."),
+        true);
+  }
+  console.PrintText("   Press a key.", false);
+  console.WaitForKey();
+}
+
+}  // namespace prepay
