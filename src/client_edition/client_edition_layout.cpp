@@ -1,9 +1,50 @@
 #include "client_edition/client_edition_layout.h"
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace prepay::edition {
+namespace {
+
+// The document is set in DejaVu Sans and its bold, nothing else.
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+// A font map that knows only the document's fonts: a fontconfig set-up of
+// their files alone starts and searches in a fraction of the machine's (no
+// configuration files, caches or hundreds of fonts to sort), and the
+// document looks the same whatever else is installed. It is made the
+// process's current set-up before the font map exists, because pango starts
+// fontconfig on its own as the map is made, which would otherwise read the
+// machine's. Without the files, the machine's fonts stand in.
+PangoFontMap* DocumentFontMap() {
+  FcConfig* config = FcConfigCreate();
+  bool found = config != nullptr;
+  for (const char* file : kFontFiles) {
+    found = found && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file));
+  }
+  if (found)
+    FcConfigSetCurrent(config);
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  if (found && map != nullptr && PANGO_IS_FC_FONT_MAP(map))
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+  if (config != nullptr)
+    FcConfigDestroy(config);
+  return map != nullptr ? map : PANGO_FONT_MAP(g_object_ref(pango_cairo_font_map_get_default()));
+}
+
+PangoLayout* LayoutFor(cairo_t* cr, PangoFontMap* map) {
+  PangoContext* context = pango_font_map_create_context(map);
+  pango_cairo_update_context(cr, context);
+  PangoLayout* layout = pango_layout_new(context);
+  g_object_unref(context);
+  return layout;
+}
+
+}  // namespace
 
 PageGeometry GeometryFor(double width, double height) {
   PageGeometry page;
@@ -17,7 +58,8 @@ PageGeometry GeometryFor(double width, double height) {
   return page;
 }
 
-Typesetter::Typesetter(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {
+Typesetter::Typesetter(cairo_t* cr)
+    : cr_(cr), fontMap_(DocumentFontMap()), layout_(LayoutFor(cr, fontMap_)) {
   // Metrics unhinted, so that a page measures the same at any resolution.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -49,6 +91,7 @@ Typesetter::~Typesetter() {
   }
   for (PangoFontDescription* font : fonts_) pango_font_description_free(font);
   g_object_unref(layout_);
+  g_object_unref(fontMap_);
 }
 
 PangoLayout* Typesetter::Prepared(const std::string& text, const TextStyle& style, double width) {

@@ -96,6 +96,7 @@ class Typesetter {
   cairo_t* cr_;
   std::unordered_map<std::string, ShapedText> shaped_;
   std::vector<GlyphBatch> batches_;
+  PangoFontMap* fontMap_;
   PangoLayout* layout_;
   PangoFontDescription* fonts_[4];
 };

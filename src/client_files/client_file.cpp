@@ -178,7 +178,8 @@ void Reader::ReadLoan() {
   const toml::node& rate = Required("interest_rate");
   terms.interestRate = Number(rate, "interest_rate");
   if (!InterestRateAccepted(terms.interestRate))
-    Refuse(LineOf(rate), "interest_rate must be from 1 to 20");
+    Refuse(LineOf(rate), "interest_rate must be from " + LimitText(kLowestInterestRate) + " to " +
+                             LimitText(kHighestInterestRate));
   const double payment = LevelPayment(terms);
   if (!LevelPaymentRepays(terms, payment))
     Refuse(LineOf(balance),
@@ -348,7 +349,8 @@ void Reader::ReadInvestmentRate() {
     return;
   const double investmentRate = Number(*rate, "investment_rate");
   if (!InvestmentRateAccepted(investmentRate))
-    Refuse(LineOf(*rate), "investment_rate must be from 0 to 25");
+    Refuse(LineOf(*rate), "investment_rate must be from " + LimitText(kLowestInvestmentRate) +
+                              " to " + LimitText(kHighestInvestmentRate));
   terms_.investmentRate = investmentRate;
 }
 

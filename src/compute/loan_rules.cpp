@@ -1,6 +1,8 @@
 #include "compute/loan_rules.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "compute/loan_computation.h"
 #include "compute/monthly_interest.h"
@@ -27,6 +29,14 @@ int16_t FourDigitYear(int16_t year) {
 }
 
 }  // namespace
+
+std::string LimitText(double limit) {
+  if (limit == std::trunc(limit) && std::fabs(limit) < 1e15)
+    return std::to_string(static_cast<long long>(limit));
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, limit);
+  return std::string(text, written.ptr);
+}
 
 BalanceCheck CheckBalance(double value) {
   if (!(value > 0))

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace prepay {
 // summary's question, the client file and the export's options all ask these,
 // so a value read from a file or given as an option passes the same limits as
 // the same value typed.
+
+// A limit as the messages and help pages write it: a whole number as its
+// digits (20, 480), any other in its shortest form (4.5). Every message that
+// states a limit builds it from the constant here, so a limit changes in one line.
+std::string LimitText(double limit);
 
 // The longest term the grid and the tables take with room for the schedule's
 // extra final month.
@@ -107,10 +113,14 @@ std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmou
 // month and year (the day is left 0).
 PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month);
 
-// The rate the client could invest at, in percent a year: strictly between the
-// single-precision values of -0.001 and 25.001, as the summary's question takes it.
-inline constexpr double kInvestmentRateBelow = Single(-0.001f);
-inline constexpr double kInvestmentRateAbove = Single(25.001f);
+// The rate the client could invest at, in percent a year, from the lowest to
+// the highest: strictly between the single-precision values of 0.001 below and
+// above them, as the summary's question takes it.
+inline constexpr float kLowestInvestmentRate = 0;
+inline constexpr float kHighestInvestmentRate = 25;
+inline constexpr double kInvestmentRateBelow = Single(kLowestInvestmentRate - 0.001f);
+inline constexpr double kInvestmentRateAbove = Single(kHighestInvestmentRate + 0.001f);
+static_assert(kInvestmentRateBelow == Single(-0.001f) && kInvestmentRateAbove == Single(25.001f));
 bool InvestmentRateAccepted(double rate);
 
 // The goals of the comparison of payment strategies.

@@ -171,7 +171,8 @@ void DataEntry::EnterInterestRate() {
         terms_.interestRate = entry.value;
       // A rate out of range stays stored, so an empty entry is refused again.
       if (!InterestRateAccepted(terms_.interestRate)) {
-        Message("Enter a RATE between 1 and 20");
+        Message("Enter a RATE between " + LimitText(kLowestInterestRate) + " and " +
+                LimitText(kHighestInterestRate));
         continue;
       }
       break;
@@ -408,7 +409,7 @@ void DataEntry::EnterBalanceDateNamesAndExtras() {
 }
 
 LoanPlan DataEntry::Enter() {
-  const TextConsole::HelpScope help(console_, kInputScreenHelp);
+  const TextConsole::HelpScope help(console_, InputScreenHelp());
   console_.LeaveGraphicsMode();
   // The date fields start from the held plan's next payment.
   terms_.entryMonth = held_.nextPaymentMonth;

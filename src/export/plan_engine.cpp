@@ -21,7 +21,6 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr std::string_view kInvestmentRateRefused = "Enter an investment rate between 0 and 25";
 constexpr std::string_view kLumpSumMonthRefused = "Enter a month of the loan's term";
 constexpr std::string_view kLumpSumTwiceRefused = "That month already has a lump sum";
 constexpr std::string_view kNumberWanted = "Enter a number";
@@ -306,7 +305,9 @@ std::string AnswerPlanRequest(std::string_view request) {
     if (!rate->is_number())
       return RefusedAnswer({"investment_rate", std::string(kNumberWanted)});
     if (!InvestmentRateAccepted(rate->get<double>()))
-      return RefusedAnswer({"investment_rate", std::string(kInvestmentRateRefused)});
+      return RefusedAnswer({"investment_rate", "Enter an investment rate between " +
+                                                   LimitText(kLowestInvestmentRate) + " and " +
+                                                   LimitText(kHighestInvestmentRate)});
     page.choices.investmentRate = rate->get<double>();
     terms.investmentRate = page.choices.investmentRate;
   }

@@ -13,41 +13,8 @@
 
 namespace prepay {
 
-inline constexpr std::string_view kExportUsage =
-    "usage: prepay export FILE [options] OUTPUT...\n"
-    "       prepay export --to DIR [--jobs N] [--format KINDS] [options] FILE...\n"
-    "       prepay export --book DIR book.csv|book.json\n"
-    "\n"
-    "Writes the plan of the client in FILE to each OUTPUT, no terminal needed:\n"
-    ".pdf the document, .txt the printout of reports 2, 4, 5, 7, 8 and 9,\n"
-    ".csv the schedule, .json the figures, .html the interactive plan,\n"
-    "- the printout on standard output.\n"
-    "With --to, each FILE's outputs go into DIR named after it (lee.toml: lee.pdf).\n"
-    "With --book, one row per client file of DIR: the book of clients at a glance.\n"
-    "\n"
-    "  --investment-rate R           the summary's rate, 0 to 25 (else the file's)\n"
-    "  --plan optional|traditional|both  amortization schedules (optional)\n"
-    "  --paper letter|a4             PDF paper size (letter, or the configuration's)\n"
-    "  --layout client|printout      PDF for the client (client), or the printer's pages\n"
-    "  --printer-charset utf8|cp437  bytes of the text outputs (utf8)\n"
-    "  --home-price D                the home's price, for mortgage insurance\n"
-    "  --appraised-value D           its appraised value\n"
-    "  --refinanced yes|no           a refinance: the appraisal is the value (no)\n"
-    "  --pmi-monthly D               the insurance premium with each payment\n"
-    "  --pmi-request yes|no          cancellation asked for when allowed (yes)\n"
-    "  --recast-month YYYY-MM        recast after the payment of that month\n"
-    "  --recast-fee D                the lender's fee for the recast (0)\n"
-    "  --to DIR                      write each FILE's outputs into DIR\n"
-    "  --format KINDS                with --to: some of pdf,txt,csv,json,html (pdf)\n"
-    "  --jobs N                      with --to: clients at once (one a core)\n"
-    "  --book DIR                    one row per client file of DIR (.csv or .json)\n"
-    "  --help                        show this help\n"
-    "\n"
-    "SOURCE_DATE_EPOCH fixes the date prepared (the same PDF and HTML bytes).\n"
-    "$XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml) may\n"
-    "set adviser, firm, phone and email for the client's document, and paper and\n"
-    "printer defaults; options on the command line win.\n"
-    "man prepay tells all.\n";
+// What --help shows, and a usage error after its line.
+std::string ExportUsage();
 
 // Writes a client's PDF (PlanDocumentPdf). Only prepay-export, the program
 // that links the PDF libraries, has one: text, CSV and JSON load none of them.

@@ -232,7 +232,7 @@ void WriteRateOfReturn(ReportChannel& channel, const LoanPlan& loan,
 }  // namespace
 
 double AskInvestmentRate(TextConsole& console, std::optional<double> saved) {
-  const TextConsole::HelpScope help(console, kRateQuestionHelp);
+  const TextConsole::HelpScope help(console, RateQuestionHelp());
   const std::string offered = saved ? ShortestFixed(*saved) : std::string();
   for (;;) {
     console.ClearScreen();

@@ -1,6 +1,7 @@
 // The one set of loan rules, asked through every door a value comes in by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -9,8 +10,10 @@
 
 #include "client_files/client_file.h"
 #include "compute/loan_rules.h"
+#include "data_entry/input_screen_help.h"
 #include "export/json_export.h"
 #include "export_command/export_command.h"
+#include "reports/rate_question_help.h"
 #include "reports/summary_report.h"
 #include "support/export_files.h"
 #include "support/report_run.h"
@@ -92,6 +95,48 @@ TEST(InterestRateLimits, TheClientFileAndTheExportAgree) {
           << ran.err;
     }
   }
+}
+
+// Every text that states a rate's limits builds them from the loan rules'
+// constants: each holds the constants' own words, so changing a limit is one line.
+TEST(RateLimitTexts, EveryRefusalAndHelpLineSaysTheConstants) {
+  EXPECT_EQ(LimitText(20), "20");
+  EXPECT_EQ(LimitText(4.5), "4.5");
+  EXPECT_EQ(LimitText(-32768), "-32768");
+  EXPECT_EQ(LimitText(0), "0");
+  const std::string rates =
+      LimitText(kLowestInterestRate) + " to " + LimitText(kHighestInterestRate);
+  const std::string investmentRates =
+      LimitText(kLowestInvestmentRate) + " to " + LimitText(kHighestInvestmentRate);
+  const auto refusal = [](const std::string& text) {
+    const auto read = ReadClientFile(text, "client.toml");
+    return std::holds_alternative<ClientFileProblem>(read) ? std::get<ClientFileProblem>(read).what
+                                                           : "taken";
+  };
+  EXPECT_EQ(refusal("original_balance = 100000\nterm_months = 360\ninterest_rate = " +
+                    LimitText(kHighestInterestRate + 1) + "\nnext_payment = \"1995-12-15\"\n"),
+            "interest_rate must be from " + rates);
+  EXPECT_EQ(refusal(testing::ClientFile(
+                {}, "investment_rate = " + LimitText(kHighestInvestmentRate + 1) + "\n")),
+            "investment_rate must be from " + investmentRates);
+  const testing::ExportRan ran =
+      testing::Export({"client.toml", "--investment-rate", "99", "plan.json"});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("--investment-rate wants a number from " + investmentRates + ", not"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_NE(ExportUsage().find("the summary's rate, " + investmentRates + " (else"),
+            std::string::npos);
+  const auto helpHas = [](HelpPage page, const std::string& text) {
+    return std::any_of(page.begin(), page.end(), [&](std::string_view line) {
+      return line.find(text) != std::string_view::npos;
+    });
+  };
+  EXPECT_TRUE(helpHas(InputScreenHelp(),
+                      "Interest rate                      " + rates + " percent a year"));
+  EXPECT_TRUE(helpHas(InputScreenHelp(),
+                      "Investment rate (summary, 8)       " + investmentRates + " percent a year"));
+  EXPECT_TRUE(helpHas(RateQuestionHelp(), "4.5 for 4.5%, " + investmentRates + "."));
 }
 
 // The largest balance, original or outstanding, read from a client file and
