@@ -145,6 +145,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
     totalExtra += plan.extraPayments(month);
   }
   plan.totalOptionalExtra = totalExtra;
+  plan.interestSaved = plan.totalTraditionalInterest - plan.totalOptionalInterest;
   plan.averageOptionalPayment = AverageOptionalPayment(plan);
   return plan;
 }

@@ -234,7 +234,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   optional["total_extra"] = TotalExtraPaid(loan);
   optional["average_extra"] = Cents(loan.averageOptionalPayment);
   json["optional"] = optional;
-  json["interest_saved"] = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
+  json["interest_saved"] = Cents(loan.interestSaved);
   json["balances"] = {
       {"traditional_after_5_years", Cents(loan.traditionalBalanceAt60)},
       {"optional_after_5_years", Cents(loan.optionalBalanceAt60)},

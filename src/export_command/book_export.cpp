@@ -109,7 +109,7 @@ const Column kColumns[] = {
     {"interest_saved",
      [](const BookRow& r) {
        return OfPlan(r, [](const LoanPlan& p) {
-         return Cents(p.totalTraditionalInterest - p.totalOptionalInterest);
+         return Cents(p.interestSaved);
        });
      }},
     {"investment_rate",

@@ -69,6 +69,8 @@ struct LoanPlan {
   int16_t optionalPayoffMonth = 0;
   double totalTraditionalInterest = 0;
   double totalOptionalInterest = 0;
+  // What paying early saves: the traditional interest less the optional.
+  double interestSaved = 0;
   double traditionalBalanceAt60 = 0;
   double optionalBalanceAt60 = 0;
   double traditionalBalanceAt120 = 0;
