@@ -67,6 +67,7 @@ bench: test-packages
 	./$(BUILD_BENCH)/prepay_bench
 	python3 bench/processes.py $(BUILD_BENCH)
 	python3 bench/batch_export.py $(BUILD_BENCH)
+	python3 bench/client_book.py $(BUILD_BENCH)
 
 # Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus,
 # with its dictionary fuzz/<target>.dict when there is one.

@@ -73,6 +73,7 @@ struct ChooserRow {
   std::string name;
   std::string address;
   std::string folded;
+  std::string sortKey;
   // Read whole when the row is first shown: the figures, or why the file
   // cannot be used.
   bool read = false;
@@ -88,25 +89,40 @@ std::string Folded(std::string_view cp437) {
   return folded;
 }
 
+// The letter an accented one is filed under (é under e), so that a name
+// sorts among those of its plain letter; code page 437 codes 128 to 165.
+constexpr std::string_view kFiledUnder =
+    "cueaaaaceeeiiiaaeaaooouuyou"  // Ç to Ü
+    "\x9b\x9c\x9d\x9e\x9f"         // ¢ £ ¥ ₧ ƒ stay as they are
+    "aiounn";                      // á to Ñ
+
+// Names in the order of their letters, small and capital alike, accents
+// only where the letters are the same.
+std::string SortKey(std::string_view cp437) {
+  const std::string folded = Folded(cp437);
+  std::string key;
+  for (const char c : folded) {
+    const auto code = static_cast<uint8_t>(c);
+    key += code >= 128 && code < 128 + kFiledUnder.size() ? kFiledUnder[code - 128] : c;
+  }
+  return key + '\0' + folded;
+}
+
 ChooserRow RowOf(FolderClient listed) {
   ChooserRow row;
   row.listed = std::move(listed);
   row.name = Utf8ToCp437(row.listed.client);
   row.address = Utf8ToCp437(row.listed.address);
   row.folded = Folded(row.name) + '\n' + Folded(row.address);
+  row.sortKey = SortKey(row.name.empty() ? row.listed.fileName : row.name);
   row.problem = row.listed.problem;
   return row;
 }
 
-// By the client's name, small and capital letters alike; a file without one
-// by its file name; the same names by file name.
+// By the client's name (a file without one by its file name), then by file name.
 bool SortsBefore(const ChooserRow& a, const ChooserRow& b) {
-  const auto key = [](const ChooserRow& row) {
-    return Folded(row.name.empty() ? row.listed.fileName : row.name);
-  };
-  const std::string first = key(a), second = key(b);
-  if (first != second)
-    return first < second;
+  if (a.sortKey != b.sortKey)
+    return a.sortKey < b.sortKey;
   return a.listed.fileName < b.listed.fileName;
 }
 

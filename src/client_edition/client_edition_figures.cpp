@@ -8,6 +8,7 @@
 #include <set>
 
 #include "compute/loan_rules.h"
+#include "compute/mortgage_insurance.h"
 #include "compute/schedule_builder.h"
 #include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
@@ -234,10 +235,6 @@ std::optional<CalendarMonth> PayoffOf(const LoanPlan& loan, int month) {
   return MonthOf(loan.paymentDates(month));
 }
 
-constexpr std::array<const char*, 13> kMonthNames = {
-    "",     "January", "February",  "March",   "April",    "May",     "June",
-    "July", "August",  "September", "October", "November", "December"};
-
 // "A 13th payment each March", "Save $90,000 of interest": the strategies
 // named for the home owner.
 std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
@@ -251,8 +248,7 @@ std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
       return "One twelfth more each month";
     case Strategy::Thirteenth:
       return std::string("A 13th payment each ") +
-             kMonthNames[static_cast<std::size_t>(
-                 goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth))];
+             SpelledMonthName(goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth));
     case Strategy::Biweekly:
       return "Every two weeks";
     case Strategy::TargetPayoff: {
@@ -316,15 +312,13 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmen
 std::string ShortMonth(const CalendarMonth& date) {
   if (date.month < 1 || date.month > 12)
     return "";
-  return std::string(kMonthNames[static_cast<std::size_t>(date.month)]).substr(0, 3) + " " +
-         std::to_string(date.year);
+  return std::string(SpelledMonthName(date.month)).substr(0, 3) + " " + std::to_string(date.year);
 }
 
 std::string LongMonth(const CalendarMonth& date) {
   if (date.month < 1 || date.month > 12)
     return "";
-  return std::string(kMonthNames[static_cast<std::size_t>(date.month)]) + " " +
-         std::to_string(date.year);
+  return std::string(SpelledMonthName(date.month)) + " " + std::to_string(date.year);
 }
 
 std::string Dollars(double amount) {
@@ -343,6 +337,92 @@ std::string Percent(double rate, int decimals) {
   if (out.back() == '.')
     out.pop_back();
   return (out == "-0" ? "0" : out) + " percent";
+}
+
+namespace {
+
+CalendarMonth PaymentNumberCalendarMonth(const LoanTerms& terms, int paymentNumber) {
+  const std::chrono::year_month month = PaymentNumberMonth(terms, paymentNumber);
+  return {static_cast<int>(month.year()), static_cast<int>(static_cast<unsigned>(month.month()))};
+}
+
+std::optional<InsuranceEditionFigures> InsuranceOf(const LoanPlan& loan) {
+  if (!loan.insurance)
+    return std::nullopt;
+  const PlanInsurance& insurance = *loan.insurance;
+  const InsuranceEnd& end = insurance.optional;
+  InsuranceEditionFigures f;
+  f.ends = PaymentNumberCalendarMonth(loan.terms, end.endPayment);
+  f.traditionalEnds = PaymentNumberCalendarMonth(loan.terms, insurance.traditional.endPayment);
+  f.endedBy = end.endedBy;
+  f.alreadyEnded = end.premiumsLeft == 0;
+  const int sooner = std::max(0, MonthsSooner(insurance, end));
+  f.yearsSooner = sooner / 12;
+  f.monthsSooner = sooner % 12;
+  f.saved = Cents(PremiumsSaved(insurance, end));
+  f.remaining = Cents(end.premiumsRemaining);
+  f.monthlyPremium = Cents(insurance.dates.monthlyPremium);
+  f.originalValue = Cents(insurance.dates.originalValue);
+  f.automaticReached = insurance.dates.automaticTermination > 0;
+  if (f.automaticReached)
+    f.automatic = PaymentNumberCalendarMonth(loan.terms, insurance.dates.automaticTermination);
+  f.midpoint = PaymentNumberCalendarMonth(loan.terms, insurance.dates.finalTermination);
+  return f;
+}
+
+// What the law says, with the loan's own dates, after the sentence.
+ProseBlock InsuranceParagraph(const InsuranceEditionFigures& f) {
+  std::string text = InsuranceSentence(f) + " You pay " + Dollars(f.monthlyPremium) +
+                     " a month for it. Under the Homeowners Protection Act of 1998, your "
+                     "lender must cancel it when you ask once your balance reaches 80 percent "
+                     "of your home's original value of " +
+                     Dollars(f.originalValue) + ", and must end it by itself ";
+  if (f.automaticReached)
+    text += "once the original schedule reaches 78 percent, in " + LongMonth(f.automatic) + ", ";
+  text += "or at the latest at the middle of your loan's term, in " + LongMonth(f.midpoint) + ".";
+  if (!f.alreadyEnded)
+    text += " Until then it costs you " + Dollars(f.remaining) + " more.";
+  return {ProseBlock::Kind::Paragraph, "", text};
+}
+
+}  // namespace
+
+std::string InsuranceSentence(const InsuranceEditionFigures& f) {
+  const bool request = f.endedBy == InsuranceEndRule::RequestScheduled ||
+                       f.endedBy == InsuranceEndRule::RequestActual;
+  if (f.alreadyEnded) {
+    return request ? "Your balance has already reached 80 percent of your home's original value: "
+                     "you can ask your lender to cancel your mortgage insurance now."
+                   : "By law your mortgage insurance has already ended.";
+  }
+  std::string sentence = "Your mortgage insurance ";
+  switch (f.endedBy) {
+    case InsuranceEndRule::RequestScheduled:
+    case InsuranceEndRule::RequestActual:
+      sentence += "can be cancelled in ";
+      break;
+    case InsuranceEndRule::Automatic:
+      sentence += "ends by itself in ";
+      break;
+    case InsuranceEndRule::Midpoint:
+      sentence += "ends at the middle of your loan's term, in ";
+      break;
+  }
+  sentence += LongMonth(f.ends);
+  if (f.yearsSooner > 0 || f.monthsSooner > 0) {
+    const auto plural = [](int count, const char* one, const char* many) {
+      return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    std::string sooner;
+    if (f.yearsSooner > 0)
+      sooner = plural(f.yearsSooner, "year", "years");
+    if (f.yearsSooner > 0 && f.monthsSooner > 0)
+      sooner += " and ";
+    if (f.monthsSooner > 0)
+      sooner += plural(f.monthsSooner, "month", "months");
+    sentence += ", " + sooner + " sooner, saving " + Dollars(f.saved);
+  }
+  return sentence + ".";
 }
 
 ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
@@ -379,10 +459,15 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.presentValue = Cents(savings.presentValue);
   f.equivalentRateOfReturn = savings.equivalentRateOfReturn;
   f.traditionalBalanceAtOptionalPayoff = Cents(loan.traditionalBalanceAtOptionalPayoff);
+  f.insurance = InsuranceOf(loan);
 
   ProseGatherer prose;
   WriteExplanation(prose, loan);
   f.explanation = prose.Blocks();
+  if (f.insurance) {
+    f.explanation.push_back({ProseBlock::Kind::Heading, "", "Your mortgage insurance"});
+    f.explanation.push_back(InsuranceParagraph(*f.insurance));
+  }
   f.months = MonthsOf(loan);
   f.years = YearsOf(loan);
   if (choices.plans != SchedulePlans::Optional)

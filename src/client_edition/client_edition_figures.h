@@ -96,6 +96,24 @@ struct StrategyFigures {
 
 // Every figure and word the client edition prints, taken from the loan and
 // its savings analysis the way the JSON export takes them.
+// How the home owner's mortgage insurance ends on the plan, beside the
+// traditional plan.
+struct InsuranceEditionFigures {
+  CalendarMonth ends;
+  CalendarMonth traditionalEnds;
+  InsuranceEndRule endedBy = InsuranceEndRule::Midpoint;
+  bool alreadyEnded = false;  // no premium left to pay
+  int yearsSooner = 0;
+  int monthsSooner = 0;
+  double saved = 0;
+  double remaining = 0;
+  double monthlyPremium = 0;
+  double originalValue = 0;
+  CalendarMonth automatic;  // 78 % on the initial schedule, when it gets there
+  bool automaticReached = false;
+  CalendarMonth midpoint;
+};
+
 struct ClientEditionFigures {
   std::string client;
   std::string address;
@@ -128,6 +146,7 @@ struct ClientEditionFigures {
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;
   double traditionalBalanceAtOptionalPayoff = 0;
+  std::optional<InsuranceEditionFigures> insurance;
 
   std::vector<ProseBlock> explanation;
   std::vector<ScheduleMonth> months;
@@ -139,6 +158,10 @@ struct ClientEditionFigures {
 ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
                                             const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser);
+
+// "Your mortgage insurance can be cancelled in May 2029, 2 years and 3 months
+// sooner, saving $3,420.00."
+std::string InsuranceSentence(const InsuranceEditionFigures& insurance);
 
 // "Mar 2027", "March 2027".
 std::string ShortMonth(const CalendarMonth& date);

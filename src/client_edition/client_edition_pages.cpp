@@ -120,6 +120,12 @@ std::vector<GlanceFigure> GlanceFigures(const ClientEditionFigures& f) {
                                Percent(*f.equivalentRateOfReturn, 2) +
                                " counts the freed payments and the added equity together."
                          : "These optional payments give no rate of return that can be stated."});
+  if (const std::optional<InsuranceEditionFigures>& insurance = f.insurance) {
+    figures.push_back({"Mortgage insurance ends",
+                       insurance->alreadyEnded ? "now" : LongMonth(insurance->ends),
+                       "traditional plan: " + LongMonth(insurance->traditionalEnds),
+                       InsuranceSentence(*insurance)});
+  }
   return figures;
 }
 

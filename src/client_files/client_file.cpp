@@ -1,7 +1,5 @@
 #include "client_files/client_file.h"
 
-#include <toml++/toml.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
+#include "client_files/toml_parser.h"
 #include "compute/recast.h"
 #include "machine/base/short_text.h"
 #include "machine/system/regular_file.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -55,21 +56,30 @@ Result<std::unique_ptr<ClientFile>> ClientFile::Open(const std::filesystem::path
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error))
     return Error{name + ": the folder " + folder.string() + " does not exist"};
+  // A path that can never be a client file gets no lock file beside it.
+  if (struct stat status{}; ::stat(real.c_str(), &status) == 0) {
+    if (const std::optional<Error> problem = NotARegularFile(status))
+      return Error{"cannot read " + name + ": " + problem->message};
+  }
   auto file = std::unique_ptr<ClientFile>(new ClientFile(path, real, std::move(files)));
 
   if (std::string refusal = file->LockBeside(name); !refusal.empty())
     return Error{refusal};
 
   auto read = ReadRegularFile(real);
-  if (!read)
+  if (!read) {
+    file->Refused();
     return Error{"cannot read " + name + ": " + read.error().message};
+  }
   file->readText_ = *read;
   file->savedText_ = file->readText_;
   if (file->readText_) {
     // The same file under another name (a hard link) has a lock of its own
     // beside it; the one on the file is shared by every name.
-    if (const int failure = file->LockRealFile(); failure != 0)
+    if (const int failure = file->LockRealFile(); failure != 0) {
+      file->Refused();
       return Error{LockRefusal(name, failure, "")};
+    }
     struct stat status {};
     // Root may write anywhere, so the file's own mode says what its owner meant.
     file->readOnly_ = ::faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0 ||
@@ -77,6 +87,14 @@ Result<std::unique_ptr<ClientFile>> ClientFile::Open(const std::filesystem::path
   }
   RemoveAbandonedTemporaries(real);
   return file;
+}
+
+void ClientFile::Refused() {
+  // Removed while still held: whoever opened it meanwhile finds, once it has
+  // the lock, that the name no longer leads to it, and starts again.
+  if (madeLock_ && lockFd_ >= 0)
+    ::unlink(Beside(realPath_, ".lock").c_str());
+  madeLock_ = false;
 }
 
 std::string ClientFile::HeldElsewhere(const std::filesystem::path& path) {
@@ -103,32 +121,56 @@ ClientFile::~ClientFile() {
 std::string ClientFile::LockBeside(const std::string& name) {
   // The lock stands beside the file, not on it: each save puts a new file in
   // its place, and a lock on the old one would no longer keep anyone out. It
-  // is never a link, whose target would be written.
+  // is never a link, whose target would be written, nor a file with other
+  // names, which the process number would overwrite; nothing is written to it
+  // before it is checked and held.
   const std::filesystem::path lockPath = Beside(realPath_, ".lock");
-  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-  struct stat lockStatus {};
-  if (lockFd_ < 0) {
-    const int failure = errno;
-    // A folder nobody may write in needs no lock: no copy can save there.
-    if ((failure == EACCES || failure == EROFS) && ::lstat(lockPath.c_str(), &lockStatus) != 0 &&
-        errno == ENOENT)
+  const std::string refused = "cannot lock " + name + ": its lock file " + lockPath.string();
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    lockFd_ = ::open(lockPath.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    madeLock_ = lockFd_ >= 0;
+    if (lockFd_ < 0 && errno == EEXIST)
+      lockFd_ = ::open(lockPath.c_str(), kFlags);
+    struct stat lockStatus {};
+    if (lockFd_ < 0) {
+      const int failure = errno;
+      if (failure == ENOENT)
+        continue;  // removed between the two opens
+      // A folder nobody may write in needs no lock: no copy can save there.
+      if ((failure == EACCES || failure == EROFS) && ::lstat(lockPath.c_str(), &lockStatus) != 0 &&
+          errno == ENOENT)
+        return {};
+      return refused + " " +
+             (failure == ELOOP ? "is a symbolic link" : "cannot be opened: " + Reason(failure));
+    }
+    if (::fstat(lockFd_, &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode))
+      return refused + " is not a regular file";
+    if (lockStatus.st_nlink != 1)
+      return refused + " has other names (hard links); remove it";
+    if (files_->Lock(lockFd_) != 0) {
+      const int failure = errno;
+      // One made here that nobody can lock keeps nobody out: it goes again.
+      if (madeLock_ && failure != EWOULDBLOCK)
+        ::unlink(lockPath.c_str());
+      madeLock_ = false;
+      return LockRefusal(name, failure, failure == EWOULDBLOCK ? Holder(lockFd_) : "");
+    }
+    // Held, but a run that was refused may have removed the name meanwhile.
+    struct stat named {};
+    if (::lstat(lockPath.c_str(), &named) == 0 && named.st_dev == lockStatus.st_dev &&
+        named.st_ino == lockStatus.st_ino) {
+      // For the message a second copy gives; nothing else depends on it.
+      const std::string pid = std::to_string(::getpid());
+      if (::ftruncate(lockFd_, 0) == 0) {
+        [[maybe_unused]] const ssize_t wrote = ::pwrite(lockFd_, pid.data(), pid.size(), 0);
+      }
       return {};
-    return "cannot lock " + name + ": its lock file " + lockPath.string() + " " +
-           (failure == ELOOP ? "is a symbolic link" : "cannot be opened: " + Reason(failure));
+    }
+    ::close(lockFd_);
+    lockFd_ = -1;
   }
-  if (::fstat(lockFd_, &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode))
-    return "cannot lock " + name + ": its lock file " + lockPath.string() +
-           " is not a regular file";
-  if (files_->Lock(lockFd_) != 0) {
-    const int failure = errno;
-    return LockRefusal(name, failure, failure == EWOULDBLOCK ? Holder(lockFd_) : "");
-  }
-  // For the message a second copy gives; nothing else depends on it.
-  const std::string pid = std::to_string(::getpid());
-  if (::ftruncate(lockFd_, 0) == 0) {
-    [[maybe_unused]] const ssize_t wrote = ::pwrite(lockFd_, pid.data(), pid.size(), 0);
-  }
-  return {};
+  return refused + " keeps changing; try again";
 }
 
 int ClientFile::LockRealFile() {

@@ -42,6 +42,10 @@ class ClientFile {
   // in the program's own layout): saving it again changes nothing.
   void AssumeSaved(std::string text) { savedText_ = std::move(text); }
 
+  // The file's text was refused: the lock file goes again when this run made
+  // it, so that a refused path leaves nothing behind.
+  void Refused();
+
   // The file may not be written: no save ever replaces it.
   bool readOnly() const { return readOnly_; }
 
@@ -66,6 +70,7 @@ class ClientFile {
   std::shared_ptr<FileSystem> files_;
   int lockFd_ = -1;
   int fileLockFd_ = -1;
+  bool madeLock_ = false;
   bool readOnly_ = false;
   std::optional<std::string> readText_;
   std::optional<std::string> savedText_;

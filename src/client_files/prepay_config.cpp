@@ -1,12 +1,12 @@
 #include "client_files/prepay_config.h"
 
-#include <toml++/toml.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+
+#include "client_files/toml_parser.h"
 
 namespace prepay {
 namespace {

@@ -1,10 +1,12 @@
 #include "data_entry/enter_new_data.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
@@ -20,6 +22,7 @@
 #include "data_entry/numeric_text.h"
 #include "machine/screen/cp437.h"
 #include "model/cents_display.h"
+#include "model/loan_plan.h"
 #include "model/numeric.h"
 #include "model/picture_formatter.h"
 
@@ -134,7 +137,49 @@ void DataEntry::EnterOriginalBalance() {
   Rewrite(FormField::OriginalBalance, terms_.originalBalance);
 }
 
+// "$30,000", "-$500": a month's whole dollars.
+std::string Dollars(int amount) {
+  std::string digits = std::to_string(amount < 0 ? -amount : amount);
+  if (digits.size() > 3)
+    digits.insert(digits.size() - 3, ",");
+  return (amount < 0 ? "-$" : "$") + digits;
+}
+
+// The lump sums of the months after the term, up to `lastMonth`, as the
+// adviser reads them: "$30,000 in June 2060".
+std::vector<std::string> LumpSumsAfter(const LoanTerms& terms, int16_t lastMonth) {
+  std::vector<std::string> sums;
+  for (const LumpSum& sum : LumpSums(terms.extraPayments, terms.optionalExtraPayment, lastMonth)) {
+    if (sum.month <= terms.termMonths)
+      continue;
+    const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
+    sums.push_back(Dollars(sum.amount) + " in " + SpelledMonthName(date.Month) + " " +
+                   std::to_string(date.Year));
+  }
+  return sums;
+}
+
+// As many of them as row 24 holds (the first always), then "..." when the
+// count said first has more.
+std::string LumpSumsDroppedMessage(const std::vector<std::string>& sums) {
+  constexpr std::size_t kRoom = 78;
+  constexpr std::string_view kMore = ", ...";
+  std::string message =
+      sums.size() == 1
+          ? std::string("1 lump sum after the new term was dropped: ")
+          : std::to_string(sums.size()) + " lump sums after the new term were dropped: ";
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    const std::string item = (i > 0 ? ", " : "") + sums[i];
+    const bool last = i + 1 == sums.size();
+    if (i > 0 && message.size() + item.size() + (last ? 0 : kMore.size()) > kRoom)
+      return message + std::string(kMore);
+    message += item;
+  }
+  return message;
+}
+
 void DataEntry::EnterTerm() {
+  std::vector<std::string> dropped;
   for (;;) {
     const Entry entry = Edit(FormField::Term);
     if (!entry.numeric && terms_.termMonths == 0) {
@@ -147,8 +192,10 @@ void DataEntry::EnterTerm() {
     if (entry.numeric) {
       const int16_t before = terms_.termMonths;
       terms_.termMonths = StoreInt16(entry.value);
-      if (terms_.termMonths < before)
+      if (terms_.termMonths < before) {
+        dropped = LumpSumsAfter(terms_, std::min(before, tableTermMonths_));
         ClearExtrasAfterTerm(terms_);
+      }
       break;
     }
     if (entry.empty && terms_.termMonths > 0)
@@ -156,6 +203,8 @@ void DataEntry::EnterTerm() {
   }
   ClearMessageLine(console_);
   Rewrite(FormField::Term, terms_.termMonths);
+  if (!dropped.empty())
+    Message(LumpSumsDroppedMessage(dropped));
 }
 
 void DataEntry::EnterInterestRate() {

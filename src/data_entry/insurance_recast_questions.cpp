@@ -175,7 +175,7 @@ void ShowInsuranceAndRecast(TextConsole& console, const LoanPlan& plan) {
     const InsuranceEnd& end = insurance->optional;
     console.PrintText("   The insurance ends with payment " + std::to_string(end.endPayment) +
                           " (" + MonthText(PaymentNumberMonth(plan.terms, end.endPayment)) + "), " +
-                          std::to_string(end.premiumsLeft) + " premiums from now.",
+                          std::to_string(end.premiumsLeft) + " premiums still to pay.",
                       true);
   } else {
     console.PrintText("   No mortgage insurance: it needs a premium and a price or appraisal.",

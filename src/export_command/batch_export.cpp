@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "machine/system/child_process.h"
@@ -418,6 +419,12 @@ int RunBatchExport(const BatchRequest& batch, const ClientExport& exportClient, 
   bool allExported = pool.Run(static_cast<int>(std::min<std::size_t>(jobs, clients.size())));
   progress.End();
   // Once, after every worker has renamed its files into the folder.
+  std::set<std::string> names;
+  for (const Client& client : clients) {
+    for (const std::string& output : client.outputs)
+      names.insert(fs::path(output).filename().string());
+  }
+  RemoveAbandonedTemporaries(folder, names);
   FileSystem files;
   if (const Status flushed = FlushFolder(files, folder); !flushed) {
     err << "prepay: cannot flush the folder " << batch.folder

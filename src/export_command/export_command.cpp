@@ -30,6 +30,7 @@
 #include "export_command/book_export.h"
 #include "machine/base/option_reader.h"
 #include "machine/base/result.h"
+#include "machine/system/output_file.h"
 #include "machine/system/regular_file.h"
 
 namespace prepay {
@@ -429,7 +430,7 @@ std::string ExportUsage() {
 Status WriteFileAtomically(const std::string& path, std::string_view bytes,
                            const std::filesystem::path& flushedLater) {
   FileSystem files;
-  return ReplaceFile(files, path, bytes, flushedLater);
+  return WriteOutputFile(files, path, bytes, flushedLater);
 }
 
 bool ExportWritesPdf(const std::vector<std::string>& args) {
@@ -448,7 +449,12 @@ bool ExportWritesPdf(const std::vector<std::string>& args) {
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               PdfWriter writePdf) {
   if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    out << ExportUsage();
+    // Help that cannot be written (a full disk, a closed output) is a failure.
+    out << ExportUsage() << std::flush;
+    if (!out) {
+      err << "prepay: cannot write to standard output\n";
+      return 1;
+    }
     return 0;
   }
   ExportRequest request;

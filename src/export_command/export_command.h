@@ -35,7 +35,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
               PdfWriter pdf);
 
 // Replaces the file at `path` with `bytes` through a temporary file in the same
-// folder, so a failure leaves the old file whole. The error says why it failed.
+// folder, so a failure leaves the old file whole; a FIFO or a character device
+// is written to instead (WriteOutputFile). The error says why it failed.
 // A file landing in `flushedLater` leaves the folder's flush to the caller.
 Status WriteFileAtomically(const std::string& path, std::string_view bytes,
                            const std::filesystem::path& flushedLater = {});

@@ -52,6 +52,15 @@ inline const std::string& MonthName(int month) {
   return month >= 1 && month <= 12 ? MonthNames()[static_cast<std::size_t>(month)] : none;
 }
 
+// The month's name spelled as the adviser's own messages and the client's
+// documents spell it; "" for an unset month.
+inline const char* SpelledMonthName(int month) {
+  static constexpr std::array<const char*, 13> kNames = {
+      "",     "January", "February",  "March",   "April",    "May",     "June",
+      "July", "August",  "September", "October", "November", "December"};
+  return month >= 1 && month <= 12 ? kNames[static_cast<std::size_t>(month)] : "";
+}
+
 // What the computation derives from one LoanTerms, with the terms it was
 // computed from. A default plan is the empty one shown before any loan.
 struct LoanPlan {

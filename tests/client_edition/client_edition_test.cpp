@@ -645,3 +645,42 @@ TEST_F(ClientEdition, ABadConfigurationStopsWithItsFileAndLine) {
 
 }  // namespace
 }  // namespace prepay
+
+namespace prepay {
+namespace {
+
+// The reference loan on a home bought for 110,000 with 45.50 of insurance a
+// month: the glance page and a paragraph say when it ends and what it saves,
+// the JSON export's figures in the home owner's words.
+TEST_F(ClientEdition, MortgageInsuranceIsOnTheGlancePageAndInAParagraph) {
+  Configure("adviser = \"Sam Adviser\"\nfirm = \"Elm Finance\"\n");
+  WriteClient({}, "home_price = 110000\npmi_monthly = 45.50\n");
+  const Ran ran = Export({In("client.toml"), In("plan.pdf"), In("plan.json")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const json pmi = json::parse(FileBytes(In("plan.json")))["pmi"];
+  const json& optional = pmi["optional"];
+  const int sooner = optional["months_sooner"];
+  ASSERT_GT(sooner, 12);
+  ASSERT_EQ(optional["ended_by"], "request_actual");
+  std::string soonerText = std::to_string(sooner / 12) + " years";
+  if (sooner % 12 != 0)
+    soonerText += " and " + std::to_string(sooner % 12) + (sooner % 12 == 1 ? " month" : " months");
+  const std::string sentence = "Your mortgage insurance can be cancelled in " +
+                               LongMonth(optional["end_date"]) + ", " + soonerText +
+                               " sooner, saving " + Grouped(optional["premiums_saved"], true) + ".";
+  const std::vector<std::string> pages = PageTexts(In("plan.pdf"));
+  std::string sentences;
+  for (const std::string& line : Lines(pages[1]))
+    sentences += (line.size() > 40 ? line.substr(40) : "") + "\n";
+  EXPECT_NE(Flat(sentences).find(sentence), std::string::npos) << pages[1];
+  EXPECT_NE(Flat(pages[1]).find("Mortgage insurance ends"), std::string::npos);
+  std::string all;
+  for (const std::string& page : pages) all += Flat(page);
+  EXPECT_NE(all.find(" Your mortgage insurance " + sentence), std::string::npos);
+  EXPECT_NE(all.find("Homeowners Protection Act of 1998"), std::string::npos);
+  EXPECT_NE(all.find("original value of $110,000.00"), std::string::npos);
+  EXPECT_NE(all.find("in " + LongMonth(pmi["final_termination"]["date"]) + "."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace prepay

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/client_files.h"
 #include "support/faulty_file_system.h"
@@ -185,6 +187,18 @@ TEST(ClientFileStore, ALockThatCannotBeTakenRefusesTheStartSayingWhy) {
                                " cannot be opened: Is a directory");
   std::filesystem::remove(lock);
 
+  // A hard link shares the victim's bytes: the process number would land there.
+  std::filesystem::create_hard_link(folder / "someone-else", lock);
+  EXPECT_EQ(Refusal(path), "cannot lock " + path.string() + ": its lock file " + lock.string() +
+                               " has other names (hard links); remove it");
+  EXPECT_EQ(FileBytes(folder / "someone-else"), "keep me\n");
+  std::filesystem::remove(lock);
+
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+  EXPECT_EQ(Refusal(path), "cannot lock " + path.string() + ": its lock file " + lock.string() +
+                               " is not a regular file");
+  std::filesystem::remove(lock);
+
   const auto longName = folder / (std::string(250, 'n') + ".toml");
   EXPECT_EQ(Refusal(longName).find("cannot lock "), 0u);
   EXPECT_NE(Refusal(longName).find("File name too long"), std::string::npos);
@@ -196,8 +210,43 @@ TEST(ClientFileStore, ALockThatCannotBeTakenRefusesTheStartSayingWhy) {
                                         " cannot be locked: its file system does not support "
                                         "locks (" +
                                         std::strerror(error) + ")");
+    EXPECT_FALSE(std::filesystem::exists(lock));
   }
   EXPECT_EQ(FileBytes(path), kOld);
+}
+
+// A path that is refused leaves no lock file beside it: a folder, a FIFO, a
+// device (as root, /dev would gain one), a file that cannot be read.
+TEST(ClientFileStore, ARefusedPathLeavesNoLockFile) {
+  const auto folder = ClientFolder();
+  std::filesystem::create_directory(folder / "folder.toml");
+  ASSERT_EQ(::mkfifo((folder / "fifo.toml").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", folder / "null.toml");
+  WriteFile(folder / "unreadable.toml", kOld);
+  std::filesystem::permissions(folder / "unreadable.toml", std::filesystem::perms::none);
+  const struct {
+    std::string name;
+    std::string reason;
+  } cases[] = {
+      {"folder.toml", "Is a directory"},
+      {"fifo.toml", "not a regular file"},
+      {"null.toml", "not a regular file"},
+      {"unreadable.toml", ::geteuid() == 0 ? "" : "Permission denied"},
+  };
+  const bool deviceLockBefore = std::filesystem::exists("/dev/.null.lock");
+  for (const auto& c : cases) {
+    if (c.reason.empty())
+      continue;  // root reads it
+    const auto path = folder / c.name;
+    EXPECT_EQ(Refusal(path), "cannot read " + path.string() + ": " + c.reason);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"fifo.toml", "folder.toml", "null.toml", "unreadable.toml"}));
+  EXPECT_EQ(std::filesystem::exists("/dev/.null.lock"), deviceLockBefore);
 }
 
 // Root saving a user's file leaves it the user's, with its group.

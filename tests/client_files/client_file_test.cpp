@@ -231,5 +231,32 @@ TEST(ClientFile, AnUnknownKeyIsQuotedAtMostAShortPiece) {
   }
 }
 
+// Letters beyond ASCII where the parser looks for whitespace (outside a
+// string, after a backslash in a multi-line string) are refused with their
+// line, as any broken file is; inside strings they are the names' letters.
+TEST(ClientFile, LettersBeyondAsciiOutsideTextAreRefusedWithTheirLine) {
+  const std::string loan =
+      "original_balance = 1000\nterm_months = 12\ninterest_rate = 5\n"
+      "next_payment = \"2000-01-01\"\n";
+  const struct {
+    std::string text;
+    int line;
+  } refused[] = {
+      {"\u00e9 = 1\n", 1},
+      {loan + "client = 1\u00e9\n", 5},
+      {loan + "client = \"A\" \u00e9\n", 5},
+      {loan + "\u30a2\n", 5},
+      {loan + "\ufe00 = 1\n", 5},
+      {loan + "client = \"\"\"A\\\u00e9\"\"\"\n", 5},
+  };
+  for (const auto& c : refused) {
+    auto read = ReadClientFile(c.text, "client.toml");
+    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read)) << c.text;
+    EXPECT_EQ(std::get<ClientFileProblem>(read).line, c.line) << c.text;
+  }
+  EXPECT_EQ(Read(loan + "client = \"\"\"\\\n  \u00c9mile\"\"\"\n").plan->terms.clientName,
+            "\u00c9mile");
+}
+
 }  // namespace
 }  // namespace prepay

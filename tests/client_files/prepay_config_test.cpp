@@ -10,7 +10,7 @@ namespace {
 TEST(PrepayConfig, ReadsEveryKeyAndLeavesAbsentOnesOut) {
   const Result<PrepayConfig> full = ParseConfig(
       "adviser = \"Jordan Reyes\"\nfirm = \"Reyes Home Finance\"\nphone = \"555-0142\"\n"
-      "email = \"j@example.com\"\npaper = \"a4\"\nprinter = \"|lpr\"\n",
+      "email = \"j@example.com\"\npaper = \"a4\"\nprinter = \"|lpr\"\nclients = \"~/clients\"\n",
       "config.toml");
   ASSERT_TRUE(full) << full.error().message;
   EXPECT_EQ(full->adviser, "Jordan Reyes");
@@ -19,6 +19,7 @@ TEST(PrepayConfig, ReadsEveryKeyAndLeavesAbsentOnesOut) {
   EXPECT_EQ(full->email, "j@example.com");
   EXPECT_EQ(full->paper, "a4");
   EXPECT_EQ(full->printer, "|lpr");
+  EXPECT_EQ(full->clients, "~/clients");
   const Result<PrepayConfig> some =
       ParseConfig("# only a name\nadviser = \"A\"\nfirm = \"\"\n", "c");
   ASSERT_TRUE(some);
@@ -41,6 +42,16 @@ TEST(PrepayConfig, AProblemNamesTheFileAndTheLine) {
     ASSERT_FALSE(config) << text;
     EXPECT_EQ(config.error().message.rfind(message, 0), 0u) << config.error().message;
   }
+}
+
+TEST(PrepayConfig, TheClientsFolderStartingWithATildeIsInTheHomeFolder) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", "/home/pat", 1);
+  EXPECT_EQ(ClientsFolder("~/clients"), "/home/pat/clients");
+  EXPECT_EQ(ClientsFolder("/srv/book"), "/srv/book");
+  EXPECT_EQ(ClientsFolder("book"), "book");
+  EXPECT_EQ(ClientsFolder("~pat/book"), "~pat/book");
+  setenv("HOME", home.c_str(), 1);
 }
 
 TEST(PrepayConfig, LivesUnderTheConfigurationHome) {

@@ -97,7 +97,8 @@ TEST(Recast, TheFeeIsRepaidInTheMonthsOfTheDropRoundedUp) {
   EXPECT_EQ(FeePaybackMonths(250, 0), std::nullopt);
   EXPECT_EQ(FeePaybackMonths(250, -3), std::nullopt);
   const std::unique_ptr<LoanPlan> plan = LumpSumLoan(chrono::year(1997) / chrono::January, 500);
-  const StrategyRow& recast = RowOf(CompareStrategies(*plan, {}, 5), Strategy::Recast);
+  const std::vector<StrategyRow> rows = CompareStrategies(*plan, {}, 5);
+  const StrategyRow& recast = RowOf(rows, Strategy::Recast);
   EXPECT_EQ(recast.recast->fee, 500);
   const long long drop = std::llround(recast.recast->paymentDrop * 100);
   EXPECT_EQ(*recast.recast->feePaybackMonths, (50000 + drop - 1) / drop);
@@ -122,7 +123,8 @@ TEST(Recast, TheMonthMustLeaveSomethingOwedAndAMonthToPay) {
   LoanTerms terms = plan->terms;
   terms.recast.month = month(1997, 10);
   const std::unique_ptr<LoanPlan> last = testing::PlanOf(terms);
-  const StrategyRow& recast = RowOf(CompareStrategies(*last, {}, 5), Strategy::Recast);
+  const std::vector<StrategyRow> lastRows = CompareStrategies(*last, {}, 5);
+  const StrategyRow& recast = RowOf(lastRows, Strategy::Recast);
   ASSERT_TRUE(recast.reachable);
   // One month left: the new payment is what is owed with its interest.
   const double owed = last->schedule(23).OptionalBalance;

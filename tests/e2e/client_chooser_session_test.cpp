@@ -87,17 +87,17 @@ TEST(ClientChooser, ListsTheClientsByNameAndTypingFiltersByNameOrAddressInAnyCas
   Chooser chooser(FiveClients());
   ASSERT_EQ(chooser.Play(), std::nullopt);
   EXPECT_EQ(chooser.Names(),
-            (std::vector<std::string>{"Ann Berg", "Bad Rate",
+            (std::vector<std::string>{"Ann Berg", "Bad Rate", "\x90mile Zola",  // É under E
                                       "Jos\x82 N\xa3\xa4"
                                       "ez",
-                                      "Lee Sample", "Pat Homeowner", "\x90mile Zola"}));
+                                      "Lee Sample", "Pat Homeowner"}));
   auto lee = ReadClient((chooser.folder / "a-lee.toml").string());
   ASSERT_TRUE(lee);
   const PaymentDate payoff = lee->plan->paymentDates(lee->plan->optionalPayoffMonth);
   char month[16];
   std::snprintf(month, sizeof month, "%04d-%02d", payoff.Year, payoff.Month);
   EXPECT_EQ(
-      Row(chooser.screen(), kFirstListRow + 3),
+      Row(chooser.screen(), kFirstListRow + 4),
       testing::Line({{3, "Lee Sample"},
                      {21, "4 Oak Road"},
                      {36, "  100,000.00"},
@@ -181,7 +181,7 @@ TEST(ClientChooser, EnterOpensAClientAnd99ReturnsWithItsRowUpdated) {
   EXPECT_NE(FileBytes(chooser.folder / "a-lee.toml").find("extra_monthly = 200\n"),
             std::string::npos);
   const int row = chooser.SelectedRow();
-  ASSERT_EQ(row, kFirstListRow + 3);
+  ASSERT_EQ(row, kFirstListRow + 4);
   const std::string shown = Row(chooser.screen(), row);
   EXPECT_EQ(shown.substr(2, 10), "Lee Sample");
   EXPECT_EQ(shown.substr(55, 6), "   200");

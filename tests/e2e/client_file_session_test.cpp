@@ -259,6 +259,47 @@ TEST(ClientFileSession, AShortenedTermKeepsNoExtraAmountsAfterIt) {
   ExpectTheFileGivesTheSessionsFigures(session, path);
 }
 
+// The lump sums a shortened term drops are named on row 24, with their months
+// (as many as the row holds), and leave the file; those within the new term stay.
+TEST(ClientFileSession, AShortenedTermSaysWhichLumpSumsItDropped) {
+  const auto LumpSum = [](const std::string& month, int amount) {
+    return "[[lump_sum]]\nmonth = \"" + month + "\"\namount = " + std::to_string(amount) + "\n";
+  };
+  const struct {
+    std::string dropped;
+    std::string told;
+  } cases[] = {
+      {LumpSum("2050-06", 30000) + LumpSum("2051-07", 5000),
+       "2 lump sums after the new term were dropped: $30,000 in June 2050, ..."},
+      {LumpSum("2047-02", 500), "1 lump sum after the new term was dropped: $500 in February 2047"},
+      {LumpSum("2047-05", -20) + LumpSum("2048-05", 0),
+       "2 lump sums after the new term were dropped: -$20 in May 2047, $0 in May 2048"},
+  };
+  for (const auto& c : cases) {
+    const auto path = ClientFolder() / "client.toml";
+    WriteFile(path,
+              "original_balance = 20000\nterm_months = 360\ninterest_rate = 5\n"
+              "next_payment = \"2027-01-15\"\nextra_monthly = 50\n" +
+                  LumpSum("2028-03", 1000) + c.dropped);
+    Session session;
+    session.machine.RecordShownScreens();
+    Attach(session, path);
+    session.machine.Type("x\n240\n" + std::string(10, '\n')).Extended(scan::End);
+    ASSERT_FALSE(session.Play().has_value());
+    std::vector<std::string> told;
+    for (const Screen& screen : session.machine.shownScreens()) {
+      std::string row = testing::Row(screen, 24);
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (row.find("lump sum") != std::string::npos && (told.empty() || told.back() != row))
+        told.push_back(row);
+    }
+    EXPECT_EQ(told, std::vector<std::string>{c.told});
+    const std::string saved = FileBytes(path);
+    EXPECT_NE(saved.find("\"2028-03\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("[[lump_sum]]"), saved.rfind("[[lump_sum]]")) << saved;
+  }
+}
+
 // Extra amounts after a shortened term that hid a lump sum below zero: the
 // session now refuses them as the reopened file would, and the client is
 // saved only once the grid mends the lump sum (a new level amount keeps it).
@@ -317,7 +358,8 @@ TEST(ClientFileSession, ABalanceEnteredOnItsOwnStaysSoWhenItEqualsTheRolledForwa
 }
 
 // The program itself, on a file it cannot use: status 2 before the title, one
-// message naming the file, the line and what is wrong, and the file as it was.
+// message naming the file, the line and what is wrong, the file as it was and
+// no lock file left beside it.
 TEST(ClientFileSession, ABadFileStopsTheProgramNamingTheLine) {
   const std::string good =
       "original_balance = 100000\nterm_months = 360\ninterest_rate = 10\n"
@@ -352,6 +394,7 @@ TEST(ClientFileSession, ABadFileStopsTheProgramNamingTheLine) {
        "next_payment = \"1995-12-15\"\n",
        ":1: the monthly payment of 16.67 does not pay off original_balance"},
       {good + "outstanding_balance = 0\n", ":5: outstanding_balance must be above 0"},
+      {"\u00e9 = 1\n", ":1: "},
   };
   for (const auto& c : cases) {
     const auto folder = ClientFolder();
@@ -376,6 +419,7 @@ TEST(ClientFileSession, ABadFileStopsTheProgramNamingTheLine) {
     EXPECT_EQ(said.rfind("prepay: " + file + c.message, 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(FileBytes(path), c.text);
+    EXPECT_FALSE(std::filesystem::exists(folder / ".client.toml.lock")) << c.text;
   }
 }
 

@@ -6,8 +6,10 @@
 
 #include "compute/mortgage_insurance.h"
 #include "compute/strategy_comparison.h"
+#include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/plan_figures.h"
+#include "export/plan_printout.h"
 #include "export_command/export_command.h"
 #include "support/export_files.h"
 #include "support/json_schema.h"
@@ -117,6 +119,36 @@ TEST(ExportInsurance, MatchTheSchemaWithAndWithoutInsuranceAndRecast) {
     testing::WriteFile(path, JsonOf(*terms).dump());
     EXPECT_EQ(testing::JsonSchemaProblems(path), "") << path;
   }
+}
+
+TEST(ExportInsurance, TheCsvCarriesEachPlansPremiumAndThePrintoutBothSections) {
+  const LoanTerms terms = InsuredTerms();
+  const auto plan = testing::PlanOf(terms);
+  const std::string csv = ScheduleCsv(*plan);
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")).substr(csv.find("extra_amount")),
+            "extra_amount,traditional_pmi,optional_pmi");
+  int traditional = 0;
+  int optional = 0;
+  std::size_t at = csv.find("\r\n") + 2;
+  for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string row = csv.substr(at, end - at);
+    const std::string last = row.substr(row.rfind(',') + 1);
+    const std::string before = row.substr(0, row.rfind(','));
+    traditional += before.substr(before.rfind(',') + 1) == "95.50";
+    optional += last == "95.50";
+  }
+  EXPECT_EQ(traditional, plan->insurance->traditional.premiumsLeft);
+  EXPECT_EQ(optional, plan->insurance->optional.premiumsLeft);
+  // Without insurance the columns are the usual ones.
+  const std::string plain = ScheduleCsv(*testing::EnterLoan());
+  EXPECT_EQ(plain.find("pmi"), std::string::npos);
+
+  const std::string printout = PlanPrintout(*plan, {5}, PrinterCharset::Utf8);
+  EXPECT_NE(printout.find("Mortgage Insurance, Way by Way"), std::string::npos);
+  EXPECT_NE(printout.find("Recast after May 2027, or Keep the Payment"), std::string::npos);
+  EXPECT_EQ(
+      PlanPrintout(*testing::EnterLoan(), {5}, PrinterCharset::Utf8).find("Mortgage Insurance"),
+      std::string::npos);
 }
 
 TEST(ExportInsurance, OptionsGiveTheValuesOverTheFilesAndAreRefusedAsTheFileRefusesThem) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,8 +63,15 @@ class BatchExport : public ::testing::Test {
 };
 
 // Each client's outputs, named after its file, are what the single export
-// writes; the folder is made, and no temporary file is left.
+// writes; the folder is made, and no temporary file is left, nor one that a
+// killed export left before.
 TEST_F(BatchExport, WritesEveryClientsOutputsNamedAfterItsFile) {
+  const pid_t ended = ::fork();
+  if (ended == 0)
+    _exit(0);
+  ::waitpid(ended, nullptr, 0);
+  fs::create_directory(out);
+  testing::WriteFile(out / (".lee.pdf.tmp" + std::to_string(ended)), "part");
   const Ran ran =
       Export({"--to", out.string(), "--jobs", "2", "--format", "txt,pdf,json,csv",
               "--investment-rate", "5", "--plan", "both", Client("lee.toml"), Client("ann.toml")});

@@ -1,11 +1,21 @@
 #include "export_command/export_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "export/plan_printout.h"
 #include "support/export_files.h"
@@ -107,6 +117,76 @@ TEST_F(ExportCommand, ADueDayOf31GivesFilesWithRealDates) {
   }
   EXPECT_GT(rows, 300);
   EXPECT_NE(testing::FileBytes(In("plan.csv")).find("\n2,2027-02-28,"), std::string::npos);
+}
+
+// A FIFO or a character device (also behind a link) is written to as a shell
+// redirection would; only a regular file is replaced, and a folder or a
+// socket is refused, naming it.
+TEST_F(ExportCommand, StreamsAreWrittenToAndOnlyRegularFilesAreReplaced) {
+  const std::string fifo = In("pipe.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A device node of the test's own where it may make one (as root, where a
+  // fault would otherwise replace the machine's /dev/null).
+  std::string device = "/dev/null";
+  if (::mknod(In("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0)
+    device = In("null");
+  fs::create_symlink(device, In("null.csv"));
+  fs::create_directory(In("folder.json"));
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = In("socket.txt");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  // Opened first, so that the export's open finds its reader; a run that never
+  // writes to the FIFO leaves it unread rather than waiting forever.
+  const int reading = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reading, 0);
+  std::string read;
+  std::thread reader([&] {
+    for (;;) {
+      pollfd ready{reading, POLLIN, 0};
+      char buffer[4096];
+      if (::poll(&ready, 1, 10000) <= 0)
+        break;
+      const ssize_t got = ::read(reading, buffer, sizeof buffer);
+      if (got <= 0)
+        break;
+      read.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(reading);
+  });
+  const Ran ran = Export({client, fifo, In("null.csv"), In("folder.json"), socketPath});
+  reader.join();
+  ::close(socket);
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "prepay: cannot write " + In("folder.json") + ": Is a directory\n" +
+                         "prepay: cannot write " + socketPath + ": it is a socket\n");
+  EXPECT_EQ(read, PlanPrintout(*testing::EnterLoan({}), {8, SchedulePlans::Optional},
+                               PrinterCharset::Utf8));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(In("null.csv")));
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_TRUE(fs::is_empty(In("folder.json")));
+}
+
+// Temporary files that killed exports left beside an output go at the next
+// export of it; those of live processes and of other files stay.
+TEST_F(ExportCommand, TemporaryFilesOfEndedExportsAreRemoved) {
+  const pid_t ended = ::fork();
+  if (ended == 0)
+    _exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string abandoned = In(".plan.csv.tmp" + std::to_string(ended));
+  const std::string live = In(".plan.csv.tmp1");
+  const std::string other = In(".other.csv.tmp" + std::to_string(ended));
+  for (const std::string& temporary : {abandoned, live, other}) testing::WriteFile(temporary, "x");
+  ASSERT_EQ(Export({client, In("plan.csv")}).status, 0);
+  EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 struct Failure {

@@ -19,7 +19,7 @@ struct Outcome {
   std::string errors;
 };
 
-// Runs the binary with its standard output on `outputPath`.
+// Runs the binary with its standard output on `outputPath` (closed when null).
 Outcome RunWithOutputTo(std::vector<const char*> args, const char* outputPath) {
   args.insert(args.begin(), PREPAY_BINARY);
   args.push_back(nullptr);
@@ -28,10 +28,14 @@ Outcome RunWithOutputTo(std::vector<const char*> args, const char* outputPath) {
     return {};
   const pid_t child = fork();
   if (child == 0) {
-    const int output = open(outputPath, O_WRONLY);
-    if (output < 0)
-      _exit(126);
-    dup2(output, STDOUT_FILENO);
+    if (outputPath == nullptr) {
+      close(STDOUT_FILENO);
+    } else {
+      const int output = open(outputPath, O_WRONLY);
+      if (output < 0)
+        _exit(126);
+      dup2(output, STDOUT_FILENO);
+    }
     dup2(errors[1], STDERR_FILENO);
     close(errors[0]);
     execv(PREPAY_BINARY, const_cast<char* const*>(args.data()));
@@ -50,15 +54,19 @@ Outcome RunWithOutputTo(std::vector<const char*> args, const char* outputPath) {
   return outcome;
 }
 
+// To a full disk or a closed standard output, the export's help too.
 TEST(CommandLine, HelpAndVersionThatCannotBeWrittenFail) {
-  for (const char* option : {"--help", "--version"}) {
-    const Outcome written = RunWithOutputTo({option}, "/dev/null");
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--help"}, {"--version"}, {"export", "--help"}}) {
+    const std::string option = std::string(args.front()) + (args.size() > 1 ? " --help" : "");
+    const Outcome written = RunWithOutputTo(args, "/dev/null");
     EXPECT_EQ(written.status, 0) << option;
     EXPECT_EQ(written.errors, "") << option;
-    const Outcome full = RunWithOutputTo({option}, "/dev/full");
-    EXPECT_EQ(full.status, 1) << option;
-    EXPECT_EQ(full.errors.rfind("prepay: ", 0), 0u) << full.errors;
-    EXPECT_EQ(full.errors.find('\n'), full.errors.size() - 1) << full.errors;
+    for (const char* output : {"/dev/full", static_cast<const char*>(nullptr)}) {
+      const Outcome failed = RunWithOutputTo(args, output);
+      EXPECT_EQ(failed.status, 1) << option;
+      EXPECT_EQ(failed.errors, "prepay: cannot write to standard output\n") << option;
+    }
   }
 }
 

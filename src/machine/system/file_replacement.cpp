@@ -122,11 +122,20 @@ Status FlushFolder(FileSystem& files, const std::filesystem::path& folder) {
 
 void RemoveAbandonedTemporaries(const std::filesystem::path& path) {
   const std::filesystem::path real = RealPath(path);
-  const std::string prefix = Beside(real, kTemporary).filename().string();
+  RemoveAbandonedTemporaries(real.parent_path(), {real.filename().string()});
+}
+
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder,
+                                const std::set<std::string>& names) {
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(real.parent_path(), error);
+  for (std::filesystem::directory_iterator entry(folder, error);
        !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-    const pid_t owner = TemporaryOwner(entry->path().filename().string(), prefix);
+    const std::string name = entry->path().filename().string();
+    const std::size_t mark = name.rfind(kTemporary);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos ||
+        names.count(name.substr(1, mark - 1)) == 0)
+      continue;
+    const pid_t owner = TemporaryOwner(name, name.substr(0, mark + kTemporary.size()));
     if (owner <= 0)
       continue;
     if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH))

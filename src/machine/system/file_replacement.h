@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ Status FlushFolder(FileSystem& files, const std::filesystem::path& folder);
 // Removes the temporary files ReplaceFile left beside `path` in runs that were
 // killed part way (their process is gone).
 void RemoveAbandonedTemporaries(const std::filesystem::path& path);
+// The same for many files of one folder (real path), by their names, in one
+// pass over it.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder,
+                                const std::set<std::string>& names);
 
 // A name in the same folder, hidden, that belongs to the file beside it.
 std::filesystem::path Beside(const std::filesystem::path& path, std::string_view suffix);

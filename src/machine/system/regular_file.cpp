@@ -31,6 +31,14 @@ class Descriptor {
 
 }  // namespace
 
+std::optional<Error> NotARegularFile(const struct stat& status) {
+  if (S_ISDIR(status.st_mode))
+    return Reason(EISDIR);
+  if (!S_ISREG(status.st_mode))
+    return Error{"not a regular file"};
+  return std::nullopt;
+}
+
 Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& path) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -42,10 +50,8 @@ Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& 
   struct stat status {};
   if (::fstat(file.get(), &status) != 0)
     return Reason(errno);
-  if (S_ISDIR(status.st_mode))
-    return Reason(EISDIR);
-  if (!S_ISREG(status.st_mode))
-    return Error{"not a regular file"};
+  if (std::optional<Error> problem = NotARegularFile(status))
+    return *problem;
   if (static_cast<std::size_t>(status.st_size) > kLargestReadFile)
     return Error{"larger than " + std::to_string(kLargestReadFile >> 20) + " MiB"};
   std::string text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,10 @@ inline constexpr std::size_t kLargestReadFile = 16u << 20;
 // waited on or read, and so is a file larger than kLargestReadFile. The error
 // is the reason alone, for the caller to name the file.
 Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& path);
+
+// Why a file of this status cannot be read as a file (a folder, a FIFO, a
+// device), or nothing when it is a regular file.
+std::optional<Error> NotARegularFile(const struct stat& status);
 
 // The path with every symbolic link resolved, the file itself included, so
 // that it names the file that is really read and written. A file that does

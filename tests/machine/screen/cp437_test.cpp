@@ -37,5 +37,30 @@ TEST(Cp437, Utf8LettersBecomeTheirCodeOrTheReplacement) {
             "Fran\u00e7ois \u00c5ngstr\u00f6m");
 }
 
+// Capitals give their small letters across the code page, where it has them;
+// everything else, letters without a small form included, stays.
+TEST(Cp437, CapitalsGiveTheirSmallLetters) {
+  const std::pair<uint8_t, uint8_t> cases[] = {
+      {'A', 'a'},   {'Z', 'z'}, {'a', 'a'}, {'1', '1'}, {'@', '@'}, {0x90, 0x82},  // É é
+      {0x8e, 0x84},                                                                // Ä ä
+      {0x8f, 0x86},                                                                // Å å
+      {0x92, 0x91},                                                                // Æ æ
+      {0x99, 0x94},                                                                // Ö ö
+      {0x9a, 0x81},                                                                // Ü ü
+      {0x80, 0x87},                                                                // Ç ç
+      {0xa5, 0xa4},                                                                // Ñ ñ
+      {0xe4, 0xe5},                                                                // Σ σ
+      {0xe8, 0xed},                                                                // Φ φ
+      {0xe2, 0xe2},  // Γ: no γ in the code page
+      {0xc9, 0xc9},  // a frame corner
+  };
+  for (const auto& [capital, small] : cases)
+    EXPECT_EQ(LowerCaseCp437(capital), small) << int(capital);
+  for (const uint8_t letter : {uint8_t{'q'}, uint8_t{0x82}, uint8_t{0xa4}, uint8_t{0xe0}})
+    EXPECT_TRUE(IsCp437Letter(letter)) << int(letter);
+  for (const uint8_t other : {uint8_t{'-'}, uint8_t{'5'}, uint8_t{0x9c}, uint8_t{0xc9}})
+    EXPECT_FALSE(IsCp437Letter(other)) << int(other);
+}
+
 }  // namespace
 }  // namespace prepay
