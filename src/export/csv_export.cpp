@@ -18,8 +18,7 @@ std::string ScheduleCsv(const LoanPlan& loan) {
   csv += insurance ? ",traditional_pmi,optional_pmi\r\n" : "\r\n";
   for (int month = 1; month <= loan.scheduleLength; ++month) {
     const ScheduleRow& row = loan.schedule(month);
-    // The extra is paid only while the optional plan runs.
-    const double extra = month <= loan.optionalPayoffMonth ? loan.extraPayments(month) : 0;
+    const double extra = ExtraPaid(loan, month);
     csv += std::to_string(month);
     csv += ',';
     csv += IsoDate(loan.paymentDates(month));

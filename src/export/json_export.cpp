@@ -84,7 +84,7 @@ ordered_json ScheduleRows(const LoanPlan& loan, const PlanColumns& plan, bool wi
     payment["interest"] = Cents(row.*plan.interest);
     payment["balance"] = Cents(row.*plan.balance);
     if (withExtra)
-      payment["extra"] = month <= loan.optionalPayoffMonth ? loan.extraPayments(month) : 0;
+      payment["extra"] = ExtraPaid(loan, month);
     rows.push_back(std::move(payment));
   }
   return rows;
@@ -227,7 +227,8 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   json["payments_remaining"] = loan.paymentsRemaining;
   json["traditional"] = Payoff(loan, loan.traditionalPayoffMonth, loan.totalTraditionalInterest);
   ordered_json optional = Payoff(loan, loan.optionalPayoffMonth, loan.totalOptionalInterest);
-  optional["total_extra"] = Cents(loan.totalOptionalExtra);
+  // What the rows paid, the payoff month's extra to the cent.
+  optional["total_extra"] = TotalExtraPaid(loan);
   optional["average_extra"] = Cents(loan.averageOptionalPayment);
   json["optional"] = optional;
   json["interest_saved"] = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);

@@ -15,6 +15,13 @@ std::string IsoDate(const PaymentDate& date);
 std::string TwoDecimals(double amount);
 // An amount rounded to the cent, as the reports show it.
 double Cents(double amount);
+// The extra a month of the optional plan actually paid: the month table's
+// amount, but in the payoff month what the final payment applied beyond the
+// level payment, to the cent (61.68, where the table holds the 62 it needed),
+// and nothing after the payoff.
+double ExtraPaid(const LoanPlan& loan, int month);
+// The extras the optional plan paid, to the cent: the sum of ExtraPaid.
+double TotalExtraPaid(const LoanPlan& loan);
 // A rate as the summary prints it, two decimals.
 double RateAsShown(double rate);
 

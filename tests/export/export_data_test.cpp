@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -125,6 +126,38 @@ TEST(ExportJson, AnnualRowsAreTheYearEndsOfBothTables) {
   }
 }
 
+// The payoff month's extra is what its final payment applied beyond the level
+// payment, to the cent, not the whole dollars the month table holds; the
+// total is the rows' sum, in the CSV and the JSON alike.
+TEST(ExportData, ThePayoffMonthCarriesTheExtraActuallyPaid) {
+  std::vector<LoanTerms> loans(std::begin(kLoans), std::end(kLoans));
+  loans.push_back({.extra = 200});  // pays off with 927.67: 50.10 beyond the 877.57
+  for (const LoanTerms& loan : loans) {
+    const auto model = testing::EnterLoan(loan);
+    const nlohmann::json json =
+        nlohmann::json::parse(PlanJson(*model, {6.5, SchedulePlans::Optional}));
+    const nlohmann::json& rows = json["schedules"]["optional"];
+    const std::vector<std::string> csv = Split(ScheduleCsv(*model), "\r\n");
+    double jsonTotal = 0, csvTotal = 0;
+    for (const nlohmann::json& row : rows) jsonTotal += row["extra"].get<double>();
+    for (std::size_t i = 1; i + 1 < csv.size(); ++i)
+      csvTotal += std::strtod(Split(csv[i], ",").back().c_str(), nullptr);
+    EXPECT_TRUE(testing::SameCents(jsonTotal, json["optional"]["total_extra"])) << jsonTotal;
+    EXPECT_TRUE(testing::SameCents(csvTotal, json["optional"]["total_extra"])) << csvTotal;
+    const int payoff = model->optionalPayoffMonth;
+    const double paid = std::max(
+        0.0, Cents(model->schedule(payoff).OptionalPayment) - Cents(model->monthlyPayment));
+    EXPECT_TRUE(testing::SameCents(rows.back()["extra"], paid));
+  }
+  const auto model = testing::EnterLoan(loans.back());
+  const nlohmann::json json = nlohmann::json::parse(PlanJson(*model, {6.5}));
+  EXPECT_EQ(json["schedules"]["optional"].back()["extra"], 50.1);
+  EXPECT_EQ(json["optional"]["total_extra"], 35650.1);
+  EXPECT_EQ(model->totalOptionalExtra, 35650) << "the reports keep their own figure";
+  const std::vector<std::string> csv = Split(ScheduleCsv(*model), "\r\n");
+  EXPECT_EQ(Split(csv[static_cast<std::size_t>(model->optionalPayoffMonth)], ",").back(), "50.10");
+}
+
 // --plan chooses the schedules, each as many rows as its report prints.
 TEST(ExportJson, SchedulesAreThoseThePlanChose) {
   const auto model = testing::EnterLoan(kLoans[1]);
@@ -223,6 +256,50 @@ TEST(ExportJson, EveryDocumentMatchesTheSchema) {
   EXPECT_NE(problems.find("/next_payment: '2027-02-31' is not a 'date'"), std::string::npos)
       << problems;
   EXPECT_NE(problems.find("average_extra"), std::string::npos) << problems;
+}
+
+// The schema catches mistakes: an unknown key in any object, an empty or
+// repeated list of strategies, a row reachable without its figures or
+// unreachable with them.
+TEST(ExportJson, TheSchemaRefusesWhatNoExportWrites) {
+  const auto folder = testing::ExportFolder();
+  const nlohmann::json good =
+      nlohmann::json::parse(PlanJson(*testing::EnterLoan(kLoans[1]), {6.5, SchedulePlans::Both}));
+  const auto problemsOf = [&](const nlohmann::json& document) {
+    const auto path = folder / "plan.json";
+    testing::WriteFile(path, document.dump());
+    return testing::JsonSchemaProblems(path);
+  };
+  ASSERT_EQ(problemsOf(good), "");
+  const struct {
+    const char* what;
+    std::function<void(nlohmann::json&)> spoil;
+  } cases[] = {
+      {"a key at the top", [](nlohmann::json& j) { j["interest"] = 1; }},
+      {"a key in the traditional plan", [](nlohmann::json& j) { j["traditional"]["extra"] = 1; }},
+      {"a key in the optional plan", [](nlohmann::json& j) { j["optional"]["total"] = 1; }},
+      {"a key in the balances", [](nlohmann::json& j) { j["balances"]["after_7_years"] = 1; }},
+      {"a key in the summary", [](nlohmann::json& j) { j["summary"]["rate"] = 1; }},
+      {"a key in an annual row", [](nlohmann::json& j) { j["annual"][0]["equity"] = 1; }},
+      {"a key in a schedule row",
+       [](nlohmann::json& j) { j["schedules"]["optional"][0]["note"] = "x"; }},
+      {"an extra in a traditional row",
+       [](nlohmann::json& j) { j["schedules"]["traditional"][0]["extra"] = 0; }},
+      {"a key in a strategy", [](nlohmann::json& j) { j["strategies"][0]["note"] = "x"; }},
+      {"no strategies", [](nlohmann::json& j) { j["strategies"] = nlohmann::json::array(); }},
+      {"a strategy twice",
+       [](nlohmann::json& j) { j["strategies"].push_back(j["strategies"][1]); }},
+      {"reachable without figures",
+       [](nlohmann::json& j) { j["strategies"][0]["payoff_date"] = nullptr; }},
+      {"unreachable with figures",
+       [](nlohmann::json& j) { j["strategies"][0]["reachable"] = false; }},
+      {"a date no calendar has", [](nlohmann::json& j) { j["annual"][0]["date"] = "2028-02-30"; }},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json spoilt = good;
+    c.spoil(spoilt);
+    EXPECT_NE(problemsOf(spoilt), "") << c.what;
+  }
 }
 
 }  // namespace

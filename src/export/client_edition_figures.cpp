@@ -1,4 +1,4 @@
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 
 #include <array>
 #include <cmath>
@@ -447,7 +447,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.traditionalInterest = Cents(loan.totalTraditionalInterest);
   f.optionalInterest = Cents(loan.totalOptionalInterest);
   f.interestSaved = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
-  f.totalExtra = Cents(loan.totalOptionalExtra);
+  f.totalExtra = TotalExtraPaid(loan);
   f.monthlyExtra = LevelExtraDollars(terms.optionalExtraPayment);
   for (const LumpSum& sum : EnteredLumpSums(terms))
     f.lumpSums.push_back(
