@@ -27,6 +27,7 @@ packages:
 
 test-packages:
 	packages/install-missing $(TEST_PACKAGES)
+	packages/install-node-modules tests/browser
 
 build: packages
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREPAY_TESTS=OFF
