@@ -181,9 +181,9 @@
 
   // A line chart of both plans, month by month, with the payoff marked.
   function chart(title, months, traditionalAt, optionalAt, payoffIso, caption) {
-    const width = 720;
+    const width = 600;
     const height = 300;
-    const left = 78;
+    const left = 74;
     const right = width - 16;
     const top = 40;
     const bottom = height - 44;
@@ -216,14 +216,14 @@
     const payoff = months.findIndex((m) => m[1] === (payoffIso || '').slice(0, 7));
     const marker = payoff < 0 ? [] : [
       s('line', { x1: x(payoff), x2: x(payoff), y1: top - 6, y2: bottom, class: 'payoff' }),
-      s('text', { x: Math.min(x(payoff) + 6, right - 200), y: top - 10, class: 'payoff-label' },
+      s('text', { x: Math.min(x(payoff) + 6, right - 190), y: top - 10, class: 'payoff-label' },
         'Mortgage-free ' + shortMonth(payoffIso)),
     ];
     const legend = s('g', { class: 'legend', transform: 'translate(' + (left + 8) + ',' + 12 + ')' },
       s('line', { x1: 0, x2: 22, y1: 0, y2: 0, class: 'traditional' }),
       s('text', { x: 28, y: 4 }, 'Traditional plan'),
-      s('line', { x1: 150, x2: 172, y1: 0, y2: 0, class: 'optional' }),
-      s('text', { x: 178, y: 4 }, 'Optional plan'));
+      s('line', { x1: 160, x2: 182, y1: 0, y2: 0, class: 'optional' }),
+      s('text', { x: 188, y: 4 }, 'Optional plan'));
     return h('figure', { class: 'chart' },
       s('svg', { viewBox: '0 0 ' + width + ' ' + height, role: 'img', 'aria-label': title + '. ' + caption },
         s('title', {}, title), grid, years, legend,
