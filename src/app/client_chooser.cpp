@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/client_keeping.h"
 #include "app/driver.h"
@@ -357,7 +358,7 @@ class ClientChooser {
     const int status = Session(row.listed);
     if (status < 0)
       return 0;
-    row = RowOf(ReadFolderClient(path));
+    Relist(path);
     Resort(path);
     return status;
   }
@@ -376,6 +377,34 @@ class ClientChooser {
     ForgetClient(run_);
     console_.LeaveGraphicsMode();
     return status;
+  }
+
+  // The folder as it is after a session, with what others added or removed
+  // meanwhile. A row keeps what was read of its file while the file stays as
+  // it was; the session's own file is read again.
+  void Relist(const std::filesystem::path& session) {
+    Result<std::vector<FolderClient>> listed = ListClientFolder(folder_);
+    if (!listed) {
+      message_ = listed.error().message;
+      return;
+    }
+    std::unordered_map<std::string, std::size_t> known;
+    for (std::size_t i = 0; i < rows_.size(); ++i) known.emplace(rows_[i].listed.path.string(), i);
+    std::vector<ChooserRow> rows;
+    rows.reserve(listed->size());
+    for (FolderClient& client : *listed) {
+      const auto old = known.find(client.path.string());
+      if (old != known.end() && client.path != session) {
+        ChooserRow& row = rows_[old->second];
+        if (row.listed.lastSaved == client.lastSaved && row.listed.client == client.client &&
+            row.listed.address == client.address && row.listed.problem == client.problem) {
+          rows.push_back(std::move(row));
+          continue;
+        }
+      }
+      rows.push_back(RowOf(std::move(client)));
+    }
+    rows_ = std::move(rows);
   }
 
   // The rows in order again, the cursor on the client at `path`: the filter
@@ -442,11 +471,8 @@ class ClientChooser {
     listed.fileName = path.filename().string();
     if (Session(listed) < 0)
       return;
-    std::error_code missing;
     // Left before the first data entry was done: no file, no row.
-    if (!std::filesystem::exists(path, missing))
-      return;
-    rows_.push_back(RowOf(ReadFolderClient(path)));
+    Relist(path);
     Resort(path);
   }
 

@@ -33,7 +33,7 @@ Result<std::vector<FolderClient>> ListClientFolder(const std::filesystem::path& 
 // the folder's files does.
 std::string ByFileName(std::string message, const FolderClient& listed);
 
-// One file read again as the listing reads it (after a session saved it).
+// One file read as the listing reads it.
 FolderClient ReadFolderClient(const std::filesystem::path& path);
 
 // The file a new client named `typed` (UTF-8) takes in the folder: letters,

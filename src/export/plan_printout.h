@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "export/drawing_record.h"
+#include "export/plan_choices.h"
 #include "machine/printing/printer_device.h"
 #include "model/loan_plan.h"
 
 namespace prepay {
-
-// Which amortization schedules the plan carries.
-enum class SchedulePlans { Optional, Traditional, Both };
-
-// What an export needs beyond the loan: the answers the menu would ask for.
-struct PlanChoices {
-  double investmentRate = 0;
-  SchedulePlans plans = SchedulePlans::Optional;
-};
 
 // The printer bytes of one report, as printing it from the menu sends them.
 struct PrintedReport {
@@ -32,7 +24,8 @@ std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices&
 // goals of the client file.
 PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
                                       PrinterCharset charset);
-// All of them, one after the other on the same paper, the comparison after the
+// The text export: the cover sheet's lines on a sheet of their own, then all
+// the reports one after the other on the same paper, the comparison after the
 // summary.
 std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset);
 

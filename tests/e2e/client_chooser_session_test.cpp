@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,13 @@ std::filesystem::path FiveClients() {
 
 // The chooser on the headless machine: type the keys, then Play().
 struct Chooser {
-  explicit Chooser(std::filesystem::path where) : folder(std::move(where)) {}
+  // Printing goes to the target when one is named, as --printer names it.
+  explicit Chooser(std::filesystem::path where, const std::string& printer = "")
+      : folder(std::move(where)),
+        machine(printer.empty() ? std::make_unique<HeadlessPlatform>()
+                                : std::make_unique<HeadlessPlatform>(
+                                      MakeSinkForTarget(printer), PrinterCharset::Utf8, printer)),
+        run(*machine) {}
 
   // The exit status at Esc or 99, nothing when the keys ran out first.
   std::optional<int> Play() {
@@ -79,8 +87,8 @@ struct Chooser {
   }
 
   std::filesystem::path folder;
-  HeadlessPlatform machine;
-  Run run{machine};
+  std::unique_ptr<HeadlessPlatform> machine;
+  Run run;
 };
 
 TEST(ClientChooser, ListsTheClientsByNameAndTypingFiltersByNameOrAddressInAnyCase) {
@@ -125,14 +133,14 @@ TEST(ClientChooser, ListsTheClientsByNameAndTypingFiltersByNameOrAddressInAnyCas
   };
   for (const auto& filter : filters) {
     Chooser typed(chooser.folder);
-    typed.machine.Type(filter.typed);
+    typed.machine->Type(filter.typed);
     ASSERT_EQ(typed.Play(), std::nullopt);
     EXPECT_EQ(typed.Names(), filter.names) << filter.typed;
     EXPECT_EQ(Row(typed.screen(), kFindRow).rfind("     Find: " + filter.typed, 0), 0u);
   }
   // Backspace takes a letter back.
   Chooser corrected(chooser.folder);
-  corrected.machine.Type("oakx\b");
+  corrected.machine->Type("oakx\b");
   ASSERT_EQ(corrected.Play(), std::nullopt);
   EXPECT_EQ(corrected.Names(), (std::vector<std::string>{"Lee Sample"}));
 }
@@ -159,7 +167,7 @@ TEST(ClientChooser, TheMovementKeysMoveTheCursorAndThePage) {
   };
   for (const auto& move : moves) {
     Chooser chooser(folder);
-    for (const uint8_t key : move.keys) chooser.machine.Extended(key);
+    for (const uint8_t key : move.keys) chooser.machine->Extended(key);
     ASSERT_EQ(chooser.Play(), std::nullopt);
     ASSERT_FALSE(chooser.Names().empty());
     EXPECT_EQ(chooser.Names().front(), move.first);
@@ -173,10 +181,10 @@ TEST(ClientChooser, TheMovementKeysMoveTheCursorAndThePage) {
 // cursor on it and its row as the session left it.
 TEST(ClientChooser, EnterOpensAClientAnd99ReturnsWithItsRowUpdated) {
   Chooser chooser(FiveClients());
-  chooser.machine.Type("lee\n");
-  chooser.machine.Type("x" + std::string(10, '\n') + "200\n\n");  // extra 75 becomes 200
-  chooser.machine.Type("99\n");
-  chooser.machine.Type("\b\b\b");  // the whole list again
+  chooser.machine->Type("lee\n");
+  chooser.machine->Type("x" + std::string(10, '\n') + "200\n\n");  // extra 75 becomes 200
+  chooser.machine->Type("99\n");
+  chooser.machine->Type("\b\b\b");  // the whole list again
   ASSERT_EQ(chooser.Play(), std::nullopt);
   EXPECT_NE(FileBytes(chooser.folder / "a-lee.toml").find("extra_monthly = 200\n"),
             std::string::npos);
@@ -190,10 +198,24 @@ TEST(ClientChooser, EnterOpensAClientAnd99ReturnsWithItsRowUpdated) {
   EXPECT_EQ(ClientFile::HeldElsewhere(chooser.folder / "a-lee.toml"), "");
 }
 
+// What others did to the folder while a client was open is listed on return:
+// here the session's own printout, a file that is not a client.
+TEST(ClientChooser, OnReturnTheListHoldsWhatCameIntoTheFolderMeanwhile) {
+  const std::filesystem::path folder = FiveClients();
+  Chooser chooser(folder, (folder / "printed.toml").string());
+  chooser.machine->Type("lee\n").Type("x" + std::string(12, '\n'));
+  chooser.machine->Type("4\nP\n \n99\n\b\b\b");  // the table ends with a pause
+  ASSERT_EQ(chooser.Play(), std::nullopt);
+  const std::vector<std::string> names = chooser.Names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "printed.toml"), names.end());
+  EXPECT_NE(Row(chooser.screen(), kFindRow).find("7 of 7"), std::string::npos);
+  EXPECT_EQ(Row(chooser.screen(), chooser.SelectedRow()).substr(2, 10), "Lee Sample");
+}
+
 TEST(ClientChooser, EscAnd99EndPrepay) {
   for (const std::string keys : {"\x1b", "99\n", "lee\b\b\b99\n"}) {
     Chooser chooser(FiveClients());
-    chooser.machine.Type(keys);
+    chooser.machine->Type(keys);
     EXPECT_EQ(chooser.Play(), 0) << keys;
   }
 }
@@ -203,9 +225,9 @@ TEST(ClientChooser, EscAnd99EndPrepay) {
 TEST(ClientChooser, ABrokenFileIsListedDimmedWithItsReasonAndNotOpened) {
   Chooser chooser(FiveClients());
   const std::string before = FileBytes(chooser.folder / "f-bad.toml");
-  chooser.machine.Extended(scan::Down);  // Bad Rate, dimmed under the cursor
-  chooser.machine.Type("\n");
-  chooser.machine.Extended(scan::Up);
+  chooser.machine->Extended(scan::Down);  // Bad Rate, dimmed under the cursor
+  chooser.machine->Type("\n");
+  chooser.machine->Extended(scan::Up);
   ASSERT_EQ(chooser.Play(), std::nullopt);
   const int row = kFirstListRow + 1;
   EXPECT_EQ(Row(chooser.screen(), row).substr(0, 10), "! Bad Rate");
@@ -214,7 +236,7 @@ TEST(ClientChooser, ABrokenFileIsListedDimmedWithItsReasonAndNotOpened) {
   EXPECT_EQ(FileBytes(chooser.folder / "f-bad.toml"), before);
 
   Chooser selected(chooser.folder);
-  selected.machine.Extended(scan::Down).Type("\n");
+  selected.machine->Extended(scan::Down).Type("\n");
   ASSERT_EQ(selected.Play(), std::nullopt);
   EXPECT_NE(Row(selected.screen(), kMessageRow).find("f-bad.toml:5: interest_rate must be from"),
             std::string::npos)
@@ -227,7 +249,7 @@ TEST(ClientChooser, AFileOpenInAnotherPrepayIsMarkedAndRefused) {
   auto other = OpenClient(folder / "b-pat.toml");
   ASSERT_TRUE(other);
   Chooser chooser(folder);
-  chooser.machine.Type("pat\n");
+  chooser.machine->Type("pat\n");
   ASSERT_EQ(chooser.Play(), std::nullopt);
   EXPECT_EQ(Row(chooser.screen(), kFirstListRow).substr(0, 15), "* Pat Homeowner");
   EXPECT_NE(Row(chooser.screen(), kMessageRow).find("is open in another prepay"), std::string::npos)
@@ -251,17 +273,17 @@ TEST(ClientChooser, InsStartsANewClientAndRefusesABadOrExistingName) {
   };
   for (const auto& name : refused) {
     Chooser chooser(FiveClients());
-    chooser.machine.Extended(scan::Insert).Type(name.typed + "\n");
+    chooser.machine->Extended(scan::Insert).Type(name.typed + "\n");
     ASSERT_EQ(chooser.Play(), std::nullopt);
     EXPECT_NE(Row(chooser.screen(), kMessageRow).find(name.reason), std::string::npos)
         << Row(chooser.screen(), kMessageRow);
   }
 
   Chooser chooser(FiveClients());
-  chooser.machine.Extended(scan::Insert).Type("a-lee\n");
-  chooser.machine.Type("x");  // the refusal stands until a key
-  chooser.machine.Type(std::string(5, '\b') + "N\x82o_1\n");
-  chooser.machine.Type("x100000\n360\n10\n0\n\n12\n15\n1995\nNew Person\n1 Main St\n100\nn\n99\n");
+  chooser.machine->Extended(scan::Insert).Type("a-lee\n");
+  chooser.machine->Type("x");  // the refusal stands until a key
+  chooser.machine->Type(std::string(5, '\b') + "N\x82o_1\n");
+  chooser.machine->Type("x100000\n360\n10\n0\n\n12\n15\n1995\nNew Person\n1 Main St\n100\nn\n99\n");
   ASSERT_EQ(chooser.Play(), std::nullopt);
   const std::filesystem::path made = chooser.folder / "N\u00e9o_1.toml";
   ASSERT_TRUE(std::filesystem::exists(made));
@@ -274,11 +296,11 @@ TEST(ClientChooser, InsStartsANewClientAndRefusesABadOrExistingName) {
 
 TEST(ClientChooser, F1ExplainsTheKeysAndAnyKeyComesBack) {
   Chooser chooser(FiveClients());
-  chooser.machine.RecordShownScreens();
-  chooser.machine.Extended(scan::F1).Type(" ");
+  chooser.machine->RecordShownScreens();
+  chooser.machine->Extended(scan::F1).Type(" ");
   ASSERT_EQ(chooser.Play(), std::nullopt);
   bool helpShown = false;
-  for (const Screen& shown : chooser.machine.shownScreens())
+  for (const Screen& shown : chooser.machine->shownScreens())
     helpShown =
         helpShown || testing::Rows(shown).find("Ins starts a new client") != std::string::npos;
   EXPECT_TRUE(helpShown);

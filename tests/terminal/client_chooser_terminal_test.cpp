@@ -42,7 +42,9 @@ TEST(ClientChooserTerminal, TheConfiguredFolderIsChosenFromThroughTheRealTermina
   PtyTerminal terminal;
   unsetenv("XDG_CONFIG_HOME");
 
-  ASSERT_TRUE(terminal.WaitForRow(5, "Ann Berg")) << Dump(terminal);
+  // The whole list, which may arrive in pieces.
+  ASSERT_TRUE(terminal.WaitForRow(24, "ann.toml")) << Dump(terminal);
+  EXPECT_NE(terminal.Row(5).find("Ann Berg"), std::string::npos) << Dump(terminal);
   // é is filed under e.
   EXPECT_NE(terminal.Row(6).find("\u00e9mile Zola"), std::string::npos) << Dump(terminal);
   EXPECT_NE(terminal.Row(7).find("Lee Sample"), std::string::npos) << Dump(terminal);
