@@ -27,6 +27,7 @@ packages:
 
 test-packages:
 	packages/install-missing $(TEST_PACKAGES)
+	packages/install-node-modules tests/browser
 
 build: packages
 	cmake -S . -B $(BUILD_RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPREPAY_TESTS=OFF
@@ -68,6 +69,7 @@ bench: test-packages
 	python3 bench/processes.py $(BUILD_BENCH)
 	python3 bench/batch_export.py $(BUILD_BENCH)
 	python3 bench/client_book.py $(BUILD_BENCH)
+	node bench/plan_page.mjs $(BUILD_BENCH)
 
 # Runs each fuzz target for FUZZ_SECONDS on a working copy of its seed corpus,
 # with its dictionary fuzz/<target>.dict when there is one.

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "client_edition/client_edition.h"
-#include "client_edition/client_edition_figures.h"
 #include "compute/savings_analysis.h"
+#include "export/client_edition_figures.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
 #include "export/plan_printout.h"

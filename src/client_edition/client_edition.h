@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 #include "machine/base/result.h"
 #include "pdf/pdf_export.h"
 

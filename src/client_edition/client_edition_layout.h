@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 
 namespace prepay::edition {
 

@@ -13,6 +13,7 @@
 #include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
 #include "compute/recast.h"
+#include "compute/refusal_messages.h"
 #include "data_entry/field_editor.h"
 #include "data_entry/input_screen_help.h"
 #include "data_entry/lump_sum_grid.h"
@@ -401,7 +402,7 @@ void DataEntry::EnterExtraPayment() {
       continue;
     }
     if (entry.numeric && !WholeDollarsFit(entry.value)) {
-      Message("Enter an extra amount between -32768 and 32767");
+      Message(kExtraAmountRefused);
       continue;
     }
     // Only a typed amount changes the month table: Enter keeps the amount and
@@ -483,10 +484,7 @@ LoanPlan DataEntry::Enter() {
   for (PlanCheck check; (check = CheckPlan(terms_)) != PlanCheck::Accepted;) {
     console_.LeaveGraphicsMode();
     DrawMortgageInputScreen(console_, terms_, payment_);
-    Message(check == PlanCheck::ExceedsCapacity
-                ? "These payments do not pay off the loan within " +
-                      std::to_string(MaxScheduleMonths) + " months"
-                : std::string("These extra payments would pay the loan off later, not sooner"));
+    Message(PlanRefused(check));
     EnterExtras();
   }
   Result<LoanPlan> plan = ComputeLoan(terms_);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compute/loan_rules.h"
+#include "compute/refusal_messages.h"
 #include "data_entry/field_editor.h"
 #include "data_entry/lump_sum_grid_help.h"
 #include "data_entry/message_line.h"
@@ -144,8 +145,7 @@ Grid::EditorExit Grid::RunCellEditor(int16_t startCell) {
       if (!WholeDollarsFit(amount)) {
         // The table holds 16-bit dollars: refused, and the cell shows what it holds.
         DrawCell(cellIndex);
-        ShowMessage(console_,
-                    "Enter an amount between -32768 and 32767; spread more over two months");
+        ShowMessage(console_, kLumpSumAmountRefused);
         continue;
       }
       terms_.extraPayments(month) = StoreInt16(amount);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "export/plan_printout.h"
+#include "export/plan_choices.h"
 #include "model/loan_plan.h"
 
 namespace prepay {

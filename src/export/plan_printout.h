@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "export/drawing_record.h"
+#include "export/plan_choices.h"
 #include "machine/printing/printer_device.h"
 #include "model/loan_plan.h"
 
 namespace prepay {
-
-// Which amortization schedules the plan carries.
-enum class SchedulePlans { Optional, Traditional, Both };
-
-// What an export needs beyond the loan: the answers the menu would ask for.
-struct PlanChoices {
-  double investmentRate = 0;
-  SchedulePlans plans = SchedulePlans::Optional;
-};
 
 // The printer bytes of one report, as printing it from the menu sends them.
 struct PrintedReport {

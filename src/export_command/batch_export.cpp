@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMostJobs = 1024;
-const std::vector<std::string> kFormats = {"pdf", "txt", "csv", "json"};
+const std::vector<std::string> kFormats = {"pdf", "txt", "csv", "json", "html"};
 
 Status ReadJobs(const std::string& value, BatchRequest& batch) {
   int jobs = 0;
@@ -52,7 +52,7 @@ Status ReadFormats(const std::string& value, BatchRequest& batch) {
       comma = value.size();
     const std::string format = value.substr(start, comma - start);
     if (std::find(kFormats.begin(), kFormats.end(), format) == kFormats.end())
-      return Error{"--format wants kinds from pdf,txt,csv,json, not '" + value + "'"};
+      return Error{"--format wants kinds from pdf,txt,csv,json,html, not '" + value + "'"};
     if (std::find(formats.begin(), formats.end(), format) == formats.end())
       formats.push_back(format);
     start = comma + 1;

@@ -24,6 +24,7 @@
 #include "compute/loan_rules.h"
 #include "compute/recast.h"
 #include "export/csv_export.h"
+#include "export/interactive_plan.h"
 #include "export/json_export.h"
 #include "export/plan_printout.h"
 #include "export_command/batch_export.h"
@@ -36,7 +37,7 @@
 namespace prepay {
 namespace {
 
-enum class OutputKind { Pdf, Text, Csv, Json, StandardOutput };
+enum class OutputKind { Pdf, Text, Csv, Json, Html, StandardOutput };
 
 struct Output {
   std::string path;
@@ -90,6 +91,8 @@ std::optional<OutputKind> KindOf(const std::string& path) {
     return OutputKind::Csv;
   if (extension == ".json")
     return OutputKind::Json;
+  if (extension == ".html" || extension == ".htm")
+    return OutputKind::Html;
   return std::nullopt;
 }
 
@@ -232,7 +235,7 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
     const std::optional<OutputKind> kind = KindOf(positional[i]);
     if (!kind)
       throw UsageError{"'" + positional[i] +
-                       "': unknown kind of output (.pdf, .txt, .csv, .json or -)"};
+                       "': unknown kind of output (.pdf, .txt, .csv, .json, .html or -)"};
     request.outputs.push_back({positional[i], *kind});
   }
   return request;
@@ -363,6 +366,10 @@ ClientExported ExportClient(const ExportRequest& request, PdfWriter writePdf, co
         case OutputKind::Json:
           bytes = PlanJson(model, choices);
           break;
+        case OutputKind::Html:
+          bytes = InteractivePlanHtml(model, choices, PreparedDate(pdf),
+                                      {config.adviser, config.firm, config.phone, config.email});
+          break;
       }
     } catch (const std::exception& error) {
       problem = error.what();
@@ -396,7 +403,8 @@ std::string ExportUsage() {
              "\n"
              "Writes the plan of the client in FILE to each OUTPUT, no terminal needed:\n"
              ".pdf the document, .txt the printout of reports 2, 4, 5, 7, 8 and 9,\n"
-             ".csv the schedule, .json the figures, - the printout on standard output.\n"
+             ".csv the schedule, .json the figures, .html the interactive plan,\n"
+             "- the printout on standard output.\n"
              "With --to, each FILE's outputs go into DIR named after it (lee.toml: lee.pdf).\n"
              "With --book, one row per client file of DIR: the book of clients at a glance.\n"
              "\n"
@@ -415,12 +423,12 @@ std::string ExportUsage() {
          "  --recast-month YYYY-MM        recast after the payment of that month\n"
          "  --recast-fee D                the lender's fee for the recast (0)\n"
          "  --to DIR                      write each FILE's outputs into DIR\n"
-         "  --format KINDS                with --to: some of pdf,txt,csv,json (pdf)\n"
+         "  --format KINDS                with --to: some of pdf,txt,csv,json,html (pdf)\n"
          "  --jobs N                      with --to: clients at once (one a core)\n"
          "  --book DIR                    one row per client file of DIR (.csv or .json)\n"
          "  --help                        show this help\n"
          "\n"
-         "SOURCE_DATE_EPOCH fixes the date prepared (the same PDF bytes every time).\n"
+         "SOURCE_DATE_EPOCH fixes the date prepared (the same PDF and HTML bytes).\n"
          "$XDG_CONFIG_HOME/prepay/config.toml (else ~/.config/prepay/config.toml) may\n"
          "set adviser, firm, phone and email for the client's document, and paper and\n"
          "printer defaults; options on the command line win.\n"

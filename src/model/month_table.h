@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "machine/base/program_fault.h"
+
 namespace prepay {
 
 // Capacity of every month-indexed table: 40-year loans fit with room to spare.
@@ -22,8 +24,8 @@ class MonthTable {
  private:
   static std::size_t Index(int month) {
     if (month < 1 || month > MaxScheduleMonths) {
-      throw std::out_of_range("schedule month " + std::to_string(month) + " outside 1.." +
-                              std::to_string(MaxScheduleMonths));
+      ProgramFault(std::out_of_range("schedule month " + std::to_string(month) + " outside 1.." +
+                                     std::to_string(MaxScheduleMonths)));
     }
     return static_cast<std::size_t>(month - 1);
   }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "machine/base/program_fault.h"
+
 namespace prepay {
 namespace {
 
@@ -231,7 +233,8 @@ std::optional<PictureField> NumericFieldAt(std::string_view picture, std::size_t
   field.end = i;
   const int positions = field.integerPositions + (field.hasPoint ? 1 + field.decimals : 0);
   if (positions > kMaxFieldPositions) {
-    throw std::logic_error("picture field longer than 24 positions: " + std::string(picture));
+    ProgramFault(
+        std::logic_error("picture field longer than 24 positions: " + std::string(picture)));
   }
   return field;
 }
@@ -396,8 +399,8 @@ const PictureField& PictureStatement::TakeField(bool wantString) {
   if (!pending_)
     WriteUpToField();
   if (field_.isString != wantString) {
-    throw std::logic_error(std::string(wantString ? "a string" : "a number") +
-                           " put into the other kind of field of picture: " + picture_);
+    ProgramFault(std::logic_error(std::string(wantString ? "a string" : "a number") +
+                                  " put into the other kind of field of picture: " + picture_));
   }
   return field_;
 }
@@ -407,7 +410,7 @@ const PictureField& PictureStatement::TakeField(bool wantString) {
 void PictureStatement::WriteUpToField() {
   const std::optional<PictureField> first = FindField(picture_, 0);
   if (!first)
-    throw std::logic_error("picture without a field: " + picture_);
+    ProgramFault(std::logic_error("picture without a field: " + picture_));
   text_.append(picture_, 0, first->begin);
   field_ = *first;
   pending_ = true;

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         Refused{"unknownFormat",
                 {"--to", "@/clients", "--format", "pdf,toml", "@/clients/lee.toml"},
-                "--format wants kinds from pdf,txt,csv,json, not 'pdf,toml'",
+                "--format wants kinds from pdf,txt,csv,json,html, not 'pdf,toml'",
                 true},
         Refused{"noClients", {"--to", "@/out"}, "export --to needs client FILEs", true},
         Refused{
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         Refused{"emptyFormat",
                 {"--to", "@/out", "--format", "pdf,", "@/clients/lee.toml"},
-                "--format wants kinds from pdf,txt,csv,json, not 'pdf,'",
+                "--format wants kinds from pdf,txt,csv,json,html, not 'pdf,'",
                 true},
         Refused{
             "toAFile", {"--to", "@/file", "@/clients/lee.toml"}, "@/file is not a folder", false},

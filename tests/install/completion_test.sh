@@ -43,9 +43,9 @@ prepay export c.toml --layout p|printout
 prepay export --he|--help
 prepay --ver|--version
 prepay export --to plans --fo|--format
-prepay export --format |pdf txt csv json
+prepay export --format |pdf txt csv json html
 prepay export --format pdf,j|pdf,json
-prepay export --format pdf,|pdf,txt pdf,csv pdf,json'
+prepay export --format pdf,|pdf,txt pdf,csv pdf,json pdf,html'
 diff -u <(echo "$expected") <(echo "$completions") || fail "completions differ"
 
 # Every option that --help lists completes.

@@ -157,6 +157,10 @@ class TerminalPlatform final : public Platform {
     } else if (WriteAllBytes(STDOUT_FILENO, GraphicsQueries())) {
       graphicsAsked_ = std::chrono::steady_clock::now();
     }
+    // A resize while the terminal library was starting, before anything
+    // caught SIGWINCH, is lost: the size is read again now that it is caught,
+    // or a terminal enlarged just then would stay "too small" with no title.
+    FollowWindowSize();
   }
 
   ~TerminalPlatform() override {

@@ -1,4 +1,4 @@
-#include "client_edition/client_edition_figures.h"
+#include "export/client_edition_figures.h"
 
 #include <array>
 #include <cmath>

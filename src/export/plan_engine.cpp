@@ -1,0 +1,340 @@
+#include "export/plan_engine.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "compute/loan_computation.h"
+#include "compute/loan_rules.h"
+#include "compute/refusal_messages.h"
+#include "compute/savings_analysis.h"
+#include "compute/strategy_comparison.h"
+#include "export/json_export.h"
+#include "export/plan_figures.h"
+#include "model/numeric.h"
+
+namespace prepay {
+namespace {
+
+// No exceptions here: the module is built without them. Every value is
+// checked for its type before it is read.
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr std::string_view kLumpSumMonthRefused = "Enter a month of the loan's term";
+constexpr std::string_view kLumpSumTwiceRefused = "That month already has a lump sum";
+constexpr std::string_view kNumberWanted = "Enter a number";
+
+struct Refused {
+  std::string field;
+  std::string message;
+};
+
+const json* Member(const json& object, std::string_view key) {
+  if (!object.is_object())
+    return nullptr;
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+std::optional<double> NumberOf(const json* value) {
+  if (value == nullptr || !value->is_number())
+    return std::nullopt;
+  return value->get<double>();
+}
+
+std::string TextOf(const json* value) {
+  return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+ordered_json Optional(const std::optional<std::string>& text) {
+  return text ? ordered_json(*text) : ordered_json();
+}
+
+std::string Digits(int value, int width) {
+  std::string text = std::to_string(value);
+  return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))),
+                     '0') +
+         text;
+}
+
+// The schedule month of "YYYY-MM", counted from the next payment; 0 when the
+// text is no month.
+int ScheduleMonthOf(const LoanTerms& terms, const std::string& text) {
+  if (text.size() != 7 || text[4] != '-')
+    return 0;
+  int year = 0;
+  int month = 0;
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i == 4)
+      continue;
+    if (text[i] < '0' || text[i] > '9')
+      return 0;
+    (i < 4 ? year : month) = (i < 4 ? year : month) * 10 + (text[i] - '0');
+  }
+  if (!MonthAccepted(static_cast<int16_t>(month)))
+    return 0;
+  return (year - terms.entryYear) * 12 + (month - terms.entryMonth) + 1;
+}
+
+// The terms of the page's data, with the level extra amount and the lump sums
+// put into the month table as reading a client file puts them.
+struct PageTerms {
+  LoanTerms terms;
+  PlanChoices choices;
+};
+
+PageTerms TermsOf(const json& data) {
+  PageTerms page;
+  LoanTerms& terms = page.terms;
+  const json* loan = Member(data, "terms");
+  const auto number = [&](std::string_view key) {
+    return NumberOf(Member(*loan, key)).value_or(0);
+  };
+  terms.clientName = TextOf(Member(*loan, "client"));
+  terms.streetAddress = TextOf(Member(*loan, "address"));
+  terms.originalBalance = number("original_balance");
+  terms.termMonths = StoreInt16(number("term_months"));
+  terms.interestRate = number("interest_rate");
+  terms.paymentsMade = StoreInt16(number("payments_made"));
+  terms.outstandingBalance = number("outstanding_balance");
+  const json* entered = Member(*loan, "outstanding_balance_entered");
+  terms.outstandingBalanceEntered =
+      entered != nullptr && entered->is_boolean() && entered->get<bool>();
+  terms.entryYear = StoreInt16(number("next_payment_year"));
+  terms.entryMonth = StoreInt16(number("next_payment_month"));
+  terms.entryDay = StoreInt16(number("next_payment_day"));
+  terms.optionalExtraPayment = number("extra_monthly");
+  if (const auto rate = NumberOf(Member(*loan, "investment_rate")))
+    terms.investmentRate = *rate;
+  StrategyGoals& goals = terms.strategyGoals;
+  if (const auto month = NumberOf(Member(*loan, "thirteenth_month")))
+    goals.thirteenthMonth = StoreInt16(*month);
+  if (const auto year = NumberOf(Member(*loan, "target_payoff_year"))) {
+    goals.targetPayoff = std::chrono::year(static_cast<int>(*year)) /
+                         std::chrono::month(static_cast<unsigned>(number("target_payoff_month")));
+  }
+  if (const auto saving = NumberOf(Member(*loan, "target_saving")))
+    goals.targetSaving = *saving;
+  const auto flag = [&](std::string_view key, bool otherwise) {
+    const json* value = Member(*loan, key);
+    return value != nullptr && value->is_boolean() ? value->get<bool>() : otherwise;
+  };
+  MortgageInsurance& insurance = terms.insurance;
+  insurance.homePrice = NumberOf(Member(*loan, "home_price"));
+  insurance.appraisedValue = NumberOf(Member(*loan, "appraised_value"));
+  insurance.monthlyPremium = NumberOf(Member(*loan, "pmi_monthly"));
+  insurance.refinanced = flag("refinanced", false);
+  insurance.request = flag("pmi_request", true);
+  if (const auto year = NumberOf(Member(*loan, "recast_year"))) {
+    terms.recast.month = std::chrono::year(static_cast<int>(*year)) /
+                         std::chrono::month(static_cast<unsigned>(number("recast_month")));
+  }
+  terms.recast.fee = number("recast_fee");
+
+  page.choices.investmentRate = number("chosen_investment_rate");
+  const std::string plans = TextOf(Member(*loan, "plans"));
+  page.choices.plans = plans == "both"          ? SchedulePlans::Both
+                       : plans == "traditional" ? SchedulePlans::Traditional
+                                                : SchedulePlans::Optional;
+  return page;
+}
+
+// The level amount spread over the term and the lump sums over it, in the
+// order and with the limits of a client file's.
+std::optional<Refused> PutExtras(LoanTerms& terms, double level, const json& lumpSums) {
+  terms.optionalExtraPayment = level;
+  ApplyExtraPayment(terms, level);
+  terms.lumpSumAnswer = "N";
+  if (!lumpSums.is_array())
+    return std::nullopt;
+  std::map<int, bool> taken;
+  for (const json& lump : lumpSums) {
+    const int month = ScheduleMonthOf(terms, TextOf(Member(lump, "month")));
+    if (month < 1 || month > terms.termMonths)
+      return Refused{"lump_sum", std::string(kLumpSumMonthRefused)};
+    if (taken[month])
+      return Refused{"lump_sum", std::string(kLumpSumTwiceRefused)};
+    taken[month] = true;
+    const std::optional<double> amount = NumberOf(Member(lump, "amount"));
+    if (!amount)
+      return Refused{"lump_sum", std::string(kNumberWanted)};
+    if (!WholeDollarsFit(*amount))
+      return Refused{"lump_sum", std::string(kLumpSumAmountRefused)};
+    terms.extraPayments(month) = StoreInt16(*amount);
+    terms.lumpSumAnswer = "Y";
+  }
+  return std::nullopt;
+}
+
+ordered_json LumpSumsOf(const LoanTerms& terms) {
+  ordered_json sums = ordered_json::array();
+  for (const LumpSum& sum :
+       LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
+    sums.push_back(
+        {{"month",
+          IsoDate(ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month)).substr(0, 7)},
+         {"amount", sum.amount}});
+  }
+  return sums;
+}
+
+// What the client edition shows that the JSON export does not hold: each
+// month of both plans with the interest so far, and each way's name and
+// balances.
+ordered_json EditionJson(const ClientEditionFigures& f) {
+  ordered_json edition;
+  edition["client"] = f.client;
+  edition["address"] = f.address;
+  ordered_json months = ordered_json::array();
+  for (const ScheduleMonth& m : f.months) {
+    months.push_back({m.number, Digits(m.date.year, 4) + "-" + Digits(m.date.month, 2),
+                      m.traditionalPayment, m.traditionalPrincipal, m.traditionalInterest,
+                      m.traditionalBalance, m.traditionalInterestSoFar, m.optionalPayment,
+                      m.optionalPrincipal, m.optionalInterest, m.optionalBalance,
+                      m.optionalInterestSoFar, m.lumpSum});
+  }
+  edition["months"] = std::move(months);
+  ordered_json strategies = ordered_json::array();
+  for (const StrategyFigures& s : f.strategies)
+    strategies.push_back({{"title", s.name}, {"balances", s.balances}});
+  edition["strategies"] = std::move(strategies);
+  return edition;
+}
+
+std::string RefusedAnswer(const Refused& refused) {
+  ordered_json answer;
+  answer["refused"] = {{"field", refused.field}, {"message", refused.message}};
+  return answer.dump();
+}
+
+}  // namespace
+
+std::optional<LoanTerms> TermsOfPageData(std::string_view data) {
+  const json parsed = json::parse(data, nullptr, false);
+  if (Member(parsed, "terms") == nullptr)
+    return std::nullopt;
+  PageTerms page = TermsOf(parsed);
+  const json* lumpSums = Member(*Member(parsed, "terms"), "lump_sums");
+  if (PutExtras(page.terms, page.terms.optionalExtraPayment, lumpSums ? *lumpSums : json()))
+    return std::nullopt;
+  return page.terms;
+}
+
+std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
+                         const std::string& prepared, const AdviserDetails& adviser) {
+  ordered_json loan;
+  loan["client"] = terms.clientName;
+  loan["address"] = terms.streetAddress;
+  loan["original_balance"] = terms.originalBalance;
+  loan["term_months"] = terms.termMonths;
+  loan["interest_rate"] = terms.interestRate;
+  loan["payments_made"] = terms.paymentsMade;
+  loan["outstanding_balance"] = terms.outstandingBalance;
+  loan["outstanding_balance_entered"] = terms.outstandingBalanceEntered;
+  loan["next_payment_year"] = terms.entryYear;
+  loan["next_payment_month"] = terms.entryMonth;
+  loan["next_payment_day"] = terms.entryDay;
+  loan["extra_monthly"] = terms.optionalExtraPayment;
+  loan["lump_sums"] = LumpSumsOf(terms);
+  if (terms.investmentRate)
+    loan["investment_rate"] = *terms.investmentRate;
+  const StrategyGoals& goals = terms.strategyGoals;
+  if (goals.thirteenthMonth)
+    loan["thirteenth_month"] = *goals.thirteenthMonth;
+  if (goals.targetPayoff) {
+    loan["target_payoff_year"] = static_cast<int>(goals.targetPayoff->year());
+    loan["target_payoff_month"] = static_cast<unsigned>(goals.targetPayoff->month());
+  }
+  if (goals.targetSaving)
+    loan["target_saving"] = *goals.targetSaving;
+  const MortgageInsurance& insurance = terms.insurance;
+  if (insurance.homePrice)
+    loan["home_price"] = *insurance.homePrice;
+  if (insurance.appraisedValue)
+    loan["appraised_value"] = *insurance.appraisedValue;
+  if (insurance.monthlyPremium)
+    loan["pmi_monthly"] = *insurance.monthlyPremium;
+  loan["refinanced"] = insurance.refinanced;
+  loan["pmi_request"] = insurance.request;
+  if (terms.recast.month) {
+    loan["recast_year"] = static_cast<int>(terms.recast.month->year());
+    loan["recast_month"] = static_cast<unsigned>(terms.recast.month->month());
+  }
+  loan["recast_fee"] = terms.recast.fee;
+  loan["chosen_investment_rate"] = choices.investmentRate;
+  loan["plans"] = choices.plans == SchedulePlans::Both          ? "both"
+                  : choices.plans == SchedulePlans::Traditional ? "traditional"
+                                                                : "optional";
+  ordered_json data;
+  data["terms"] = std::move(loan);
+  data["prepared"] = prepared;
+  data["adviser"] = {{"adviser", Optional(adviser.adviser)},
+                     {"firm", Optional(adviser.firm)},
+                     {"phone", Optional(adviser.phone)},
+                     {"email", Optional(adviser.email)}};
+  return data.dump();
+}
+
+std::string AnswerPlanRequest(std::string_view request) {
+  const json parsed = json::parse(request, nullptr, false);
+  const json* data = Member(parsed, "data");
+  if (data == nullptr || Member(*data, "terms") == nullptr)
+    return RefusedAnswer({"", "The plan's data cannot be read"});
+  PageTerms page = TermsOf(*data);
+  LoanTerms& terms = page.terms;
+  static const json kNone;
+  const json* whatIf = Member(parsed, "what_if");
+  const json& wanted = whatIf != nullptr ? *whatIf : kNone;
+
+  double level = terms.optionalExtraPayment;
+  if (const json* extra = Member(wanted, "extra_monthly")) {
+    if (!extra->is_number())
+      return RefusedAnswer({"extra_monthly", std::string(kNumberWanted)});
+    level = extra->get<double>();
+    if (!WholeDollarsFit(level))
+      return RefusedAnswer({"extra_monthly", std::string(kExtraAmountRefused)});
+  }
+  const json* lumpSums = Member(wanted, "lump_sums");
+  const bool lumpSumsChanged = lumpSums != nullptr;
+  if (!lumpSumsChanged)
+    lumpSums = Member(*Member(*data, "terms"), "lump_sums");
+  if (const std::optional<Refused> refused = PutExtras(terms, level, lumpSums ? *lumpSums : kNone))
+    return RefusedAnswer(*refused);
+  if (const json* rate = Member(wanted, "investment_rate")) {
+    if (!rate->is_number())
+      return RefusedAnswer({"investment_rate", std::string(kNumberWanted)});
+    if (!InvestmentRateAccepted(rate->get<double>()))
+      return RefusedAnswer({"investment_rate", "Enter an investment rate between " +
+                                                   LimitText(kLowestInvestmentRate) + " and " +
+                                                   LimitText(kHighestInvestmentRate)});
+    page.choices.investmentRate = rate->get<double>();
+    terms.investmentRate = page.choices.investmentRate;
+  }
+  if (const PlanCheck check = CheckPlan(terms); check != PlanCheck::Accepted)
+    return RefusedAnswer({lumpSumsChanged ? "lump_sum" : "extra_monthly", PlanRefused(check)});
+  Result<LoanPlan> plan = ComputeLoan(terms);
+  if (!plan)
+    return RefusedAnswer({"extra_monthly", PlanRefused(PlanCheck::ExceedsCapacity)});
+
+  // A way to pay off early replaces the month table, as choice 11 takes it.
+  if (const std::string chosen = TextOf(Member(wanted, "strategy")); !chosen.empty()) {
+    for (const StrategyRow& row :
+         CompareStrategies(*plan, terms.strategyGoals, page.choices.investmentRate)) {
+      if (StrategyName(row.strategy) != chosen || !row.reachable)
+        continue;
+      Result<LoanPlan> taken = ComputeLoan(TermsWithStrategy(terms, row));
+      if (taken)
+        plan = std::move(taken);
+      break;
+    }
+  }
+  const SavingsFigures savings = SavingsAnalysis(*plan, page.choices.investmentRate);
+  const AdviserDetails none;
+  const ClientEditionFigures figures =
+      ClientEditionFiguresOf(*plan, savings, page.choices, TextOf(Member(*data, "prepared")), none);
+  return "{\"plan\":" + PlanJson(*plan, page.choices) +
+         ",\"edition\":" + EditionJson(figures).dump() + "}";
+}
+
+}  // namespace prepay
