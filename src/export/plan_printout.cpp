@@ -79,7 +79,14 @@ PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& c
 }
 
 std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset) {
+  // The cover sheet on a sheet of its own first, so that a printed stack of
+  // clients can be told apart.
+  std::vector<std::string> cover = CoverSheetLines(loan);
+  while (!cover.empty() && cover.back().empty()) cover.pop_back();
   std::string bytes;
+  for (const std::string& line : cover)
+    bytes += (charset == PrinterCharset::Cp437 ? Utf8ToCp437(line) : line) + "\r\n";
+  bytes += '\f';
   for (const PrintedReport& report : PrintReports(loan, choices, charset)) {
     bytes += report.bytes;
     if (report.name == "summary")

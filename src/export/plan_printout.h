@@ -24,7 +24,8 @@ std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices&
 // goals of the client file.
 PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
                                       PrinterCharset charset);
-// All of them, one after the other on the same paper, the comparison after the
+// The text export: the cover sheet's lines on a sheet of their own, then all
+// the reports one after the other on the same paper, the comparison after the
 // summary.
 std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset);
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "export/plan_printout.h"
+#include "machine/screen/cp437.h"
 #include "support/loan.h"
 #include "support/session.h"
 
@@ -38,8 +39,9 @@ struct TextCase {
 
 class ExportText : public ::testing::TestWithParam<TextCase> {};
 
-// The text export is what printing reports 2, 4, 5, 7, 8, the comparison of
-// payment strategies (11) and 9 from the menu sends to the printer, byte for byte.
+// The text export is the cover sheet's lines, then what printing reports 2, 4,
+// 5, 7, 8, the comparison of payment strategies (11) and 9 from the menu sends
+// to the printer, byte for byte.
 TEST_P(ExportText, IsThePrinterStreamOfTheMenuSession) {
   const TextCase& c = GetParam();
   testing::Session session(c.charset);
@@ -54,7 +56,19 @@ TEST_P(ExportText, IsThePrinterStreamOfTheMenuSession) {
 
   ASSERT_NE(session.machine.printed().find("\f"), std::string::npos);
   const auto model = testing::EnterLoan(c.loan);
-  EXPECT_EQ(PlanPrintout(*model, {c.rate, c.plans}, c.charset), session.machine.printed());
+  // The cover sheet's lines on a sheet of their own, then the printer stream.
+  std::vector<std::string> lines = CoverSheetLines(*model);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string cover;
+  for (const std::string& line : lines)
+    cover += (c.charset == PrinterCharset::Cp437 ? Utf8ToCp437(line) : line) + "\r\n";
+  const std::string text = PlanPrintout(*model, {c.rate, c.plans}, c.charset);
+  const std::string printed = session.machine.printed();
+  ASSERT_GT(text.size(), printed.size());
+  EXPECT_EQ(text.substr(text.size() - printed.size()), printed);
+  const std::string head = text.substr(0, text.size() - printed.size());
+  EXPECT_EQ(head, cover + "\f");
+  EXPECT_NE(head.find(c.loan.client), std::string::npos) << "the client is named first";
 }
 
 INSTANTIATE_TEST_SUITE_P(
