@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "client_files/client_file.h"
 
@@ -26,7 +25,7 @@ using prepay::LoanPlan;
   std::abort();
 }
 
-std::variant<LoadedClient, ClientFileProblem> Read(std::string_view text) {
+Result<LoadedClient, ClientFileProblem> Read(std::string_view text) {
   try {
     return prepay::ReadClientFile(text, "client.toml");
   } catch (const std::exception& error) {
@@ -86,12 +85,12 @@ void CheckRoundTrip(const LoadedClient& loaded, std::string_view text) {
   const LoanPlan& first = *loaded.plan;
   const std::string written = prepay::ClientFileText(first.terms);
   auto again = Read(written);
-  if (const auto* problem = std::get_if<ClientFileProblem>(&again)) {
+  if (const auto* problem = (again ? nullptr : &again.error())) {
     Fail("the file written is refused on line " + std::to_string(problem->line) + ": " +
              problem->what + "\n--- written ---\n" + written,
          text);
   }
-  const LoadedClient& reread = std::get<LoadedClient>(again);
+  const LoadedClient& reread = again.value();
   const prepay::LoanTerms& a = first.terms;
   const prepay::LoanTerms& b = reread.plan->terms;
   const bool sameValues =
@@ -122,11 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return -1;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto read = Read(text);
-  if (const auto* problem = std::get_if<ClientFileProblem>(&read)) {
+  if (const auto* problem = (read ? nullptr : &read.error())) {
     CheckProblem(*problem, text);
     return 0;
   }
-  const LoadedClient& loaded = std::get<LoadedClient>(read);
+  const LoadedClient& loaded = read.value();
   CheckFigures(*loaded.plan, text);
   CheckRoundTrip(loaded, text);
   return 0;

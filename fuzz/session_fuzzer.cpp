@@ -222,9 +222,9 @@ std::string FileText(const std::filesystem::path& path) {
 // figures are computed from the plan and the rate alone).
 void CheckSaved(const std::string& text, const prepay::Run& run) {
   auto read = prepay::ReadClientFile(text, "client.toml");
-  if (const auto* problem = std::get_if<prepay::ClientFileProblem>(&read))
+  if (const auto* problem = (read ? nullptr : &read.error()))
     Fail("the saved client file is refused: " + prepay::Described("client.toml", *problem), text);
-  prepay::LoanPlan& reopened = *std::get<prepay::LoadedClient>(read).plan;
+  prepay::LoanPlan& reopened = *read.value().plan;
   prepay::LoanTerms held = run.terms;
   // The file keeps the answer only as the lump sums it led to.
   held.lumpSumAnswer = reopened.terms.lumpSumAnswer;

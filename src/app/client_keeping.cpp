@@ -13,11 +13,11 @@ Result<OpenedClient> OpenClient(const std::filesystem::path& path,
   if (!client.file->readText())
     return client;
   auto read = ReadClientFile(*client.file->readText(), path.string());
-  if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read)) {
+  if (const ClientFileProblem* problem = (read ? nullptr : &read.error())) {
     client.file->Refused();
     return Error{Described(path.string(), *problem)};
   }
-  client.client = std::move(std::get<LoadedClient>(read));
+  client.client = std::move(read.value());
   return client;
 }
 

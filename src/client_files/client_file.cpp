@@ -502,8 +502,8 @@ std::string Digits(int value, int width) {
 
 }  // namespace
 
-std::variant<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
-                                                             std::string_view name) {
+Result<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
+                                                       std::string_view name) {
   toml::table root;
   try {
     root = toml::parse(text, name);
@@ -532,9 +532,9 @@ Result<LoadedClient> ReadClient(const std::string& path) {
   if (!*file)
     return Error{"cannot read " + path + ": " + std::generic_category().message(ENOENT)};
   auto read = ReadClientFile(**file, path);
-  if (const ClientFileProblem* problem = std::get_if<ClientFileProblem>(&read))
+  if (const ClientFileProblem* problem = (read ? nullptr : &read.error()))
     return Error{Described(path, *problem)};
-  return std::move(std::get<LoadedClient>(read));
+  return std::move(read.value());
 }
 
 std::string ClientFileText(const LoanTerms& terms) {

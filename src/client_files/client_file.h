@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "machine/base/result.h"
 #include "model/loan_plan.h"
@@ -27,8 +26,8 @@ struct ClientFileProblem {
 
 // Reads the TOML text of a client file. Every value passes the refusals the
 // input screen gives the same value typed; the first refusal is the answer.
-std::variant<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
-                                                             std::string_view name);
+Result<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
+                                                       std::string_view name);
 
 // A problem as the user is told it: "FILE:LINE: what".
 std::string Described(std::string_view name, const ClientFileProblem& problem);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include "compute/loan_computation.h"
 #include "support/loan.h"
@@ -28,9 +27,9 @@ std::unique_ptr<LoanPlan> Entered(const Case& c) {
 
 LoadedClient Read(const std::string& text) {
   auto read = ReadClientFile(text, "client.toml");
-  if (const auto* problem = std::get_if<ClientFileProblem>(&read))
+  if (const auto* problem = (read ? nullptr : &read.error()))
     ADD_FAILURE() << problem->line << ": " << problem->what << "\n" << text;
-  return std::get<LoadedClient>(std::move(read));
+  return (std::move(read)).value();
 }
 
 // Every value the program uses comes back as it was: the entered values to
@@ -209,8 +208,8 @@ TEST(ClientFile, TheFileSaysWhetherTheBalanceWasEnteredOnItsOwn) {
   };
   for (const auto& c : refused) {
     auto read = ReadClientFile(loan + c.balance, "client.toml");
-    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read)) << c.balance;
-    const ClientFileProblem& problem = std::get<ClientFileProblem>(read);
+    ASSERT_TRUE(!read.ok()) << c.balance;
+    const ClientFileProblem& problem = read.error();
     EXPECT_EQ(std::to_string(problem.line) + ": " + problem.what, c.what);
   }
 }
@@ -225,9 +224,8 @@ TEST(ClientFile, AnUnknownKeyIsQuotedAtMostAShortPiece) {
   for (const std::string& text :
        {loan + key + " = 1\n", loan + "[[lump_sum]]\nmonth = \"2000-02\"\n" + key + " = 1\n"}) {
     auto read = ReadClientFile(text, "client.toml");
-    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
-    EXPECT_EQ(std::get<ClientFileProblem>(read).what,
-              "unknown key " + std::string(40, 'k') + "...");
+    ASSERT_TRUE(!read.ok());
+    EXPECT_EQ(read.error().what, "unknown key " + std::string(40, 'k') + "...");
   }
 }
 
@@ -251,8 +249,8 @@ TEST(ClientFile, LettersBeyondAsciiOutsideTextAreRefusedWithTheirLine) {
   };
   for (const auto& c : refused) {
     auto read = ReadClientFile(c.text, "client.toml");
-    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read)) << c.text;
-    EXPECT_EQ(std::get<ClientFileProblem>(read).line, c.line) << c.text;
+    ASSERT_TRUE(!read.ok()) << c.text;
+    EXPECT_EQ(read.error().line, c.line) << c.text;
   }
   EXPECT_EQ(Read(loan + "client = \"\"\"\\\n  \u00c9mile\"\"\"\n").plan->terms.clientName,
             "\u00c9mile");

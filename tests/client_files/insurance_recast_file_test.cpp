@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include "client_files/client_file.h"
 #include "support/export_files.h"
@@ -14,7 +13,7 @@ namespace {
 
 namespace chrono = std::chrono;
 
-std::variant<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
+Result<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
   return ReadClientFile(testing::ClientFile({}, lines), "client.toml");
 }
 
@@ -29,8 +28,8 @@ TEST(InsuranceRecastFile, EveryValueIsSavedAndReadBack) {
             std::string::npos)
       << text;
   auto read = ReadClientFile(text, "client.toml");
-  ASSERT_TRUE(std::holds_alternative<LoadedClient>(read)) << std::get<ClientFileProblem>(read).what;
-  const LoanPlan& plan = *std::get<LoadedClient>(read).plan;
+  ASSERT_TRUE(read.ok()) << read.error().what;
+  const LoanPlan& plan = *read.value().plan;
   EXPECT_EQ(plan.terms.insurance, terms.insurance);
   EXPECT_EQ(plan.terms.recast, terms.recast);
   EXPECT_TRUE(plan.insurance);
@@ -72,12 +71,12 @@ TEST(InsuranceRecastFile, ARefusalNamesTheLineAndWhy) {
     SCOPED_TRACE(c.lines);
     const auto read = ReadWith(c.lines);
     if (*c.problem == '\0') {
-      EXPECT_TRUE(std::holds_alternative<LoadedClient>(read));
+      EXPECT_TRUE(read.ok());
       continue;
     }
-    ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
-    EXPECT_EQ(std::get<ClientFileProblem>(read).what, c.problem);
-    EXPECT_EQ(std::get<ClientFileProblem>(read).line,
+    ASSERT_TRUE(!read.ok());
+    EXPECT_EQ(read.error().what, c.problem);
+    EXPECT_EQ(read.error().line,
               std::string(c.lines).find('\n') + 1 == std::string(c.lines).size() ? 9 : 10);
   }
 }
@@ -89,8 +88,8 @@ TEST(InsuranceRecastFile, ARecastTakenAsThePlanIsKeptAndBuiltAgain) {
   EXPECT_NE(text.find("recast_month = \"1997-03\"\nrecast_taken = true\n"), std::string::npos)
       << text;
   auto read = ReadClientFile(text, "client.toml");
-  ASSERT_TRUE(std::holds_alternative<LoadedClient>(read));
-  const LoanPlan& plan = *std::get<LoadedClient>(read).plan;
+  ASSERT_TRUE(read.ok());
+  const LoanPlan& plan = *read.value().plan;
   EXPECT_TRUE(plan.terms.recast.taken);
   ASSERT_TRUE(plan.recast);
   EXPECT_EQ(*plan.recast, *testing::PlanOf(terms)->recast);
@@ -103,9 +102,8 @@ TEST(InsuranceRecastFile, AMonthLeavingNoMonthOfTheTermIsRefused) {
   // December 1995 is the first of 24 payments, paid off in the 25th month.
   const auto read =
       ReadClientFile(testing::ClientFile(loan, "recast_month = \"1997-11\"\n"), "client.toml");
-  ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
-  EXPECT_EQ(std::get<ClientFileProblem>(read).what,
-            "recast_month 1997-11 leaves no month of the term to pay");
+  ASSERT_TRUE(!read.ok());
+  EXPECT_EQ(read.error().what, "recast_month 1997-11 leaves no month of the term to pay");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 
 #include "client_files/client_file.h"
 #include "data_entry/strategy_questions.h"
@@ -16,7 +15,7 @@ namespace {
 
 namespace chrono = std::chrono;
 
-std::variant<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
+Result<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
   return ReadClientFile(testing::ClientFile({}, lines), "client.toml");
 }
 
@@ -36,8 +35,8 @@ TEST(StrategyGoalsFile, TheGoalsAreSavedAndReadBack) {
       std::string::npos)
       << text;
   auto read = ReadClientFile(text, "client.toml");
-  ASSERT_TRUE(std::holds_alternative<LoadedClient>(read));
-  EXPECT_EQ(std::get<LoadedClient>(read).plan->terms.strategyGoals, terms.strategyGoals);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value().plan->terms.strategyGoals, terms.strategyGoals);
   // None set: none written.
   terms.strategyGoals = {};
   const std::string none = ClientFileText(terms);
@@ -68,16 +67,15 @@ TEST(StrategyGoalsFile, TheFileRefusesWhatTheQuestionScreenRefuses) {
   };
   for (const GoalCase& c : cases) {
     SCOPED_TRACE(c.fileLine);
-    EXPECT_EQ(std::holds_alternative<LoadedClient>(ReadWith(std::string(c.fileLine) + "\n")),
-              c.accepted);
+    EXPECT_EQ((ReadWith(std::string(c.fileLine) + "\n")).ok(), c.accepted);
     EXPECT_EQ(Asked(c.typed) != StrategyGoals{}, c.accepted);
   }
 }
 
 TEST(StrategyGoalsFile, ARefusalNamesTheLineAndTheLimits) {
   const auto read = ReadWith("target_payoff = \"June 2010\"\n");
-  ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
-  const ClientFileProblem& problem = std::get<ClientFileProblem>(read);
+  ASSERT_TRUE(!read.ok());
+  const ClientFileProblem& problem = read.error();
   EXPECT_EQ(problem.line, 9);
   EXPECT_EQ(problem.what, "target_payoff must be a month \"YYYY-MM\" with a year from 1 to 9949");
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/client_keeping.h"
@@ -222,9 +221,9 @@ TEST(ClientFileSession, AtTheEndAFailedSaveIsTriedAgainAndToldIfItStillFails) {
 void ExpectTheFileGivesTheSessionsFigures(const Session& session,
                                           const std::filesystem::path& path) {
   auto read = ReadClientFile(FileBytes(path), "client.toml");
-  const auto* problem = std::get_if<ClientFileProblem>(&read);
+  const auto* problem = (read ? nullptr : &read.error());
   ASSERT_EQ(problem, nullptr) << problem->line << ": " << problem->what;
-  const LoanPlan& reopened = *std::get<LoadedClient>(read).plan;
+  const LoanPlan& reopened = *read.value().plan;
   const LoanPlan& held = session.run.plan;
   // The file keeps the lump sums, not the Y/N answer: a Y with none reopens as N.
   LoanTerms typed = session.run.terms;

@@ -41,9 +41,9 @@ const std::string kClients[] = {
 
 LoanPlan Loaded(const std::string& text) {
   auto read = ReadClientFile(text, "client.toml");
-  if (const auto* problem = std::get_if<ClientFileProblem>(&read))
+  if (const auto* problem = (read ? nullptr : &read.error()))
     ADD_FAILURE() << Described("client.toml", *problem);
-  return *std::get<LoadedClient>(read).plan;
+  return *read.value().plan;
 }
 
 PlanChoices ChoicesOf(const LoanPlan& plan) {

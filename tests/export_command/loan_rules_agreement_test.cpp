@@ -45,7 +45,7 @@ bool PromptTakes(const std::string& rate) {
 
 bool ClientFileTakes(const std::string& rate) {
   const std::string text = testing::ClientFile({}, "investment_rate = " + rate + "\n");
-  return std::holds_alternative<LoadedClient>(ReadClientFile(text, "client.toml"));
+  return (ReadClientFile(text, "client.toml")).ok();
 }
 
 bool ExportTakes(const std::string& rate) {
@@ -79,10 +79,10 @@ TEST(InterestRateLimits, TheClientFileAndTheExportAgree) {
         "original_balance = 100000\nterm_months = 360\ninterest_rate = " + std::string(c.rate) +
         "\nnext_payment = \"1995-12-15\"\n";
     const auto read = ReadClientFile(text, "client.toml");
-    EXPECT_EQ(std::holds_alternative<LoadedClient>(read), c.accepted);
+    EXPECT_EQ(read.ok(), c.accepted);
     if (!c.accepted) {
-      EXPECT_EQ(std::get<ClientFileProblem>(read).what, "interest_rate must be from 1 to 20");
-      EXPECT_EQ(std::get<ClientFileProblem>(read).line, 3);
+      EXPECT_EQ(read.error().what, "interest_rate must be from 1 to 20");
+      EXPECT_EQ(read.error().line, 3);
     }
     const std::filesystem::path folder = testing::ExportFolder();
     const std::string client = (folder / "client.toml").string();
@@ -110,8 +110,7 @@ TEST(RateLimitTexts, EveryRefusalAndHelpLineSaysTheConstants) {
       LimitText(kLowestInvestmentRate) + " to " + LimitText(kHighestInvestmentRate);
   const auto refusal = [](const std::string& text) {
     const auto read = ReadClientFile(text, "client.toml");
-    return std::holds_alternative<ClientFileProblem>(read) ? std::get<ClientFileProblem>(read).what
-                                                           : "taken";
+    return !read.ok() ? read.error().what : "taken";
   };
   EXPECT_EQ(refusal("original_balance = 100000\nterm_months = 360\ninterest_rate = " +
                     LimitText(kHighestInterestRate + 1) + "\nnext_payment = \"1995-12-15\"\n"),
@@ -159,10 +158,10 @@ TEST(BalanceLimits, TheClientFileAndTheExportAgree) {
         std::string(c.lines) +
         "term_months = 360\ninterest_rate = 20\nnext_payment = \"1995-12-15\"\n";
     const auto read = ReadClientFile(text, "client.toml");
-    ASSERT_EQ(std::holds_alternative<LoadedClient>(read), c.refusal == nullptr);
+    ASSERT_EQ(read.ok(), c.refusal == nullptr);
     if (c.refusal) {
-      EXPECT_EQ(std::get<ClientFileProblem>(read).what, c.refusal);
-      EXPECT_EQ(std::get<ClientFileProblem>(read).line, c.line);
+      EXPECT_EQ(read.error().what, c.refusal);
+      EXPECT_EQ(read.error().line, c.line);
     }
     const std::filesystem::path folder = testing::ExportFolder();
     const std::string client = (folder / "client.toml").string();
@@ -235,9 +234,8 @@ TEST(LumpSumMonths, TheSavedFileAndTheJsonListTheSameMonths) {
     loan.extra = static_cast<int16_t>(level.extra);
     auto read =
         ReadClientFile(testing::ClientFile(loan, "investment_rate = 8\n" + lumps), "client.toml");
-    ASSERT_TRUE(std::holds_alternative<LoadedClient>(read))
-        << std::get<ClientFileProblem>(read).what;
-    const LoadedClient& client = std::get<LoadedClient>(read);
+    ASSERT_TRUE(read.ok()) << read.error().what;
+    const LoadedClient& client = read.value();
     const std::vector<Lump> saved = SavedLumpSums(ClientFileText(client.plan->terms));
     EXPECT_EQ(saved, level.expected);
     EXPECT_EQ(JsonLumpSums(PlanJson(*client.plan, {8, SchedulePlans::Optional})), saved);
