@@ -25,7 +25,7 @@ using prepay::LoanPlan;
   std::abort();
 }
 
-Result<LoadedClient, ClientFileProblem> Read(std::string_view text) {
+prepay::Result<LoadedClient, ClientFileProblem> Read(std::string_view text) {
   try {
     return prepay::ReadClientFile(text, "client.toml");
   } catch (const std::exception& error) {
