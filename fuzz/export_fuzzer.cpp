@@ -78,6 +78,12 @@ bool IsOutput(const std::string& arg) {
 
 }  // namespace
 
+// fontconfig's memory behind pango's font map lives as long as the process
+// (tests/lsan.supp says the same for the tests).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The date prepared and the configuration are the same at every run.
   ::setenv("SOURCE_DATE_EPOCH", "1800000000", 1);
