@@ -170,12 +170,6 @@ std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmou
   return sums;
 }
 
-PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
-  const int fromJanuary = nextMonth - 1 + month - 1;
-  return {static_cast<int16_t>(nextYear + fromJanuary / 12),
-          static_cast<int16_t>(fromJanuary % 12 + 1), 0};
-}
-
 bool InvestmentRateAccepted(double rate) {
   return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
 }
@@ -208,7 +202,11 @@ bool RecastFeeAccepted(double dollars) {
 }
 
 PlanCheck CheckPlan(const LoanTerms& terms) {
-  const Result<LoanPlan> plan = ComputeLoan(terms);
+  // The extras are judged on the level payment: a recast taken may end a
+  // month after the traditional plan by the cents of its own payment.
+  LoanTerms levelPayment = terms;
+  levelPayment.recast.taken = false;
+  const Result<LoanPlan> plan = ComputeLoan(levelPayment);
   if (!plan)
     return PlanCheck::ExceedsCapacity;
   return plan->optionalPayoffMonth > plan->traditionalPayoffMonth ? PlanCheck::PaysOffLater
