@@ -77,6 +77,7 @@ amount = 12000
 pmi_monthly = 41.5
 recast_month = "2030-02"
 recast_fee = 250
+recast_taken = true
 `,
   rate_of_today: REFERENCE.replace('interest_rate = 7.125', 'interest_rate = 2.875')
     .replace('Lee Sample', 'Low Rate'),
