@@ -257,6 +257,20 @@ describe('the interactive plan', () => {
     await page.close();
   });
 
+  test('a way to pay off early is tried and given back', async () => {
+    const { html, json } = exported('ways', REFERENCE);
+    const page = await open(html);
+    await drawn(page, 'computed', () => page.click('button[data-strategy="biweekly"]'));
+    const biweekly = json.strategies.find((way) => way.name === 'biweekly');
+    // The plan is now the biweekly one: its payoff and saving are the plan's own.
+    const shown = Object.fromEntries((await figures(page)).map((f) => [f.path, f.text]));
+    assert.ok(shows(shown['optional.payoff_date'], biweekly.payoff_date), shown['optional.payoff_date']);
+    assert.ok(shows(shown['interest_saved'], biweekly.interest_saved), shown['interest_saved']);
+    await drawn(page, 'computed', () => page.click('#back'));
+    assert.deepEqual(mismatches(await figures(page), json), []);
+    await page.close();
+  });
+
   test('its policy forbids every request', async () => {
     const { html } = exported('policy', REFERENCE);
     const page = await open(html);
