@@ -37,13 +37,17 @@ run: build
 	./$(BUILD_RUN)/prepay $(ARGS)
 
 # The manifest is kept apart: cpack (make deb) writes one of its own.
+# The folders it makes are noted too, for `make uninstall`.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_RUN) --prefix "$(PREFIX)"
+	PREPAY_CREATED_FOLDERS="$(CURDIR)/$(BUILD_RUN)/created_folders.txt" DESTDIR="$(DESTDIR)" \
+	  cmake --install $(BUILD_RUN) --prefix "$(PREFIX)"
 	cp $(BUILD_RUN)/install_manifest.txt $(BUILD_RUN)/installed_manifest.txt
 
-# Removes what the last `make install` wrote; give it the same DESTDIR.
+# Removes what the last `make install` wrote, and the folders the installs made
+# once they are empty; give it the same DESTDIR.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD_RUN)/installed_manifest.txt -P cmake/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD_RUN)/installed_manifest.txt \
+	  -DCREATED=$(CURDIR)/$(BUILD_RUN)/created_folders.txt -P cmake/uninstall.cmake
 
 # The Debian package, in this folder: apt-get install ./prepay_*.deb
 deb: build

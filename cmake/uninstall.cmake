@@ -1,6 +1,8 @@
-# Removes the files the last install wrote, as its manifest lists them, and the
-# folders of prepay's own that are left empty, below $DESTDIR as the install was.
-# DESTDIR=... cmake -DMANIFEST=... -P uninstall.cmake
+# Removes the files the last install wrote, as its manifest lists them, the
+# folders of prepay's own that are left empty, and the folders the installs made
+# (CREATED, as cmake/created_folders.cmake lists them) once they are empty,
+# below $DESTDIR as the install was.
+# DESTDIR=... cmake -DMANIFEST=... [-DCREATED=...] -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (make install first)")
 endif()
@@ -18,3 +20,18 @@ foreach(path IN LISTS installed)
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
+# Deepest first: a folder comes after every folder below it.
+if(CREATED AND EXISTS "${CREATED}")
+  file(STRINGS "${CREATED}" folders)
+  list(SORT folders)
+  list(REVERSE folders)
+  foreach(folder IN LISTS folders)
+    set(folder "$ENV{DESTDIR}${folder}")
+    file(GLOB left "${folder}/*" "${folder}/.*")
+    if(IS_DIRECTORY "${folder}" AND NOT left)
+      message(STATUS "Removing ${folder}/")
+      file(REMOVE_RECURSE "${folder}")
+    endif()
+  endforeach()
+  file(REMOVE "${CREATED}")
+endif()

@@ -296,7 +296,10 @@ class ClientChooser {
 
   void DrawRow(int screenRow, ChooserRow& row, bool selected) {
     ReadWhole(row);
-    row.heldElsewhere = ByFileName(ClientFile::HeldElsewhere(row.listed.path), row.listed);
+    // A file that cannot be used is not asked: its reason is what row 24 tells.
+    row.heldElsewhere = row.problem.empty()
+                            ? ByFileName(ClientFile::HeldElsewhere(row.listed.path), row.listed)
+                            : "";
     std::string text(kScreenColumns, ' ');
     const auto place = [&text](Column column, const std::string& value) {
       text.replace(static_cast<std::size_t>(column.at - 1), static_cast<std::size_t>(column.width),

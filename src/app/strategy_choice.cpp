@@ -45,10 +45,6 @@ const StrategyRow* AskRowToTake(TextConsole& console, const std::vector<Strategy
     if (number >= 1 && number <= static_cast<double>(rows.size()) &&
         number == static_cast<int>(number)) {
       const StrategyRow& chosen = rows[static_cast<std::size_t>(number) - 1];
-      if (chosen.strategy == Strategy::Recast && chosen.reachable) {
-        ShowMessage(console, "A recast is the lender's to make: choose another row, or Enter");
-        continue;
-      }
       if (chosen.reachable)
         return &chosen;
       ShowMessage(console, "That goal is not reachable: choose another row, or Enter for none");
@@ -86,8 +82,8 @@ void ComparePaymentStrategies(Run& run) {
       // A row that was built builds again: its plan is the one shown.
       if (Result<LoanPlan> plan = ComputeLoan(takenTerms)) {
         if (!RecastFits(*plan)) {
-          takenTerms.recast.month.reset();
-          plan->terms.recast.month.reset();
+          DropRecastMonth(takenTerms);
+          plan = ComputeLoan(takenTerms);
         }
         terms = std::move(takenTerms);
         run.plan = std::move(*plan);

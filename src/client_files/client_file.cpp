@@ -9,11 +9,11 @@
 #include <set>
 #include <system_error>
 
+#include "client_files/toml_parser.h"
 #include "compute/balance_roll_forward.h"
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
 #include "compute/payment_solver.h"
-#include "client_files/toml_parser.h"
 #include "compute/recast.h"
 #include "machine/base/short_text.h"
 #include "machine/system/regular_file.h"
@@ -115,6 +115,7 @@ constexpr std::string_view kKeys[] = {"client",
                                       "pmi_request",
                                       "recast_month",
                                       "recast_fee",
+                                      "recast_taken",
                                       "notes",
                                       "lump_sum"};
 
@@ -419,8 +420,11 @@ void Reader::ReadRecast() {
     }
   }
   const toml::node* month = Find("recast_month");
-  if (!month)
+  if (!month) {
+    if (const toml::node* taken = Find("recast_taken"))
+      Refuse(LineOf(*taken), "recast_taken needs recast_month");
     return;
+  }
   const std::string text = Text(*month, "recast_month");
   const std::optional<std::vector<int>> parts = DateParts(text, 2);
   if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
@@ -431,6 +435,8 @@ void Reader::ReadRecast() {
   if (check != RecastCheck::Accepted)
     Refuse(LineOf(*month), "recast_month " + text + " " + std::string(RecastRefusal(check)));
   terms_.recast.month = recastMonth;
+  if (const toml::node* taken = Find("recast_taken"))
+    terms_.recast.taken = Boolean(*taken, "recast_taken");
 }
 
 void Reader::Read() {
@@ -594,6 +600,8 @@ std::string ClientFileText(const LoanTerms& terms) {
   }
   if (terms.recast.fee != 0)
     line("recast_fee", FileNumber(terms.recast.fee));
+  if (terms.recast.month && terms.recast.taken)
+    line("recast_taken", "true");
 
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {

@@ -98,17 +98,26 @@ void ClientFile::Refused() {
 }
 
 std::string ClientFile::HeldElsewhere(const std::filesystem::path& path) {
-  const std::filesystem::path lockPath = Beside(RealPath(path), ".lock");
-  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0)
-    return {};
   // A shared lock is refused only while a session holds its exclusive one,
-  // and is given back at once.
-  std::string refusal;
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-    refusal = LockRefusal(path.string(), EWOULDBLOCK, Holder(fd));
-  ::close(fd);
-  return refusal;
+  // and is given back at once. The lock beside the file names its holder;
+  // the one on the file itself catches a session on another name of it.
+  const std::filesystem::path real = RealPath(path);
+  for (const std::filesystem::path& locked : {Beside(real, ".lock"), real}) {
+    // Nothing but a regular file is opened: a device could answer the open.
+    struct stat status {};
+    if (::lstat(locked.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+      continue;
+    const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+      continue;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const std::string refusal =
+        held ? LockRefusal(path.string(), EWOULDBLOCK, locked == real ? "" : Holder(fd)) : "";
+    ::close(fd);
+    if (held)
+      return refusal;
+  }
+  return {};
 }
 
 ClientFile::~ClientFile() {

@@ -2,6 +2,7 @@
 
 #include "compute/mortgage_insurance.h"
 #include "compute/payment_solver.h"
+#include "compute/recast.h"
 #include "compute/schedule_builder.h"
 
 namespace prepay {
@@ -11,7 +12,20 @@ int16_t PaymentsRemaining(const LoanTerms& terms) {
 }
 
 Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
-  Result<LoanPlan> plan = ScheduleBuilder(terms, LevelPayment(terms));
+  const double payment = LevelPayment(terms);
+  Result<LoanPlan> plan = ScheduleBuilder(terms, payment);
+  // A recast taken as the plan: the payment after its month is solved from the
+  // balance the plan owes then.
+  const std::optional<std::chrono::year_month>& month = terms.recast.month;
+  if (plan && terms.recast.taken && month && CheckRecast(*plan, *month) == RecastCheck::Accepted) {
+    const int recastMonth = ScheduleMonthOf(terms, *month);
+    const PaymentChange change{
+        static_cast<int16_t>(recastMonth),
+        RecastPayment(terms, plan->schedule(recastMonth).OptionalBalance, recastMonth)};
+    plan = ScheduleBuilder(terms, payment, change);
+    if (plan)
+      plan->recast = change;
+  }
   if (plan) {
     plan->paymentsRemaining = PaymentsRemaining(terms);
     plan->insurance = PlanInsuranceOf(*plan);

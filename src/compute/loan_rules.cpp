@@ -208,7 +208,11 @@ bool RecastFeeAccepted(double dollars) {
 }
 
 PlanCheck CheckPlan(const LoanTerms& terms) {
-  const Result<LoanPlan> plan = ComputeLoan(terms);
+  // The extras are judged on the level payment: a recast taken may end a
+  // month after the traditional plan by the cents of its own payment.
+  LoanTerms levelPayment = terms;
+  levelPayment.recast.taken = false;
+  const Result<LoanPlan> plan = ComputeLoan(levelPayment);
   if (!plan)
     return PlanCheck::ExceedsCapacity;
   return plan->optionalPayoffMonth > plan->traditionalPayoffMonth ? PlanCheck::PaysOffLater

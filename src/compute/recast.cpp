@@ -34,6 +34,11 @@ bool RecastFits(const LoanPlan& plan) {
   return !month || CheckRecast(plan, *month) == RecastCheck::Accepted;
 }
 
+void DropRecastMonth(LoanTerms& terms) {
+  terms.recast.month.reset();
+  terms.recast.taken = false;
+}
+
 std::string_view RecastRefusal(RecastCheck check) {
   switch (check) {
     case RecastCheck::Accepted:

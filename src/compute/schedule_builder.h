@@ -3,6 +3,7 @@
 #include "machine/base/result.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
+#include "model/recast.h"
 
 namespace prepay {
 
@@ -27,12 +28,6 @@ namespace prepay {
 // the balance, payment or rate is not a finite number.
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment);
 
-// A recast: from the month after `afterMonth` on, the optional plan's level
-// payment is `payment`; the traditional plan keeps its own.
-struct PaymentChange {
-  int16_t afterMonth = 0;
-  double payment = 0;
-};
 // The schedules with the optional plan's payment changed; the plan's
 // monthlyPayment stays the one it started with.
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,

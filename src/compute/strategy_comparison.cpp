@@ -68,6 +68,13 @@ std::vector<StrategyRow> CompareStrategies(const LoanPlan& plan, const StrategyG
   std::vector<StrategyRow> rows = CompareStrategies(
       StrategyLoanOf(plan), goals,
       [&](const ExtraPaymentTable& table) { return BuildStrategy(plan, table, investmentRate); });
+  // The client's own plan, recast, is its row as the reports show it.
+  if (plan.recast && !rows.empty()) {
+    const std::optional<BuiltStrategy> built =
+        BuildStrategy(plan, rows.front().table, investmentRate, plan.recast);
+    rows.front().reachable = built.has_value();
+    rows.front().built = built.value_or(BuiltStrategy{});
+  }
   for (StrategyRow& row : RecastRows(plan, investmentRate)) rows.push_back(std::move(row));
   return rows;
 }
@@ -76,6 +83,7 @@ LoanTerms TermsWithStrategy(const LoanTerms& terms, const StrategyRow& row) {
   LoanTerms taken = terms;
   taken.extraPayments = row.table;
   taken.optionalExtraPayment = row.levelExtra.value_or(0);
+  taken.recast.taken = row.strategy == Strategy::Recast;
   taken.lumpSumAnswer =
       LumpSums(taken.extraPayments, taken.optionalExtraPayment, taken.termMonths).empty() ? "N"
                                                                                           : "Y";

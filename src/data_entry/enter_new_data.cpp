@@ -489,8 +489,8 @@ LoanPlan DataEntry::Enter() {
   }
   Result<LoanPlan> plan = ComputeLoan(terms_);
   if (!RecastFits(*plan)) {
-    terms_.recast.month.reset();
-    plan->terms.recast.month.reset();
+    DropRecastMonth(terms_);
+    plan = ComputeLoan(terms_);
   }
   console_.screen().SetCursorVisible(false);
   console_.EnterGraphicsMode();

@@ -165,6 +165,8 @@ InsuranceAndRecast AskInsuranceAndRecast(TextConsole& console, const LoanPlan& p
       AskYesNo(ask, kRequestRow, "Cancellation asked for as soon as allowed", insurance.request);
   held.recast.month = AskRecastMonth(ask, plan, held.recast.month);
   held.recast.fee = AskFee(ask, held.recast.fee);
+  // A recast taken as the plan goes with its month.
+  held.recast.taken = held.recast.taken && held.recast.month.has_value();
   ask.Accepted();
   return held;
 }

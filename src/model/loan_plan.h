@@ -8,6 +8,7 @@
 #include "model/loan_terms.h"
 #include "model/month_table.h"
 #include "model/mortgage_insurance.h"
+#include "model/recast.h"
 
 namespace prepay {
 
@@ -91,6 +92,8 @@ struct LoanPlan {
   ExtraPaymentTable extraPayments;
   // When the terms give a premium and an original value.
   std::optional<PlanInsurance> insurance;
+  // When the client's plan is recast: the optional plan's payment after it.
+  std::optional<PaymentChange> recast;
 
   bool operator==(const LoanPlan&) const = default;
 };

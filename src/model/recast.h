@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 namespace prepay {
@@ -10,8 +11,19 @@ namespace prepay {
 struct RecastTerms {
   std::optional<std::chrono::year_month> month;
   double fee = 0;
+  // The client's plan is the recast one (taken from the comparison).
+  bool taken = false;
 
   bool operator==(const RecastTerms&) const = default;
+};
+
+// A recast in a schedule: from the month after `afterMonth` on, the optional
+// plan's level payment is `payment`; the traditional plan keeps its own.
+struct PaymentChange {
+  int16_t afterMonth = 0;
+  double payment = 0;
+
+  bool operator==(const PaymentChange&) const = default;
 };
 
 }  // namespace prepay

@@ -140,6 +140,34 @@ TEST(ClientFileStore, TheLockHoldsTheRealFileWhateverNameReachesIt) {
   }
 }
 
+// Whether another prepay holds a file, asked as a list of clients asks it:
+// through any name of the file, and without creating or holding anything.
+TEST(ClientFileStore, HeldElsewhereSaysWhileASessionHoldsTheFileAndTakesNothing) {
+  for (const bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink);
+    const auto folder = ClientFolder();
+    std::filesystem::create_directories(folder / "other");
+    const auto path = folder / "client.toml";
+    const auto other = folder / "other" / "linked.toml";
+    WriteFile(path, kOld);
+    if (hardLink)
+      std::filesystem::create_hard_link(path, other);
+    else
+      std::filesystem::create_symlink(path, other);
+    EXPECT_EQ(ClientFile::HeldElsewhere(path), "");
+    EXPECT_FALSE(std::filesystem::exists(folder / ".client.toml.lock"));
+    auto session = Opened(other, std::make_shared<FileSystem>());
+    EXPECT_NE(ClientFile::HeldElsewhere(path).find(path.string() + " is open in another prepay"),
+              std::string::npos);
+    // Asking took nothing: the session saves, and a second one is still refused.
+    EXPECT_EQ(SaveMessage(*session, kNew), "");
+    EXPECT_FALSE(ClientFile::Open(other, std::make_shared<FileSystem>()));
+    session.reset();
+    EXPECT_EQ(ClientFile::HeldElsewhere(path), "");
+    EXPECT_TRUE(Opened(path, std::make_shared<FileSystem>()));
+  }
+}
+
 // A save through a symbolic link replaces the real file, in its own folder,
 // and leaves the link a link.
 TEST(ClientFileStore, ASaveThroughASymbolicLinkReplacesTheRealFile) {

@@ -65,6 +65,8 @@ TEST(InsuranceRecastFile, ARefusalNamesTheLineAndWhy) {
       {"recast_month = \"2015-02\"\n", "recast_month 2015-02 is not before the plan is paid off"},
       {"recast_month = \"1996-13\"\n", "recast_month must be a payment month \"YYYY-MM\""},
       {"recast_month = 1996\n", "recast_month must be a quoted text"},
+      {"recast_taken = true\n", "recast_taken needs recast_month"},
+      {"recast_month = \"1997-01\"\nrecast_taken = 1\n", "recast_taken must be true or false"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -75,8 +77,23 @@ TEST(InsuranceRecastFile, ARefusalNamesTheLineAndWhy) {
     }
     ASSERT_TRUE(std::holds_alternative<ClientFileProblem>(read));
     EXPECT_EQ(std::get<ClientFileProblem>(read).what, c.problem);
-    EXPECT_EQ(std::get<ClientFileProblem>(read).line, 9);
+    EXPECT_EQ(std::get<ClientFileProblem>(read).line,
+              std::string(c.lines).find('\n') + 1 == std::string(c.lines).size() ? 9 : 10);
   }
+}
+
+TEST(InsuranceRecastFile, ARecastTakenAsThePlanIsKeptAndBuiltAgain) {
+  LoanTerms terms = testing::EnteredTerms();
+  terms.recast = {chrono::year(1997) / chrono::March, 0, true};
+  const std::string text = ClientFileText(terms);
+  EXPECT_NE(text.find("recast_month = \"1997-03\"\nrecast_taken = true\n"), std::string::npos)
+      << text;
+  auto read = ReadClientFile(text, "client.toml");
+  ASSERT_TRUE(std::holds_alternative<LoadedClient>(read));
+  const LoanPlan& plan = *std::get<LoadedClient>(read).plan;
+  EXPECT_TRUE(plan.terms.recast.taken);
+  ASSERT_TRUE(plan.recast);
+  EXPECT_EQ(*plan.recast, *testing::PlanOf(terms)->recast);
 }
 
 TEST(InsuranceRecastFile, AMonthLeavingNoMonthOfTheTermIsRefused) {

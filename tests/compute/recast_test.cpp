@@ -148,3 +148,33 @@ TEST(Recast, NoRowsWithoutARecastMonth) {
 
 }  // namespace
 }  // namespace prepay
+
+namespace prepay {
+namespace {
+
+TEST(Recast, TakenAsThePlanTheOptionalPlanIsTheRecastRow) {
+  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(chrono::year(1997) / chrono::April, 300);
+  const std::vector<StrategyRow> rows = CompareStrategies(*plan, {}, 5);
+  const StrategyRow& recast = RowOf(rows, Strategy::Recast);
+  LoanTerms terms = TermsWithStrategy(plan->terms, recast);
+  EXPECT_TRUE(terms.recast.taken);
+  const std::unique_ptr<LoanPlan> taken = testing::PlanOf(terms);
+  ASSERT_TRUE(taken->recast);
+  EXPECT_EQ(taken->recast->afterMonth, 17);
+  EXPECT_EQ(taken->recast->payment, recast.recast->newPayment);
+  EXPECT_EQ(taken->monthlyPayment, plan->monthlyPayment);
+  EXPECT_EQ(taken->optionalPayoffMonth, recast.built.payoffMonth);
+  EXPECT_NEAR(taken->totalTraditionalInterest - taken->totalOptionalInterest,
+              recast.built.interestSaved, 1e-6);
+  EXPECT_TRUE(testing::SameCents(taken->schedule(18).OptionalPayment, recast.recast->newPayment));
+  // The client's row is the recast one; the recast rows stay as they were.
+  const std::vector<StrategyRow> again = CompareStrategies(*taken, {}, 5);
+  EXPECT_EQ(again.front().built.payoffMonth, recast.built.payoffMonth);
+  EXPECT_EQ(RowOf(again, Strategy::Recast).recast->newPayment, recast.recast->newPayment);
+  // Another row taken leaves the recast.
+  EXPECT_FALSE(TermsWithStrategy(terms, RowOf(again, Strategy::KeepPayment)).recast.taken);
+  EXPECT_FALSE(testing::PlanOf(TermsWithStrategy(terms, again[1]))->recast);
+}
+
+}  // namespace
+}  // namespace prepay

@@ -132,3 +132,22 @@ TEST(InsuranceRecastSession, ARefusedAnswerIsToldAndAskedAgainAndNothingChanges)
 
 }  // namespace
 }  // namespace prepay
+
+namespace prepay {
+namespace {
+
+TEST(InsuranceRecastSession, TheRecastRowTakenIsTheClientsPlan) {
+  testing::Session session;
+  session.machine.Type("x").Type(testing::ReferenceKeys(12)).Type(kInsurance);
+  session.machine.Type(kCompare).Type("S\n").Type("  ").Type("6\n ").Type("99\n");
+  ASSERT_EQ(session.Play(), 0);
+  EXPECT_TRUE(session.run.terms.recast.taken);
+  ASSERT_TRUE(session.run.plan.recast);
+  const std::vector<StrategyRow> rows = CompareStrategies(session.run.plan, {}, 8);
+  EXPECT_EQ(session.run.plan.optionalPayoffMonth, rows.front().built.payoffMonth);
+  EXPECT_EQ(rows.front().built.payoffMonth, rows[5].built.payoffMonth);
+  EXPECT_EQ(session.run.plan.recast->payment, rows[5].recast->newPayment);
+}
+
+}  // namespace
+}  // namespace prepay

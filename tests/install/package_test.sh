@@ -16,6 +16,15 @@ for need in fonts-dejavu-core libc6 libncursesw6 libcairo2 libpng16-16; do
     fail "Depends lacks $need: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Package) == prepay ]] || fail "package name"
+# Debian's own checks: a copyright file, a changelog of this version, a sound
+# maintainer address and description.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb" >"$WORK/lintian.txt" 2>&1 ||
+    { cat "$WORK/lintian.txt"; fail "lintian"; }
+  grep '^E: ' "$WORK/lintian.txt" && fail "lintian errors"
+else
+  echo "lintian is not installed (packages/tests.txt): the package is not checked by it"
+fi
 
 root=$WORK/root
 dpkg-deb -x "$deb" "$root"

@@ -1,0 +1,25 @@
+# Run by `make install` before the files are installed (install(SCRIPT)): adds
+# each of the install's folders that does not exist yet, and the parents it
+# lacks, to the file named by $PREPAY_CREATED_FOLDERS, below $DESTDIR as the
+# install is. Nothing is recorded without it (cpack, a plain cmake --install).
+if(NOT DEFINED ENV{PREPAY_CREATED_FOLDERS})
+  return()
+endif()
+set(created)
+if(EXISTS "$ENV{PREPAY_CREATED_FOLDERS}")
+  file(STRINGS "$ENV{PREPAY_CREATED_FOLDERS}" created)
+endif()
+foreach(folder IN LISTS PREPAY_INSTALL_FOLDERS)
+  if(IS_ABSOLUTE "${folder}")
+    set(path "${folder}")
+  else()
+    set(path "${CMAKE_INSTALL_PREFIX}/${folder}")
+  endif()
+  while(NOT EXISTS "$ENV{DESTDIR}${path}" AND NOT path STREQUAL "/")
+    list(APPEND created "${path}")
+    get_filename_component(path "${path}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES created)
+string(REPLACE ";" "\n" text "${created}")
+file(WRITE "$ENV{PREPAY_CREATED_FOLDERS}" "${text}\n")
