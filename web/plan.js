@@ -403,11 +403,24 @@
     const rate = h('input', { type: 'number', inputmode: 'decimal', step: 0.25, value: String(plan.investment_rate) });
     rate.addEventListener('input', () => choose({ investment_rate: rate.value === '' ? null : Number(rate.value) }));
 
-    const sums = currentLumpSums(plan);
-    const list = h('ul', { class: 'lump-sums', 'aria-label': 'Lump sums' }, sums.map((sum, i) => lumpSumRow(sums, i)));
+    const sums = (whatIf.lump_sums || adviserTerms.lump_sums);
+    const list = h('ul', { class: 'lump-sums', 'aria-label': 'Lump sums' }, sums.map((sum, i) => lumpSumRow(sum, i)));
+    // The rows as they stand: an edit keeps the rows (and the focus) in place,
+    // adding or removing one draws them again.
+    const rows = () => [...list.querySelectorAll('li')].map((row) => ({
+      month: row.querySelector('[data-part="month"]').value,
+      amount: row.querySelector('[data-part="amount"]').value === '' ? null
+        : Number(row.querySelector('[data-part="amount"]').value),
+    }));
+    list.addEventListener('input', () => choose({ lump_sums: rows() }, false));
+    list.addEventListener('click', (event) => {
+      const remove = event.target.closest('[data-action="remove"]');
+      if (!remove) return;
+      choose({ lump_sums: rows().filter((_, i) => i !== Number(remove.dataset.row)) });
+    });
     const add = h('button', { type: 'button', 'data-field': 'lump_sum', 'data-action': 'add', onclick: () => {
-      const next = sums.concat([{ month: freeMonth(sums), amount: 1000 }]);
-      choose({ lump_sums: next });
+      const now = rows();
+      choose({ lump_sums: now.concat([{ month: freeMonth(now), amount: 1000 }]) });
     } }, 'Add a lump sum');
 
     return h('section', { id: 'what-if', 'aria-labelledby': 'what-if-title' },
@@ -423,11 +436,7 @@
       whatIf.strategy ? h('span', { class: 'note' }, ' Paid the way you tried below.') : null));
   }
 
-  function currentLumpSums(plan) {
-    return (whatIf.lump_sums || adviserTerms.lump_sums).map((sum) => ({ month: sum.month, amount: sum.amount }));
-  }
-
-  // The first month of the term after the last lump sum that has none.
+  // A month for a new lump sum: the first from the 13th payment on that has none.
   function freeMonth(sums) {
     const taken = new Set(sums.map((sum) => sum.month));
     const first = shown.schedules.optional && shown.schedules.optional[0] ? shown.schedules.optional[0].date.slice(0, 7)
@@ -441,27 +450,19 @@
     return first;
   }
 
-  function lumpSumRow(sums, i) {
-    const sum = sums[i];
+  function lumpSumRow(sum, i) {
     const month = h('input', { type: 'month', value: sum.month, 'data-field': 'lump_sum', 'data-part': 'month',
-      'aria-label': 'Month of lump sum ' + (i + 1), required: true });
+      id: 'lump-sum-month-' + i, 'aria-label': 'Month of lump sum ' + (i + 1), required: true });
     const amount = h('input', { type: 'number', step: 1, value: String(sum.amount), 'data-field': 'lump_sum', 'data-part': 'amount',
-      'aria-label': 'Amount of lump sum ' + (i + 1) + ' ($)', 'aria-describedby': 'lump-sum-message' });
-    const changed = () => {
-      const next = sums.map((s) => ({ ...s }));
-      next[i] = { month: month.value, amount: amount.value === '' ? null : Number(amount.value) };
-      choose({ lump_sums: next });
-    };
-    month.addEventListener('change', changed);
-    amount.addEventListener('input', changed);
-    const remove = h('button', { type: 'button', 'data-field': 'lump_sum', 'data-action': 'remove',
-      'aria-label': 'Remove lump sum ' + (i + 1), onclick: () => choose({ lump_sums: sums.filter((_, j) => j !== i) }) }, 'Remove');
+      id: 'lump-sum-amount-' + i, 'aria-label': 'Amount of lump sum ' + (i + 1) + ' ($)', 'aria-describedby': 'lump-sum-message' });
+    const remove = h('button', { type: 'button', 'data-field': 'lump_sum', 'data-action': 'remove', 'data-row': i,
+      'aria-label': 'Remove lump sum ' + (i + 1) }, 'Remove');
     return h('li', {}, month, amount, remove);
   }
 
   // A change to the what-if: the plan is worked out again with it; a value
   // the program refuses is said by its control and changes nothing.
-  function choose(change) {
+  function choose(change, redrawControls = 'lump_sums' in change) {
     const next = Object.assign({}, whatIf, change);
     const asked = performance.now();
     const answer = ask(next);
@@ -477,7 +478,7 @@
       return;
     }
     whatIf = next;
-    draw(answer, 'lump_sums' in change);
+    draw(answer, redrawControls);
     document.body.dataset.lastRecompute = (performance.now() - asked).toFixed(2);
   }
   let refusals = 0;

@@ -51,13 +51,6 @@ ordered_json Optional(const std::optional<std::string>& text) {
   return text ? ordered_json(*text) : ordered_json();
 }
 
-std::string Digits(int value, int width) {
-  std::string text = std::to_string(value);
-  return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))),
-                     '0') +
-         text;
-}
-
 // The schedule month of "YYYY-MM", counted from the next payment; 0 when the
 // text is no month.
 int ScheduleMonthOf(const LoanTerms& terms, const std::string& text) {
@@ -188,11 +181,12 @@ ordered_json EditionJson(const ClientEditionFigures& f) {
   edition["address"] = f.address;
   ordered_json months = ordered_json::array();
   for (const ScheduleMonth& m : f.months) {
-    months.push_back({m.number, Digits(m.date.year, 4) + "-" + Digits(m.date.month, 2),
-                      m.traditionalPayment, m.traditionalPrincipal, m.traditionalInterest,
-                      m.traditionalBalance, m.traditionalInterestSoFar, m.optionalPayment,
-                      m.optionalPrincipal, m.optionalInterest, m.optionalBalance,
-                      m.optionalInterestSoFar, m.lumpSum});
+    const PaymentDate month{static_cast<int16_t>(m.date.year), static_cast<int16_t>(m.date.month),
+                            0};
+    months.push_back({m.number, IsoDate(month).substr(0, 7), m.traditionalPayment,
+                      m.traditionalPrincipal, m.traditionalInterest, m.traditionalBalance,
+                      m.traditionalInterestSoFar, m.optionalPayment, m.optionalPrincipal,
+                      m.optionalInterest, m.optionalBalance, m.optionalInterestSoFar, m.lumpSum});
   }
   edition["months"] = std::move(months);
   ordered_json strategies = ordered_json::array();

@@ -83,13 +83,13 @@ recast_fee = 250
 };
 
 // Exports the client file's page and JSON; null when the program refuses the file.
-function exported(name, text) {
+function exported(name, text, environment = {}) {
   const client = path.join(folder, name + '.toml');
   fs.writeFileSync(client, text);
   const html = path.join(folder, name + '.html');
   const json = path.join(folder, name + '.json');
   const ran = spawnSync(binary, ['export', client, html, json],
-    { env: { ...process.env, SOURCE_DATE_EPOCH: '1700000000' }, encoding: 'utf8' });
+    { env: { ...process.env, XDG_CONFIG_HOME: folder, SOURCE_DATE_EPOCH: '1700000000', ...environment }, encoding: 'utf8' });
   if (ran.status !== 0) return { refused: ran.stderr };
   return { html, json: JSON.parse(fs.readFileSync(json, 'utf8')) };
 }
@@ -218,13 +218,20 @@ describe('the interactive plan', () => {
     const { html } = exported('what_if', REFERENCE);
     const page = await open(html);
 
-    await drawn(page, 'computed', () => page.fill('#control-extra_monthly', '250'));
+    // Typed key by key, as a keyboard user would: the field keeps the focus.
+    await page.focus('#control-extra_monthly');
+    await page.keyboard.press('Control+A');
+    await drawn(page, 'computed', () => page.keyboard.type('250'));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'control-extra_monthly');
     const extra250 = REFERENCE.replace('extra_monthly = 75', 'extra_monthly = 250');
     assert.deepEqual(mismatches(await figures(page), exportJson('extra250', extra250)), []);
 
     await drawn(page, 'computed', () => page.click('button[data-action="add"]'));
     const added = page.locator('.lump-sums li').last();
-    await drawn(page, 'computed', () => added.locator('input[data-part="amount"]').fill('2500'));
+    await added.locator('input[data-part="amount"]').focus();
+    await page.keyboard.press('Control+A');
+    await drawn(page, 'computed', () => page.keyboard.type('2500'));
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.part), 'amount');
     await drawn(page, 'computed', () => added.locator('input[data-part="month"]').fill('2029-06'));
     const withLumpSum = extra250 + '\n[[lump_sum]]\nmonth = "2029-06"\namount = 2500\n';
     const lumpSumJson = exportJson('lump', withLumpSum);
@@ -263,10 +270,17 @@ describe('the interactive plan', () => {
     await page.close();
   });
 
-  test('screenshots on a laptop and a phone', async () => {
-    const { html } = exported('screenshot', REFERENCE + '\n[[lump_sum]]\nmonth = "2028-03"\namount = 500\n');
+  test('screenshots on a laptop and a phone, with the adviser configured', async () => {
+    const config = path.join(folder, 'adviser');
+    fs.mkdirSync(path.join(config, 'prepay'), { recursive: true });
+    fs.writeFileSync(path.join(config, 'prepay', 'config.toml'),
+      'adviser = "Dana Reyes"\nfirm = "Harbor Lane Planning"\nphone = "555-0142"\nemail = "dana@example.com"\n');
+    const { html } = exported('screenshot', REFERENCE + '\n[[lump_sum]]\nmonth = "2028-03"\namount = 500\n',
+      { XDG_CONFIG_HOME: config });
     for (const [name, viewport] of [['laptop-1280x800', { width: 1280, height: 800 }], ['phone-390x844', { width: 390, height: 844 }]]) {
       const page = await open(html, viewport);
+      assert.equal(await page.textContent('.adviser p'),
+        'Dana Reyes · Harbor Lane Planning · 555-0142 · dana@example.com');
       await page.screenshot({ path: path.join(artifacts, `plan-${name}.png`) });
       await page.screenshot({ path: path.join(artifacts, `plan-${name}-full.png`), fullPage: true });
       // Nothing wider than the screen but the tables, which scroll in their own box.
