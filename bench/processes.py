@@ -167,11 +167,20 @@ def peak_rss(build, printer):
         session.type(b" ")
     session.type(b"3\r")
     walk(session, [(b"Equity", b"\r"), (menu, b"6\r"), (b"Interest", b"\r"), (menu, b"")])
-    with open(f"/proc/{session.pid}/status") as status:
-        fields = dict(line.split(":", 1) for line in status if ":" in line)
+    peak = peak_mib(session.pid)
     session.end()
-    peak = int(fields["VmHWM"].split()[0]) / 1024
-    print(f"peak RSS of an interactive session: {peak:.2f} MiB (goal at most 5 MiB)")
+    floor = Pty([os.path.join(build, "prepay_minimal_curses")], True)
+    floor.wait_for(TITLE)
+    floor_peak = peak_mib(floor.pid)
+    floor.end()
+    print(f"peak RSS of an interactive session: {peak:.2f} MiB, the minimal ncurses program "
+          f"{floor_peak:.2f} MiB: {peak / floor_peak:.2f}x (goal at most 1.7x)")
+
+
+def peak_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        fields = dict(line.split(":", 1) for line in status if ":" in line)
+    return int(fields["VmHWM"].split()[0]) / 1024
 
 
 def run_ms(argv, env=None):
@@ -186,16 +195,25 @@ def export_against_version(build, runs):
     with tempfile.TemporaryDirectory(prefix="prepay-bench-") as folder:
         output = os.path.join(folder, "plan.pdf")
         env = dict(ENVIRONMENT, SOURCE_DATE_EPOCH="1700000000")
+        kinds = ("txt", "csv", "json")
         exports, editions, versions = [], [], []
+        others = {kind: [] for kind in kinds}
         for _ in range(runs):
             exports.append(run_ms([prepay, "export", client, "--layout", "printout", output], env))
             editions.append(run_ms([prepay, "export", client, output], env))
             versions.append(run_ms([prepay, "--version"], env))
+            for kind in kinds:
+                path = os.path.join(folder, "plan." + kind)
+                others[kind].append(run_ms([prepay, "export", client, path], env))
     export, edition, version = median_ms(exports), median_ms(editions), median_ms(versions)
     print(f"PDF export of the reference client (printout): {export:.2f} ms, prepay --version "
           f"{version:.2f} ms: {export / version:.2f}x (goal at most 4x)")
     print(f"The client edition of the same: {edition:.2f} ms, {edition / export:.2f}x the "
-          f"printout")
+          f"printout (goal at most 1.5x)")
+    for kind in kinds:
+        other = median_ms(others[kind])
+        print(f"{kind} export of the same: {other:.2f} ms, {other / version:.2f}x prepay "
+              f"--version (goal at most 2x)")
 
 
 def main():

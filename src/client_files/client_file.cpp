@@ -18,17 +18,11 @@
 #include "machine/base/short_text.h"
 #include "machine/system/regular_file.h"
 #include "model/cents_display.h"
+#include "model/money.h"
 #include "model/numeric.h"
 
 namespace prepay {
 namespace {
-
-// An amount as the user reads it in a message: "16.67".
-std::string Cents(double amount) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", amount);
-  return text;
-}
 
 // The first refusal, carried out of the reading.
 struct Refusal {
@@ -183,7 +177,7 @@ void Reader::ReadLoan() {
   const double payment = LevelPayment(terms);
   if (!LevelPaymentRepays(terms, payment))
     Refuse(LineOf(balance),
-           "the monthly payment of " + Cents(payment) + " does not pay off original_balance");
+           "the monthly payment of " + TwoDecimals(payment) + " does not pay off original_balance");
 
   int madeLine = 1;
   if (const toml::node* made = Find("payments_made")) {

@@ -170,12 +170,6 @@ std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmou
   return sums;
 }
 
-PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
-  const int fromJanuary = nextMonth - 1 + month - 1;
-  return {static_cast<int16_t>(nextYear + fromJanuary / 12),
-          static_cast<int16_t>(fromJanuary % 12 + 1), 0};
-}
-
 bool InvestmentRateAccepted(double rate) {
   return rate > kInvestmentRateBelow && rate < kInvestmentRateAbove;
 }

@@ -109,10 +109,6 @@ int ChangeExtraPayment(LoanTerms& terms, double amount, int16_t tableTermMonths)
 std::vector<LumpSum> LumpSums(const ExtraPaymentTable& entered, double levelAmount,
                               int16_t termMonths);
 
-// The calendar month of a schedule month, counted from the next payment's
-// month and year (the day is left 0).
-PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month);
-
 // The rate the client could invest at, in percent a year, from the lowest to
 // the highest: strictly between the single-precision values of 0.001 below and
 // above them, as the summary's question takes it.

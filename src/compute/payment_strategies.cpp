@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
+#include "model/money.h"
 #include "model/numeric.h"
 
 namespace prepay {
@@ -40,28 +42,25 @@ ExtraPaymentTable StrategyTable(const StrategyLoan& loan, AmountOf amountOf) {
 
 }  // namespace
 
+const StrategyNames& NamesOf(Strategy strategy) {
+  // In the order of Strategy.
+  static constexpr StrategyNames kNames[] = {
+      {"current", "Current", "Your plan"},
+      {"none", "None", "No extra payments"},
+      {"one_twelfth", "One twelfth", "One twelfth more each month"},
+      {"thirteenth", "Thirteenth", ""},
+      {"biweekly", "Biweekly", "Every two weeks"},
+      {"target_payoff", "Payoff goal", ""},
+      {"target_saving", "Saving goal", ""},
+      {"recast", "Recast", "Recast the loan"},
+      {"keep_payment", "No recast", "Keep the payment"},
+  };
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Strategy::KeepPayment) + 1);
+  return kNames[static_cast<std::size_t>(strategy)];
+}
+
 std::string_view StrategyName(Strategy strategy) {
-  switch (strategy) {
-    case Strategy::Current:
-      return "current";
-    case Strategy::None:
-      return "none";
-    case Strategy::OneTwelfth:
-      return "one_twelfth";
-    case Strategy::Thirteenth:
-      return "thirteenth";
-    case Strategy::Biweekly:
-      return "biweekly";
-    case Strategy::TargetPayoff:
-      return "target_payoff";
-    case Strategy::TargetSaving:
-      return "target_saving";
-    case Strategy::Recast:
-      return "recast";
-    case Strategy::KeepPayment:
-      return "keep_payment";
-  }
-  return "";
+  return NamesOf(strategy).key;
 }
 
 StrategyLoan StrategyLoanOf(const LoanPlan& plan) {
@@ -155,10 +154,6 @@ ExtraPaymentTable RecastTable(const StrategyLoan& loan, int recastMonth) {
   return table;
 }
 
-double SavedCents(double interestSaved) {
-  return std::round(interestSaved * 100) / 100;
-}
-
 StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
                                  const StrategyBuilder& build,
                                  const std::function<bool(const BuiltStrategy&)>& meets) {
@@ -208,7 +203,8 @@ std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const Strat
     const double target = *goals.targetSaving;
     rows.push_back(SmallestLevelMeeting(loan, Strategy::TargetSaving, build,
                                         [target](const BuiltStrategy& built) {
-                                          return SavedCents(built.interestSaved) >= target;
+                                          // The saving as the reports show it.
+                                          return Cents(built.interestSaved) >= target;
                                         }));
   }
   return rows;

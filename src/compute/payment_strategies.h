@@ -28,7 +28,18 @@ enum class Strategy {
   KeepPayment
 };
 
-// "current", "none", "one_twelfth", ...: the names the export uses.
+// A way's names, all in one place: its key in the export ("one_twelfth"), its
+// title in the comparison on the screen and the printer ("One twelfth"), and
+// its name for the home owner in the client edition ("One twelfth more each
+// month"; empty for the 13th payment and the goals, which the client edition
+// names with their month or amount).
+struct StrategyNames {
+  std::string_view key;
+  std::string_view title;
+  std::string_view forOwner;
+};
+const StrategyNames& NamesOf(Strategy strategy);
+// The export's key: NamesOf(strategy).key.
 std::string_view StrategyName(Strategy strategy);
 
 // The loan the tables are made for: the level payment P, the term, the next
@@ -118,10 +129,6 @@ struct StrategyRow {
 StrategyRow SmallestLevelMeeting(const StrategyLoan& loan, Strategy goal,
                                  const StrategyBuilder& build,
                                  const std::function<bool(const BuiltStrategy&)>& meets);
-
-// The interest a plan saves as the reports show it, to the cent: what the
-// saving goal is held against.
-double SavedCents(double interestSaved);
 
 // Every strategy in order, the goals only when set.
 std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const StrategyGoals& goals,

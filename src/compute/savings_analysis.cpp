@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/annual_rate.h"
 #include "model/numeric.h"
 
 namespace prepay {
@@ -52,12 +53,12 @@ double PaymentsEliminated(const LoanPlan& plan, double firstYearExtra) {
 // Present value of `months` payments at an annual percent rate; a rate that leaves the
 // monthly factor at 1 takes the limit, months times payment.
 double PresentValue(double payment, int16_t months, double investmentRate) {
-  const double factor = investmentRate / 1200 + 1;
+  const double factor = MonthlyFactor(investmentRate);
   if (factor == 1)
     return months * payment;
   const double compounded = std::pow(factor, months);
   double value = (1 - compounded) / compounded * payment;
-  value = -value * 1200;
+  value = -value * kPercentMonthsAYear;
   return value / investmentRate;
 }
 
@@ -115,7 +116,7 @@ std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalB
 }  // namespace
 
 double FutureValueOfExtras(const LoanPlan& plan, double rate) {
-  const double factor = rate / 1200 + 1;
+  const double factor = MonthlyFactor(rate);
   const int payoff = std::min<int>(plan.optionalPayoffMonth, MaxScheduleMonths);
   double value = 0;
   for (int month = 1; month <= payoff; ++month) {

@@ -110,18 +110,8 @@ bool WalkSchedule(const LoanTerms& terms, double payment,
 // on the same day, which may exceed the length of that month.
 void WritePaymentDates(LoanPlan& plan, int16_t length) {
   const LoanTerms& terms = plan.terms;
-  int month = terms.entryMonth;
-  int year = terms.entryYear;
-  for (int16_t row = 1; row <= length; ++row) {
-    plan.paymentDates(row) = {static_cast<int16_t>(year), static_cast<int16_t>(month),
-                              terms.entryDay};
-    if (month >= 12) {
-      month = 1;
-      ++year;
-    } else {
-      ++month;
-    }
-  }
+  const PaymentDate next{terms.entryYear, terms.entryMonth, terms.entryDay};
+  for (int16_t row = 1; row <= length; ++row) plan.paymentDates(row) = ScheduleMonthDate(next, row);
 }
 
 double AverageOptionalPayment(const LoanPlan& plan) {
@@ -155,6 +145,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
     totalExtra += plan.extraPayments(month);
   }
   plan.totalOptionalExtra = totalExtra;
+  plan.interestSaved = plan.totalTraditionalInterest - plan.totalOptionalInterest;
   plan.averageOptionalPayment = AverageOptionalPayment(plan);
   return plan;
 }

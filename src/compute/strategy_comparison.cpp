@@ -26,7 +26,7 @@ std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaym
                        built->paymentDates(built->optionalPayoffMonth),
                        savings.yearsEarlier,
                        savings.monthsEarlier,
-                       built->totalTraditionalInterest - built->totalOptionalInterest,
+                       built->interestSaved,
                        savings.presentValue,
                        savings.equivalentRateOfReturn,
                        insurance};

@@ -12,6 +12,9 @@
 #include "compute/schedule_builder.h"
 #include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
+#include "model/annual_rate.h"
+#include "model/due_date.h"
+#include "model/money.h"
 #include "model/picture_formatter.h"
 #include "reports/explanation_report.h"
 
@@ -198,7 +201,11 @@ std::vector<ScheduleYear> YearsOf(const LoanPlan& loan) {
 }
 
 AmortizationPlanFigures ScheduleOf(const LoanPlan& loan, bool traditional) {
-  AmortizationPlanFigures plan{traditional ? "Traditional" : "Optional", {}, 0, 0};
+  AmortizationPlanFigures plan{traditional ? "Traditional" : "Optional", false, {}, 0, 0};
+  std::set<int> lumpSumMonths;
+  if (!traditional) {
+    for (const LumpSum& sum : EnteredLumpSums(loan.terms)) lumpSumMonths.insert(sum.month);
+  }
   double principal = 0;
   double interest = 0;
   for (int month = 1; month <= loan.scheduleLength; ++month) {
@@ -212,9 +219,11 @@ AmortizationPlanFigures ScheduleOf(const LoanPlan& loan, bool traditional) {
     AmortizationYear& year = plan.years.back();
     const double monthPrincipal = traditional ? row.TraditionalPrincipal : row.OptionalPrincipal;
     const double monthInterest = traditional ? row.TraditionalInterest : row.OptionalInterest;
-    year.lines.push_back({month, MonthOf(date), Cents(payment), Cents(monthPrincipal),
-                          Cents(monthInterest),
-                          Cents(traditional ? row.TraditionalBalance : row.OptionalBalance)});
+    const bool lumpSum = lumpSumMonths.contains(month);
+    plan.lumpSums = plan.lumpSums || lumpSum;
+    year.lines.push_back(
+        {month, MonthOf(date), Cents(payment), Cents(monthPrincipal), Cents(monthInterest),
+         Cents(traditional ? row.TraditionalBalance : row.OptionalBalance), lumpSum});
     year.principal += monthPrincipal;
     year.interest += monthInterest;
     principal += monthPrincipal;
@@ -240,17 +249,9 @@ std::optional<CalendarMonth> PayoffOf(const LoanPlan& loan, int month) {
 std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
   const StrategyGoals& goals = loan.terms.strategyGoals;
   switch (row.strategy) {
-    case Strategy::Current:
-      return "Your plan";
-    case Strategy::None:
-      return "No extra payments";
-    case Strategy::OneTwelfth:
-      return "One twelfth more each month";
     case Strategy::Thirteenth:
       return std::string("A 13th payment each ") +
              SpelledMonthName(goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth));
-    case Strategy::Biweekly:
-      return "Every two weeks";
     case Strategy::TargetPayoff: {
       const std::chrono::year_month target = goals.targetPayoff.value_or(std::chrono::year_month{});
       return "Mortgage-free by " + ShortMonth({static_cast<int>(target.year()),
@@ -262,12 +263,10 @@ std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
         saving.erase(saving.size() - 3);
       return "Save " + saving + " of interest";
     }
-    case Strategy::Recast:
-      return "Recast the loan";
-    case Strategy::KeepPayment:
-      return "Keep the payment";
+    default:
+      break;
   }
-  return "";
+  return std::string(NamesOf(row.strategy).forOwner);
 }
 
 // The comparison's rows, from the same source as the JSON export's, each
@@ -293,8 +292,7 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmen
       s.presentValue = Cents(built.presentValue);
       // As the summary shows it, two places.
       if (built.equivalentRateOfReturn)
-        s.equivalentRateOfReturn =
-            std::strtod(Picture("#####.##", *built.equivalentRateOfReturn).c_str(), nullptr);
+        s.equivalentRateOfReturn = RateAsShown(*built.equivalentRateOfReturn);
       const Result<LoanPlan> plan =
           ScheduleBuilder(TermsWithStrategy(loan.terms, row), loan.monthlyPayment);
       if (plan) {
@@ -446,7 +444,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.monthsEarlier = savings.monthsEarlier;
   f.traditionalInterest = Cents(loan.totalTraditionalInterest);
   f.optionalInterest = Cents(loan.totalOptionalInterest);
-  f.interestSaved = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
+  f.interestSaved = Cents(loan.interestSaved);
   f.totalExtra = TotalExtraPaid(loan);
   f.monthlyExtra = LevelExtraDollars(terms.optionalExtraPayment);
   for (const LumpSum& sum : EnteredLumpSums(terms))

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "export/plan_figures.h"
+#include "model/due_date.h"
+#include "model/money.h"
 
 namespace prepay {
 

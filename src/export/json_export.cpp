@@ -9,6 +9,9 @@
 #include "compute/savings_analysis.h"
 #include "compute/strategy_comparison.h"
 #include "export/plan_figures.h"
+#include "model/annual_rate.h"
+#include "model/due_date.h"
+#include "model/money.h"
 #include "model/picture_formatter.h"
 #include "reports/annual_table_rows.h"
 
@@ -231,7 +234,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   optional["total_extra"] = TotalExtraPaid(loan);
   optional["average_extra"] = Cents(loan.averageOptionalPayment);
   json["optional"] = optional;
-  json["interest_saved"] = Cents(loan.totalTraditionalInterest - loan.totalOptionalInterest);
+  json["interest_saved"] = Cents(loan.interestSaved);
   json["balances"] = {
       {"traditional_after_5_years", Cents(loan.traditionalBalanceAt60)},
       {"optional_after_5_years", Cents(loan.optionalBalanceAt60)},

@@ -10,8 +10,9 @@
 #include "client_files/client_folder.h"
 #include "compute/loan_rules.h"
 #include "compute/savings_analysis.h"
-#include "export/plan_figures.h"
 #include "export_command/export_command.h"
+#include "model/annual_rate.h"
+#include "model/money.h"
 
 namespace prepay {
 namespace {
@@ -108,7 +109,7 @@ const Column kColumns[] = {
     {"interest_saved",
      [](const BookRow& r) {
        return OfPlan(r, [](const LoanPlan& p) {
-         return Cents(p.totalTraditionalInterest - p.totalOptionalInterest);
+         return Cents(p.interestSaved);
        });
      }},
     {"investment_rate",

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "model/due_date.h"
 #include "model/loan_terms.h"
 #include "model/month_table.h"
 #include "model/mortgage_insurance.h"
@@ -24,14 +25,6 @@ struct ScheduleRow {
   double OptionalPrincipal = 0;
 
   bool operator==(const ScheduleRow&) const = default;
-};
-
-struct PaymentDate {
-  int16_t Year = 0;
-  int16_t Month = 0;
-  int16_t Day = 0;
-
-  bool operator==(const PaymentDate&) const = default;
 };
 
 using ScheduleTable = MonthTable<ScheduleRow>;
@@ -77,6 +70,8 @@ struct LoanPlan {
   int16_t optionalPayoffMonth = 0;
   double totalTraditionalInterest = 0;
   double totalOptionalInterest = 0;
+  // What paying early saves: the traditional interest less the optional.
+  double interestSaved = 0;
   double traditionalBalanceAt60 = 0;
   double optionalBalanceAt60 = 0;
   double traditionalBalanceAt120 = 0;

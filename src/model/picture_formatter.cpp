@@ -287,6 +287,21 @@ DigitForm DigitsOf(double value) {
     return DigitForm{};
   const double magnitude = std::fabs(value);
 
+  // Whole cents under 10^13 have at most 15 digits, and a double tells all
+  // such decimals apart, so the shortest digits naming it are its cents': the
+  // common case, without the search for the shortest.
+  if (magnitude < 1e13) {
+    const double cents = std::round(magnitude * 100);
+    if (cents / 100 == magnitude) {
+      char buffer[24];
+      const auto result =
+          std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(cents));
+      DigitForm form = DigitsOfText(value < 0, std::string_view(buffer, result.ptr));
+      form.exponent -= 2;
+      return form;
+    }
+  }
+
   // A double that a short decimal names exactly (every cent amount does) is
   // that decimal: its binary tail is not a digit anyone typed or computed.
   if (std::optional<DigitForm> shortest = ShortestDigits(value < 0, magnitude))

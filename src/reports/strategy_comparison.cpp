@@ -208,27 +208,7 @@ std::vector<std::string> RecastSectionLines(const LoanPlan& plan,
 }
 
 std::string_view StrategyTitle(Strategy strategy) {
-  switch (strategy) {
-    case Strategy::Current:
-      return "Current";
-    case Strategy::None:
-      return "None";
-    case Strategy::OneTwelfth:
-      return "One twelfth";
-    case Strategy::Thirteenth:
-      return "Thirteenth";
-    case Strategy::Biweekly:
-      return "Biweekly";
-    case Strategy::TargetPayoff:
-      return "Payoff goal";
-    case Strategy::TargetSaving:
-      return "Saving goal";
-    case Strategy::Recast:
-      return "Recast";
-    case Strategy::KeepPayment:
-      return "No recast";
-  }
-  return "";
+  return NamesOf(strategy).title;
 }
 
 std::vector<std::string> StrategyComparisonLines(const std::vector<StrategyRow>& rows,

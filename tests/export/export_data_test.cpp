@@ -10,7 +10,8 @@
 
 #include "export/csv_export.h"
 #include "export/json_export.h"
-#include "export/plan_figures.h"
+#include "model/due_date.h"
+#include "model/money.h"
 #include "model/picture_formatter.h"
 #include "reports/summary_report.h"
 #include "support/export_files.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client_files/client_folder.h"
-#include "export/plan_figures.h"
+#include "model/money.h"
 #include "support/export_files.h"
 #include "support/json_schema.h"
 #include "support/loan.h"

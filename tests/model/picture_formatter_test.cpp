@@ -273,6 +273,12 @@ TEST(DigitForm, DoublesAreTheirShortDecimalOrTheirExactValueRoundedAtTheSixteent
       {0.1 + 0.2, {false, "3", -1}},       // 0.30000000000000004 needs 17
       {5e-324, {false, "5", -324}},
       {std::numeric_limits<double>::max(), {false, "1797693134862316", 293}},
+      // Whole cents below 10^13 are read as cents; these stand at that path's edges.
+      {9999999999999.99, {false, "999999999999999", -2}},
+      {1e13, {false, "1", 13}},
+      {0.01, {false, "1", -2}},
+      {0.005, {false, "5", -3}},
+      {-1234.5, {true, "12345", -1}},
   };
   for (const auto& c : cases) EXPECT_EQ(DigitsOf(c.value), c.expected) << c.value;
 }

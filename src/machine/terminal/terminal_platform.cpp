@@ -135,9 +135,13 @@ bool CanPlaceCursor() {
 class TerminalPlatform final : public Platform {
  public:
   // Takes over a terminal that newterm has opened and that can show a screen.
-  TerminalPlatform(std::unique_ptr<PrinterDevice> printer, GraphicsChoice graphics,
-                   SCREEN* terminal, bool utf8)
-      : printer_(std::move(printer)), terminal_(terminal), utf8_(utf8) {
+  TerminalPlatform(std::unique_ptr<TerminalSignals> signals, std::unique_ptr<PrinterDevice> printer,
+                   GraphicsChoice graphics, SCREEN* terminal, bool utf8)
+      : signals_(std::move(signals)),
+        printer_(std::move(printer)),
+        terminal_(terminal),
+        utf8_(utf8) {
+    signals_->WakeOnResize();
     raw();
     noecho();
     nonl();
@@ -289,8 +293,8 @@ class TerminalPlatform final : public Platform {
   // through their pipe, so one that came since the last look is not missed.
   void Sleep(std::optional<std::chrono::milliseconds> longest) {
     std::vector<pollfd> watched{{STDIN_FILENO, POLLIN, 0}};
-    if (signals_.WakeDescriptor() >= 0)
-      watched.push_back({signals_.WakeDescriptor(), POLLIN, 0});
+    if (signals_->WakeDescriptor() >= 0)
+      watched.push_back({signals_->WakeDescriptor(), POLLIN, 0});
     int timeout = longest ? static_cast<int>(longest->count()) : -1;
     if (printer_->Busy()) {
       const std::vector<pollfd> printing = printer_->Watched();
@@ -299,13 +303,13 @@ class TerminalPlatform final : public Platform {
         timeout = timeout < 0 ? kLookAgainMilliseconds : std::min(timeout, kLookAgainMilliseconds);
     }
     poll(watched.data(), watched.size(), timeout);
-    signals_.TakeWakeUps();
+    signals_->TakeWakeUps();
   }
 
   // Moves every input ncurses has into the key queue.
   void ReadWaitingInput() {
     EndIfSignalled();
-    if (signals_.TakeStopRequest())
+    if (signals_->TakeStopRequest())
       Suspend();
     bool readSomething = false;
     for (;;) {
@@ -349,7 +353,7 @@ class TerminalPlatform final : public Platform {
   void Suspend() {
     curs_set(static_cast<int>(CursorShape::Normal));
     endwin();
-    signals_.StopProcess();
+    signals_->StopProcess();
     cursorShape_.reset();
     FollowWindowSize();
     RepaintShown();
@@ -377,7 +381,7 @@ class TerminalPlatform final : public Platform {
   }
 
   void EndIfSignalled() const {
-    if (const int status = signals_.PendingExitStatus(); status != 0)
+    if (const int status = signals_->PendingExitStatus(); status != 0)
       throw SessionEnded{status};
   }
 
@@ -491,7 +495,7 @@ class TerminalPlatform final : public Platform {
   }
 
   // Declared first so that SIGPIPE stays ignored until the printer is closed.
-  TerminalSignals signals_;
+  std::unique_ptr<TerminalSignals> signals_;
   std::unique_ptr<PrinterDevice> printer_;
   SCREEN* terminal_ = nullptr;
   bool utf8_ = true;
@@ -519,6 +523,10 @@ bool StandardStreamsAreTerminals() {
 Result<std::unique_ptr<Platform>> MakeTerminalPlatform(std::unique_ptr<PrinterDevice> printer,
                                                        GraphicsChoice graphics) {
   const bool utf8 = ChooseCharacterType();
+  // Caught before the terminal library starts: it leaves a SIGTSTP that is
+  // caught already alone, where it would otherwise ignore the signal during
+  // every screen update, and a stop sent just then would be lost.
+  auto signals = std::make_unique<TerminalSignals>();
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr)
     return Error{UnusableTerminalMessage()};
@@ -528,8 +536,8 @@ Result<std::unique_ptr<Platform>> MakeTerminalPlatform(std::unique_ptr<PrinterDe
     delscreen(terminal);
     return Error{UnusableTerminalMessage()};
   }
-  return std::unique_ptr<Platform>(
-      std::make_unique<TerminalPlatform>(std::move(printer), graphics, terminal, utf8));
+  return std::unique_ptr<Platform>(std::make_unique<TerminalPlatform>(
+      std::move(signals), std::move(printer), graphics, terminal, utf8));
 }
 
 }  // namespace prepay

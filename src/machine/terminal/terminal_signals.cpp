@@ -84,19 +84,23 @@ TerminalSignals::TerminalSignals() {
     stop.sa_handler = RememberStop;
     sigaction(SIGTSTP, &stop, nullptr);
   }
-  // The resize is the terminal library's to handle; it only has to wake the wait too.
+}
+
+void TerminalSignals::WakeOnResize() {
   struct sigaction resize {};
   resize.sa_sigaction = PassOnResize;
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = SA_SIGINFO;
   sigaction(SIGWINCH, &resize, &resizeBefore);
+  resizeWatched_ = true;
 }
 
 TerminalSignals::~TerminalSignals() {
   for (int i = 0; i < kHandledCount; ++i) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
   sigaction(SIGPIPE, &previous_[kHandledCount], nullptr);
   sigaction(SIGTSTP, &previous_[kStopSlot], nullptr);
-  sigaction(SIGWINCH, &resizeBefore, nullptr);
+  if (resizeWatched_)
+    sigaction(SIGWINCH, &resizeBefore, nullptr);
   wakeWriter = -1;
   for (const int end : wake_) {
     if (end >= 0)

@@ -7,7 +7,7 @@ namespace prepay {
 
 // While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT are caught instead of killing the
 // program, so that it can end along its normal path (printer flushed, terminal
-// restored), and SIGWINCH wakes a wait as well; SIGPIPE is ignored, since the printer may be a pipe
+// restored); SIGPIPE is ignored, since the printer may be a pipe
 // to a command that has gone; SIGTSTP is caught so that the program stops only once the terminal is
 // restored (unless it was ignored from the start). Destruction puts the earlier dispositions back.
 class TerminalSignals {
@@ -32,12 +32,16 @@ class TerminalSignals {
   // between a look and the wait. -1 when no pipe could be made.
   int WakeDescriptor() const { return wake_[0]; }
   void TakeWakeUps() const;
+  // A resize wakes the wait too, after the terminal library's own handler
+  // (installed before) has seen it.
+  void WakeOnResize();
 
  private:
   // SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, then SIGTSTP.
   std::array<struct sigaction, 6> previous_{};
   bool stoppable_ = false;
   std::array<int, 2> wake_{-1, -1};
+  bool resizeWatched_ = false;
 };
 
 // Called last, with the terminal restored: a run ended by SIGQUIT (status
