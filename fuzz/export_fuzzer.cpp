@@ -102,6 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view client = input.substr(end + 1);
   if (args.size() > 24)
     return -1;
+  // Nothing is written outside the folder: a path is one of its own, and a
+  // name alone lands in it (the working folder).
+  const std::string inside = Folder().string() + "/";
+  for (const std::string& arg : args) {
+    if (arg.find("..") != std::string::npos ||
+        (arg.find('/') != std::string::npos && arg.rfind(inside, 0) != 0))
+      return -1;
+  }
   // A few workers at most: more run the same code again.
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--jobs" && args[i + 1].size() > 1)
@@ -114,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fs::create_directories(Folder() / "config");
   WriteBytes(Folder() / "client.toml", client);
   WriteBytes(Folder() / "clients" / "a.toml", client);
+  if (::chdir(Folder().c_str()) != 0)
+    Fail("cannot enter " + Folder().string(), input);
 
   // A PDF costs some 30 ms: one input in 16 writes them; the others export
   // without a PDF writer, as prepay itself does.
