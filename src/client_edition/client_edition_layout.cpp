@@ -267,6 +267,11 @@ double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& t
   heading.red = kAccent[0];
   heading.green = kAccent[1];
   heading.blue = kAccent[2];
+  // A title is one line: a long one (a continued schedule's on narrower
+  // paper) is set a little smaller rather than wrapped.
+  const auto oneLine = [&] { return 1.2 * set.Measure("A", heading, page.textWidth()); };
+  while (heading.size > 12 && set.Measure(title, heading, page.textWidth()) > oneLine())
+    heading.size -= 0.5;
   double y = page.bodyTop;
   y += set.Show(title, heading, page.margin, y, page.textWidth());
   if (!subtitle.empty()) {

@@ -140,8 +140,17 @@ std::vector<EditionPage> TablePages(Table table, const PageGeometry& page) {
       std::max(1.0, std::floor((page.bodyBottom - rowsTop) / shared->rowHeight())));
   std::vector<EditionPage> pages;
   const std::size_t count = shared->rows.size();
+  // The rows spread evenly over the pages they need, the closing line's room
+  // counted, so that no page is left half empty.
+  const auto closingRows = static_cast<std::size_t>(std::ceil(closingHeight / shared->rowHeight()));
+  const std::size_t pageCount =
+      std::max<std::size_t>(1, (count + closingRows + perPage - 1) / perPage);
+  const std::size_t even = std::min(perPage, (count + closingRows + pageCount - 1) / pageCount);
   for (std::size_t first = 0; first < count || pages.empty();) {
-    std::size_t last = std::min(count, first + perPage);
+    std::size_t last = std::min(count, first + even);
+    // A subtotal or total never starts a page: the row it sums goes with it.
+    while (last < count && last - first > 1 && shared->rows[last].kind != TableRow::Kind::Plain)
+      --last;
     // The closing line stays with the last rows.
     if (last == count && !shared->closing.empty() &&
         rowsTop + static_cast<double>(last - first) * shared->rowHeight() + closingHeight >
@@ -254,6 +263,14 @@ std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const Pa
          TableRow::Kind::Plain,
          m.lumpSum});
   }
+  if (!f.months.empty()) {
+    const std::string last = LongMonth(f.months.back().date);
+    table.closing = f.optionalPayoff && f.optionalPayments < f.traditionalPayments
+                        ? "The optional plan's last payment falls in " +
+                              LongMonth(*f.optionalPayoff) + ", the traditional plan's in " + last +
+                              ", where the table ends."
+                        : "Both plans make their last payment in " + last + ".";
+  }
   return TablePages(std::move(table), page);
 }
 
@@ -269,19 +286,27 @@ std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const Page
     table.bookmark = "Amortization schedule, " + name;
     table.columns = {{"", "No.", 0.55},     {"", "Payment date", 1.15, Align::Left},
                      {"", "Payment", 1.1},  {"", "Principal", 1.1},
-                     {"", "Interest", 1.1}, {"", "Balance", 1.25}};
+                     {"", "Interest", 1.1}, {"", "Balance", 1.25},
+                     {"", "", 0.8}};
+    // One line, as the pages are counted.
+    if (plan.lumpSums) {
+      table.subtitle = Dollars(f.outstandingBalance) + " at " + Percent(f.mortgageRate) +
+                       ", a total for each calendar year; tinted rows carry a lump sum.";
+    }
     for (const AmortizationYear& year : plan.years) {
       for (const AmortizationLine& line : year.lines) {
-        table.rows.push_back(
-            {{std::to_string(line.number), ShortMonth(line.date), Amount(line.payment),
-              Amount(line.principal), Amount(line.interest), Amount(line.balance)}});
+        table.rows.push_back({{std::to_string(line.number), ShortMonth(line.date),
+                               Amount(line.payment), Amount(line.principal), Amount(line.interest),
+                               Amount(line.balance), line.lumpSum ? "lump sum" : ""},
+                              TableRow::Kind::Plain,
+                              line.lumpSum});
       }
       table.rows.push_back({{"", std::to_string(year.calendarYear) + " total", "",
-                             Amount(year.principal), Amount(year.interest), ""},
+                             Amount(year.principal), Amount(year.interest), "", ""},
                             TableRow::Kind::Subtotal});
     }
     table.rows.push_back(
-        {{"", "Grand total", "", Amount(plan.principal), Amount(plan.interest), ""},
+        {{"", "Grand total", "", Amount(plan.principal), Amount(plan.interest), "", ""},
          TableRow::Kind::Total});
     for (EditionPage& p : TablePages(std::move(table), page)) pages.push_back(std::move(p));
   }

@@ -201,7 +201,11 @@ std::vector<ScheduleYear> YearsOf(const LoanPlan& loan) {
 }
 
 AmortizationPlanFigures ScheduleOf(const LoanPlan& loan, bool traditional) {
-  AmortizationPlanFigures plan{traditional ? "Traditional" : "Optional", {}, 0, 0};
+  AmortizationPlanFigures plan{traditional ? "Traditional" : "Optional", false, {}, 0, 0};
+  std::set<int> lumpSumMonths;
+  if (!traditional) {
+    for (const LumpSum& sum : EnteredLumpSums(loan.terms)) lumpSumMonths.insert(sum.month);
+  }
   double principal = 0;
   double interest = 0;
   for (int month = 1; month <= loan.scheduleLength; ++month) {
@@ -215,9 +219,11 @@ AmortizationPlanFigures ScheduleOf(const LoanPlan& loan, bool traditional) {
     AmortizationYear& year = plan.years.back();
     const double monthPrincipal = traditional ? row.TraditionalPrincipal : row.OptionalPrincipal;
     const double monthInterest = traditional ? row.TraditionalInterest : row.OptionalInterest;
-    year.lines.push_back({month, MonthOf(date), Cents(payment), Cents(monthPrincipal),
-                          Cents(monthInterest),
-                          Cents(traditional ? row.TraditionalBalance : row.OptionalBalance)});
+    const bool lumpSum = lumpSumMonths.contains(month);
+    plan.lumpSums = plan.lumpSums || lumpSum;
+    year.lines.push_back(
+        {month, MonthOf(date), Cents(payment), Cents(monthPrincipal), Cents(monthInterest),
+         Cents(traditional ? row.TraditionalBalance : row.OptionalBalance), lumpSum});
     year.principal += monthPrincipal;
     year.interest += monthInterest;
     principal += monthPrincipal;

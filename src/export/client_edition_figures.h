@@ -63,6 +63,7 @@ struct AmortizationLine {
   double principal = 0;
   double interest = 0;
   double balance = 0;
+  bool lumpSum = false;  // the optional plan's month of a lump sum
 };
 
 struct AmortizationYear {
@@ -73,7 +74,8 @@ struct AmortizationYear {
 };
 
 struct AmortizationPlanFigures {
-  std::string name;  // "Traditional" or "Optional"
+  std::string name;       // "Traditional" or "Optional"
+  bool lumpSums = false;  // any line carries one
   std::vector<AmortizationYear> years;
   double principal = 0;
   double interest = 0;

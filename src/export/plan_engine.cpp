@@ -124,6 +124,7 @@ PageTerms TermsOf(const json& data) {
                          std::chrono::month(static_cast<unsigned>(number("recast_month")));
   }
   terms.recast.fee = number("recast_fee");
+  terms.recast.taken = flag("recast_taken", false);
 
   page.choices.investmentRate = number("chosen_investment_rate");
   const std::string plans = TextOf(Member(*loan, "plans"));
@@ -256,6 +257,7 @@ std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
     loan["recast_month"] = static_cast<unsigned>(terms.recast.month->month());
   }
   loan["recast_fee"] = terms.recast.fee;
+  loan["recast_taken"] = terms.recast.taken;
   loan["chosen_investment_rate"] = choices.investmentRate;
   loan["plans"] = choices.plans == SchedulePlans::Both          ? "both"
                   : choices.plans == SchedulePlans::Traditional ? "traditional"

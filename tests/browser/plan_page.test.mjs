@@ -77,6 +77,7 @@ amount = 12000
 pmi_monthly = 41.5
 recast_month = "2030-02"
 recast_fee = 250
+recast_taken = true
 `,
   rate_of_today: REFERENCE.replace('interest_rate = 7.125', 'interest_rate = 2.875')
     .replace('Lee Sample', 'Low Rate'),
@@ -253,6 +254,20 @@ describe('the interactive plan', () => {
     assert.deepEqual(mismatches(await figures(page), exportJson('back', REFERENCE)), []);
     assert.equal(await page.inputValue('#control-extra_monthly'), '75');
     assert.deepEqual(page.requests, []);
+    await page.close();
+  });
+
+  test('a way to pay off early is tried and given back', async () => {
+    const { html, json } = exported('ways', REFERENCE);
+    const page = await open(html);
+    await drawn(page, 'computed', () => page.click('button[data-strategy="biweekly"]'));
+    const biweekly = json.strategies.find((way) => way.name === 'biweekly');
+    // The plan is now the biweekly one: its payoff and saving are the plan's own.
+    const shown = Object.fromEntries((await figures(page)).map((f) => [f.path, f.text]));
+    assert.ok(shows(shown['optional.payoff_date'], biweekly.payoff_date), shown['optional.payoff_date']);
+    assert.ok(shows(shown['interest_saved'], biweekly.interest_saved), shown['interest_saved']);
+    await drawn(page, 'computed', () => page.click('#back'));
+    assert.deepEqual(mismatches(await figures(page), json), []);
     await page.close();
   });
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -300,6 +301,65 @@ TEST_F(ClientEdition, TheDocumentSaysWhatThePlanDoes) {
   EXPECT_NE(signed_.find("Questions about your plan Sam Adviser Elm Finance 555 0100"),
             std::string::npos)
       << signed_;
+}
+
+// The tables read well on both papers: a title with "(continued)" stays one
+// line, no page starts with a total, every page of a table holds about as many
+// rows as the others, the month table closes with a line of both payoffs, and
+// the optional schedule marks the months of the lump sums.
+TEST_F(ClientEdition, TheTablesReadWell) {
+  WriteClient({}, kCases[3].lines);
+  for (const char* paper : {"letter", "a4"}) {
+    SCOPED_TRACE(paper);
+    ASSERT_EQ(
+        Export({In("client.toml"), "--paper", paper, "--plan", "both", In("plan.pdf")}).status, 0);
+    std::map<std::string, std::vector<int>> rowsPerPage;
+    std::set<std::string> scheduleLumpSums;
+    std::string monthClosing;
+    static const std::regex row(R"(^\s*(\d+\s+)?[A-Z][a-z]{2} \d{4}\s+\d.*$)");
+    for (const std::string& page : PageTexts(In("plan.pdf"))) {
+      const std::vector<std::string> lines = Lines(page);
+      std::string table;
+      for (const char* title : {"Month-by-month comparison", "Amortization schedule: traditional",
+                                "Amortization schedule: optional"}) {
+        if (page.find(title) != std::string::npos)
+          table = title;
+      }
+      if (table.empty())
+        continue;
+      int rows = 0;
+      bool first = true;
+      for (const std::string& line : lines) {
+        EXPECT_FALSE(Words(line).size() == 1 && Words(line)[0] == "(continued)") << page;
+        static const std::regex totalRow(R"(^\s*(\d{4}|Grand) total\s.*$)");
+        const bool total = std::regex_match(line, totalRow);
+        if (std::regex_match(line, row) || total) {
+          EXPECT_FALSE(first && total) << "a page starts with a total:\n" << page;
+          first = false;
+          ++rows;
+          if (table == "Amortization schedule: optional" &&
+              line.find("lump sum") != std::string::npos) {
+            const std::vector<std::string> w = Words(line);
+            scheduleLumpSums.insert(w[1] + " " + w[2]);
+          }
+        }
+      }
+      if (Flat(page).find("where the table ends") != std::string::npos)
+        monthClosing = Flat(page);
+      rowsPerPage[table].push_back(rows);
+    }
+    for (const auto& [table, rows] : rowsPerPage) {
+      SCOPED_TRACE(table);
+      ASSERT_GT(rows.size(), 1u);
+      const int fullest = *std::max_element(rows.begin(), rows.end());
+      for (const int count : rows) EXPECT_GE(2 * count, fullest) << "a page half empty";
+    }
+    EXPECT_EQ(scheduleLumpSums, (std::set<std::string>{"Jun 1998", "Mar 2001"}));
+    EXPECT_NE(monthClosing.find("The optional plan's last payment falls in"), std::string::npos);
+    EXPECT_NE(monthClosing.find("the traditional plan's in December 2025, where the table ends."),
+              std::string::npos)
+        << monthClosing;
+  }
 }
 
 // The fields of a table's row as pdftotext lays them out: runs of two blanks

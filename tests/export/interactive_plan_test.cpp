@@ -73,13 +73,14 @@ std::string WithExtra(const std::string& client, double extra) {
 
 // Every value of a client file but the adviser's notes, which are not the
 // home owner's to read.
-const std::string kEveryKey = kReference +
-                              "thirteenth_month = 4\ntarget_payoff = \"2038-06\"\n"
-                              "target_saving = 5000\nnotes = \"call in May\"\n"
-                              "home_price = 95000\nappraised_value = 97000\nrefinanced = true\n"
-                              "pmi_monthly = 41.5\npmi_request = false\n"
-                              "recast_month = \"2030-02\"\nrecast_fee = 250\n" +
-                              kLumpSum;
+const std::string kEveryKey =
+    kReference +
+    "thirteenth_month = 4\ntarget_payoff = \"2038-06\"\n"
+    "target_saving = 5000\nnotes = \"call in May\"\n"
+    "home_price = 95000\nappraised_value = 97000\nrefinanced = true\n"
+    "pmi_monthly = 41.5\npmi_request = false\n"
+    "recast_month = \"2030-02\"\nrecast_fee = 250\nrecast_taken = true\n" +
+    kLumpSum;
 
 TEST(PlanEngine, ThePageCarriesEveryEnteredValueButTheNotes) {
   LoanTerms terms = Loaded(kEveryKey).terms;
