@@ -80,9 +80,10 @@ void ComparePaymentStrategies(Run& run) {
     if (const StrategyRow* taken = AskRowToTake(console, rows)) {
       LoanTerms takenTerms = TermsWithStrategy(terms, *taken);
       // A row that was built builds again: its plan is the one shown.
+      std::string recastDropped;
       if (Result<LoanPlan> plan = ComputeLoan(takenTerms)) {
         if (!RecastFits(*plan)) {
-          DropRecastMonth(takenTerms);
+          recastDropped = DropRecastMonth(takenTerms);
           plan = ComputeLoan(takenTerms);
         }
         terms = std::move(takenTerms);
@@ -92,6 +93,8 @@ void ComparePaymentStrategies(Run& run) {
       console.PrintText("   " + std::string(StrategyTitle(taken->strategy)) +
                             " is now the client's plan.  Press a key.",
                         false);
+      if (!recastDropped.empty())
+        ShowMessage(console, recastDropped);
       console.WaitForKey();
     }
   }

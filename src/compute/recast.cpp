@@ -34,9 +34,15 @@ bool RecastFits(const LoanPlan& plan) {
   return !month || CheckRecast(plan, *month) == RecastCheck::Accepted;
 }
 
-void DropRecastMonth(LoanTerms& terms) {
+std::string DropRecastMonth(LoanTerms& terms) {
+  if (!terms.recast.month)
+    return {};
+  const std::chrono::year_month month = *terms.recast.month;
   terms.recast.month.reset();
   terms.recast.taken = false;
+  return "Recast month " +
+         std::string(SpelledMonthName(static_cast<int>(static_cast<unsigned>(month.month())))) +
+         " " + std::to_string(static_cast<int>(month.year())) + " is outside the plan now: dropped";
 }
 
 std::string_view RecastRefusal(RecastCheck check) {

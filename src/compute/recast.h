@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/loan_plan.h"
@@ -26,8 +27,10 @@ std::string_view RecastRefusal(RecastCheck check);
 // entered again or another plan taken may pay off before it, and a month kept
 // then would be refused when the client file is read again.
 bool RecastFits(const LoanPlan& plan);
-// The terms without their recast month (and so without a recast taken).
-void DropRecastMonth(LoanTerms& terms);
+// The terms without their recast month (and so without a recast taken), and
+// what the adviser is told of it on the message line: "Recast month June 2049
+// is outside the plan now: dropped".
+std::string DropRecastMonth(LoanTerms& terms);
 
 // The months of the term after the recast month: the term less the payments
 // made and the recast month's schedule month.

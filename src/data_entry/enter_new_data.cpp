@@ -489,7 +489,10 @@ LoanPlan DataEntry::Enter() {
   }
   Result<LoanPlan> plan = ComputeLoan(terms_);
   if (!RecastFits(*plan)) {
-    DropRecastMonth(terms_);
+    // The month cannot be kept (the file would be refused when read again),
+    // so the adviser is told before the menu covers the screen.
+    Message(DropRecastMonth(terms_) + " (press a key)");
+    console_.WaitForKey();
     plan = ComputeLoan(terms_);
   }
   console_.screen().SetCursorVisible(false);

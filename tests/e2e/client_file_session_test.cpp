@@ -299,6 +299,28 @@ TEST(ClientFileSession, AShortenedTermSaysWhichLumpSumsItDropped) {
   }
 }
 
+// A recast month the shortened term no longer holds cannot be kept (the file
+// would be refused when read again): it is dropped, and row 24 says so.
+TEST(ClientFileSession, AShortenedTermSaysItDroppedTheRecastMonth) {
+  const auto path = ClientFolder() / "client.toml";
+  WriteFile(path,
+            "original_balance = 20000\nterm_months = 360\ninterest_rate = 5\n"
+            "next_payment = \"2027-01-15\"\nrecast_month = \"2049-06\"\nrecast_fee = 100\n");
+  Session session;
+  session.machine.RecordShownScreens();
+  Attach(session, path);
+  session.machine.Type("x\n240\n" + std::string(10, '\n')).Extended(scan::End).Type(" 99\n");
+  ASSERT_EQ(session.Play(), 0);
+  bool told = false;
+  for (const Screen& screen : session.machine.shownScreens())
+    told = told || testing::Row(screen, 24)
+                       .starts_with(
+                           "Recast month June 2049 is outside the plan now: dropped (press a key)");
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(session.run.terms.recast.month);
+  EXPECT_EQ(FileBytes(path).find("recast_month"), std::string::npos) << FileBytes(path);
+}
+
 // Extra amounts after a shortened term that hid a lump sum below zero: the
 // session now refuses them as the reopened file would, and the client is
 // saved only once the grid mends the lump sum (a new level amount keeps it).
