@@ -123,11 +123,15 @@ double AverageOptionalPayment(const LoanPlan& plan) {
 
 Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
                                const std::optional<PaymentChange>& change) {
-  LoanPlan plan;
+  // Filled where it is returned, each return the same object: a plan is some
+  // 45 KB, and a copy of it costs more than the walk of its months.
+  Result<LoanPlan> built(std::in_place);
+  LoanPlan& plan = *built;
   std::optional<int16_t> payoffExtra;
   if (!WalkSchedule(terms, monthlyPayment, change, plan, payoffExtra)) {
-    return Error{"the payments do not pay off the loan within " +
-                 std::to_string(MaxScheduleMonths) + " months"};
+    built = Error{"the payments do not pay off the loan within " +
+                  std::to_string(MaxScheduleMonths) + " months"};
+    return built;
   }
 
   plan.terms = terms;
@@ -147,7 +151,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   plan.totalOptionalExtra = totalExtra;
   plan.interestSaved = plan.totalTraditionalInterest - plan.totalOptionalInterest;
   plan.averageOptionalPayment = AverageOptionalPayment(plan);
-  return plan;
+  return built;
 }
 
 }  // namespace

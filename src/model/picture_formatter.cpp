@@ -45,6 +45,14 @@ void DropTrailingZeros(DigitForm& form) {
   }
 }
 
+DigitForm DigitsOfText(bool negative, std::string_view text) {
+  DigitForm form;
+  form.negative = negative;
+  form.digits.assign(text);
+  DropTrailingZeros(form);
+  return form;
+}
+
 // Keeps `keep` significant digits, rounding half up on the digits (half away
 // from zero on the value).
 void RoundHalfUp(DigitForm& form, int keep) {
@@ -124,12 +132,19 @@ void AppendExponentForm(std::string& out, const PictureField& field, const Digit
   AppendPower(out, power);
 }
 
-void AppendNumber(std::string& out, const PictureField& field, const DigitForm& exact,
-                  char exponentLetter) {
+// The value at the field's decimals, rounded half up on its digits.
+DigitForm RoundedToField(const DigitForm& exact, const PictureField& field) {
   DigitForm value = exact;
   const int keep = DigitsBeforePoint(value) + field.decimals;
   if (keep >= 0)
     RoundHalfUp(value, keep);
+  return value;
+}
+
+// Appends a value already rounded to the field's decimals; false, with nothing
+// written, when it needs more than kMaxPercentExcess characters beyond the
+// field (the exponent form is written from the exact digits then).
+bool AppendFitting(std::string& out, const PictureField& field, const DigitForm& value) {
   const int n = DigitsBeforePoint(value);
 
   int need = std::max(n, 0);
@@ -141,10 +156,8 @@ void AppendNumber(std::string& out, const PictureField& field, const DigitForm& 
     ++need;
 
   const int excess = need - field.integerPositions;
-  if (excess > kMaxPercentExcess) {
-    AppendExponentForm(out, field, exact, exponentLetter);
-    return;
-  }
+  if (excess > kMaxPercentExcess)
+    return false;
   int fill = 0;
   if (excess > 0) {
     out += '%';
@@ -171,6 +184,44 @@ void AppendNumber(std::string& out, const PictureField& field, const DigitForm& 
     out += '.';
     for (int j = 1; j <= field.decimals; ++j) out += DigitAt(value, -j);
   }
+  return true;
+}
+
+void AppendNumber(std::string& out, const PictureField& field, const DigitForm& exact,
+                  char exponentLetter) {
+  if (!AppendFitting(out, field, RoundedToField(exact, field)))
+    AppendExponentForm(out, field, exact, exponentLetter);
+}
+
+// The largest scaled magnitude rounded straight from the double: below it the
+// margin kept from a tie stays under half a unit.
+constexpr double kMaxQuickScaled = 1e14;
+// How far the digits DigitsOf gives (the shortest ones, or the exact value
+// rounded at the 16th digit) and the product of the scaling can lie from the
+// double scaled, relative to it: 0.5e-15 and 1.1e-16, with room to spare.
+constexpr double kQuickRoundingMargin = 4e-15;
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// The value rounded half up at `decimals` places straight from the double, as
+// RoundedToField(DigitsOf(value)) gives it, without finding its digits first:
+// away from a tie, the double and the digits DigitsOf names it by round
+// alike. Nothing near a tie, below one unit of the last place or too large.
+std::optional<DigitForm> QuicklyRounded(double value, int decimals) {
+  if (decimals >= static_cast<int>(std::size(kPowersOfTen)))
+    return std::nullopt;
+  const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+  if (!(scaled >= 1 && scaled < kMaxQuickScaled))
+    return std::nullopt;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) <= kQuickRoundingMargin * scaled)
+    return std::nullopt;
+  const auto units = static_cast<long long>(fraction > 0.5 ? whole + 1 : whole);
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, units);
+  DigitForm form = DigitsOfText(value < 0, std::string_view(buffer, result.ptr));
+  form.exponent -= decimals;
+  return form;
 }
 
 void AppendString(std::string& out, const PictureField& field, std::string_view value) {
@@ -237,14 +288,6 @@ std::optional<PictureField> NumericFieldAt(std::string_view picture, std::size_t
         std::logic_error("picture field longer than 24 positions: " + std::string(picture)));
   }
   return field;
-}
-
-DigitForm DigitsOfText(bool negative, std::string_view text) {
-  DigitForm form;
-  form.negative = negative;
-  form.digits.assign(text);
-  DropTrailingZeros(form);
-  return form;
 }
 
 }  // namespace
@@ -394,11 +437,15 @@ PictureStatement& PictureStatement::Put(int16_t value) {
 
 PictureStatement& PictureStatement::Put(double value) {
   const PictureField& field = TakeField(false);
-  if (std::isfinite(value)) {
-    AppendNumber(text_, field, DigitsOf(value), 'D');
-  } else {
-    text_ += '%';
-    AppendNonFinite(text_, value);
+  // Most figures lie clear of a tie and are written without their digits found.
+  const std::optional<DigitForm> rounded = QuicklyRounded(value, field.decimals);
+  if (!rounded || !AppendFitting(text_, field, *rounded)) {
+    if (std::isfinite(value)) {
+      AppendNumber(text_, field, DigitsOf(value), 'D');
+    } else {
+      text_ += '%';
+      AppendNonFinite(text_, value);
+    }
   }
   WriteAfterField();
   return *this;

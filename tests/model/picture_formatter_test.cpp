@@ -132,6 +132,46 @@ TEST(PictureFormatter, OverflowBeyondFourCharactersUsesExponentForm) {
   });
 }
 
+// The cents a figure shows, rounded half up from its digits as DigitsOf names
+// them, written as "##############.##" writes them (values of at least 1).
+std::string CentsOfDigits(double value) {
+  const DigitForm form = DigitsOf(value);
+  unsigned long long cents = std::stoull(form.digits);
+  for (int e = form.exponent; e > -2; --e) cents *= 10;
+  if (form.exponent < -2) {
+    unsigned long long dropped = 1;
+    for (int e = form.exponent; e < -2; ++e) dropped *= 10;
+    const unsigned long long rest = cents % dropped;
+    cents = cents / dropped + (rest * 2 >= dropped ? 1 : 0);
+  }
+  const std::string whole = (form.negative ? "-" : "") + std::to_string(cents / 100);
+  const std::string hundredths = std::to_string(100 + cents % 100).substr(1);
+  return std::string(14 - whole.size(), ' ') + whole + "." + hundredths;
+}
+
+// Figures are rounded straight from the double where no tie is near: they must
+// show what rounding their digits shows, at ties, a step of the double either
+// side of one and in sums of cents such as the reports carry.
+TEST(PictureFormatter, FiguresRoundAsTheirDigitsDo) {
+  std::vector<double> values;
+  for (double tie : {0.125, 2.675, 1.005, 123456.785, 99999.995, 1234567890.125, 9999999.995}) {
+    double below = tie;
+    double above = tie;
+    for (int step = 0; step < 4; ++step) {
+      values.insert(values.end(), {below, above, -below});
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 1e300);
+    }
+  }
+  double sum = 0;
+  for (int month = 1; month <= 600; ++month) {
+    sum += 833.33 + month * 0.01;
+    values.push_back(sum);
+  }
+  for (double value : values)
+    EXPECT_EQ(Picture("##############.##", value), CentsOfDigits(value)) << Describe(value);
+}
+
 TEST(PictureFormatter, StatementCycleWithSeveralFields) {
   ExpectAll({
       {"## and ##", {I(1), I(2)}, " 1 and  2"},

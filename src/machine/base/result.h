@@ -19,6 +19,8 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(E error) : state_(std::move(error)) {}
+  // The value made in place, for a value too large to be copied for nothing.
+  explicit Result(std::in_place_t) : state_(std::in_place_type<T>) {}
 
   bool ok() const { return std::holds_alternative<T>(state_); }
   explicit operator bool() const { return ok(); }

@@ -27,7 +27,7 @@ void PrinterDevice::Open() {
 }
 
 void PrinterDevice::Write(std::string_view cp437Text) {
-  if (charset_ == PrinterCharset::Utf8) {
+  if (charset_ == PrinterCharset::Utf8 && !IsPrintableAscii(cp437Text)) {
     Emit(Cp437ToUtf8(cp437Text));
   } else {
     Emit(cp437Text);

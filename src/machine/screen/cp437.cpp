@@ -1,5 +1,6 @@
 #include "machine/screen/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace prepay {
@@ -115,6 +116,10 @@ void AppendUtf8(std::string& out, char32_t ch) {
     out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
+}
+
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

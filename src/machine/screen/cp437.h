@@ -17,6 +17,9 @@ void AppendUtf8(std::string& out, char32_t ch);
 // UTF-8 text of code page 437 bytes, each byte taken as a glyph.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// Printable ASCII alone: the same bytes in code page 437 and in UTF-8.
+bool IsPrintableAscii(std::string_view text);
+
 // What stands for a character the code page has no letter for.
 inline constexpr uint8_t kCp437Replacement = '?';
 

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the functions an interactive session runs, for the link's symbol order.
+
+Runs the session that bench/processes.py measures (title, input screen, a
+report, both graphs) under callgrind and lists the linkage names of every
+function of `prepay` itself that ran, one a line. `prepay` is linked with the
+list as its symbol order, so that this code lies together and a session reads
+in few pages of the program. Run it again when the session's code has changed
+much; a name that is gone is passed over by the link.
+
+usage: session_order.py BUILD_DIR [OUTPUT]
+"""
+import os
+import re
+import signal
+import sys
+import tempfile
+import time
+
+import processes
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Under callgrind every screen takes a while, and a screen that pauses drops
+# keys typed before it waits.
+SETTLE_SECONDS = 1.5
+WAIT_SECONDS = 120
+
+
+def run_session(build, profile, printer):
+    program = os.path.join(build, "prepay")
+    session = processes.Pty(["/usr/bin/valgrind", "--tool=callgrind", "--demangle=no",
+                             f"--callgrind-out-file={profile}", program, "--printer", printer],
+                            True)
+    menu = b"Enter Option Number"
+
+    def walk(steps):
+        for text, keys in steps:
+            if session.wait_for(text, WAIT_SECONDS) is None:
+                sys.exit(f"the session did not show {text!r}")
+            time.sleep(SETTLE_SECONDS)
+            session.type(keys)
+
+    walk([
+        (processes.TITLE, b"x"),
+        (b"Mortgage Input Screen",
+         b"100000\r360\r10\r0\r\r12\r15\r1995\rJane Doe\r1 Main St\r100\rn\r"),
+        (menu, b"2\rS\r"),
+    ])
+    while session.wait_for(menu, 2) is None:
+        session.type(b" ")
+    time.sleep(SETTLE_SECONDS)
+    session.type(b"3\r")
+    walk([(b"Equity", b"\r"), (menu, b"6\r"), (b"Interest", b"\r"), (menu, b"")])
+    time.sleep(SETTLE_SECONDS)
+    os.kill(session.pid, signal.SIGTERM)
+    os.waitpid(session.pid, 0)
+    os.close(session.fd)
+
+
+def functions_run(profile, program):
+    """Linkage names of the functions of `program` with a cost in the profile."""
+    objects, names, found = {}, {}, set()
+    current = None
+    for line in open(profile):
+        record = re.match(r"(c?ob|c?fn)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
+        if not record:
+            continue
+        kind, number, name = record.groups()
+        table = objects if kind.endswith("ob") else names
+        if name:
+            table[number] = name
+        if kind == "ob":
+            current = objects[number]
+        elif kind == "fn" and current == program:
+            found.add(names[number])
+    # Callgrind's names for code without a symbol are addresses.
+    return sorted(name for name in found if not name.startswith(("0x", "(")))
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build-bench"
+    output = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "cmake",
+                                                                 "session_order.txt")
+    with tempfile.TemporaryDirectory(prefix="prepay-order-") as folder:
+        profile = os.path.join(folder, "session.callgrind")
+        run_session(build, profile, os.path.join(folder, "printer.txt"))
+        names = functions_run(profile, os.path.realpath(os.path.join(build, "prepay")))
+    with open(output, "w") as out:
+        out.write("\n".join(names) + "\n")
+    print(f"{len(names)} functions written to {output}")
+
+
+if __name__ == "__main__":
+    main()
