@@ -1,3 +1,5 @@
+#include "client_edition/client_edition.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -639,6 +641,25 @@ TEST_F(ClientEdition, SourceDateEpochGivesTheSameBytesInBothLayouts) {
     ASSERT_EQ(Export({In("client.toml"), "--layout", layout, In("a.pdf")}).status, 0);
     ASSERT_EQ(Export({In("client.toml"), "--layout", layout, In("b.pdf")}).status, 0);
     EXPECT_EQ(FileBytes(In("a.pdf")), FileBytes(In("b.pdf"))) << layout;
+  }
+}
+
+// A writer that keeps its fonts and words from one document to the next (a
+// batch's worker) writes every client's document as a fresh start would, on
+// either paper and after the other layout.
+TEST_F(ClientEdition, AWriterKeptForManyClientsWritesEachAsAlone) {
+  PlanDocumentWriter writer;
+  for (const Paper paper : {Paper::Letter, Paper::A4}) {
+    for (const EditionCase& c : kCases) {
+      const auto model = testing::EnterLoan(c.loan);
+      const PlanChoices choices{8, SchedulePlans::Both};
+      const PdfOptions options{paper, 1700000000, true};
+      for (const PdfLayout layout : {PdfLayout::Client, PdfLayout::Printout}) {
+        EXPECT_EQ(writer(*model, choices, layout, options, {}).value(),
+                  PlanDocumentPdf(*model, choices, layout, options, {}).value())
+            << c.name;
+      }
+    }
   }
 }
 
