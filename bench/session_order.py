@@ -3,10 +3,11 @@
 
 Runs the session that bench/processes.py measures (title, input screen, a
 report, both graphs) under callgrind and lists the linkage names of every
-function of `prepay` itself that ran, one a line. `prepay` is linked with the
-list as its symbol order, so that this code lies together and a session reads
-in few pages of the program. Run it again when the session's code has changed
-much; a name that is gone is passed over by the link.
+function of `prepay` itself that ran, one a line, after the few tables of the
+C++ library it reads. `prepay` is linked with the list as its symbol order, so
+that this code lies together and a session reads in few pages of the program.
+Run it again when the session's code has changed much; a name that is gone is
+passed over by the link.
 
 usage: session_order.py BUILD_DIR [OUTPUT]
 """
@@ -20,6 +21,15 @@ import time
 import processes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Tables of the C++ library that a session reads to write and read numbers,
+# laid out with the program's own hot constants rather than among the tables
+# only the exports use.
+SESSION_TABLES = [
+    "_ZN12_GLOBAL__N_13ryuL17DOUBLE_POW5_SPLITE",
+    "_ZN12_GLOBAL__N_13ryuL21DOUBLE_POW5_INV_SPLITE",
+    "_ZN12_GLOBAL__N_110fast_float15powers_templateIvE17power_of_five_128E",
+    "_ZNSt8__detail12__prime_listE",
+]
 # Under callgrind every screen takes a while, and a screen that pauses drops
 # keys typed before it waits.
 SETTLE_SECONDS = 1.5
@@ -86,7 +96,7 @@ def main():
         run_session(build, profile, os.path.join(folder, "printer.txt"))
         names = functions_run(profile, os.path.realpath(os.path.join(build, "prepay")))
     with open(output, "w") as out:
-        out.write("\n".join(names) + "\n")
+        out.write("\n".join(SESSION_TABLES + names) + "\n")
     print(f"{len(names)} functions written to {output}")
 
 
