@@ -191,7 +191,8 @@ Checked Reader::ReadLoan() {
   if (!InterestRateAccepted(terms.interestRate))
     return Refuse(LineOf(**rate), "interest_rate must be from " + LimitText(kLowestInterestRate) +
                                       " to " + LimitText(kHighestInterestRate));
-  const double payment = LevelPayment(terms);
+  // The balance, term and rate accepted above always have a payment.
+  const double payment = LevelPayment(terms).value();
   if (!LevelPaymentRepays(terms, payment))
     return Refuse(LineOf(**balance), "the monthly payment of " + TwoDecimals(payment) +
                                          " does not pay off original_balance");
