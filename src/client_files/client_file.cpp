@@ -1,13 +1,11 @@
 #include "client_files/client_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <map>
 #include <set>
-#include <system_error>
 
 #include "client_files/toml_parser.h"
 #include "compute/balance_roll_forward.h"
@@ -627,12 +625,10 @@ std::string Described(std::string_view name, const ClientFileProblem& problem) {
 }
 
 Result<LoadedClient> ReadClient(const std::string& path) {
-  auto file = ReadRegularFile(path);
+  const Result<std::string> file = ReadExistingFile(path);
   if (!file)
     return Error{"cannot read " + path + ": " + file.error().message};
-  if (!*file)
-    return Error{"cannot read " + path + ": " + std::generic_category().message(ENOENT)};
-  auto read = ReadClientFile(**file, path);
+  auto read = ReadClientFile(*file, path);
   if (const ClientFileProblem* problem = (read ? nullptr : &read.error()))
     return Error{Described(path, *problem)};
   return std::move(read.value());

@@ -4,14 +4,11 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +19,9 @@
 #include <utility>
 
 #include "machine/system/child_process.h"
+#include "machine/system/descriptor_io.h"
 #include "machine/system/file_replacement.h"
+#include "machine/system/shared_counter.h"
 
 namespace prepay {
 namespace {
@@ -154,15 +153,7 @@ bool Send(int fd, std::size_t client, std::int32_t status, const std::string& li
                         static_cast<std::uint32_t>(line.size())};
   std::string record(reinterpret_cast<const char*>(&head), sizeof head);
   record += line;
-  for (std::size_t done = 0; done < record.size();) {
-    const ssize_t wrote = ::write(fd, record.data() + done, record.size() - done);
-    if (wrote < 0 && errno == EINTR)
-      continue;
-    if (wrote <= 0)
-      return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
+  return WriteAll(fd, record).ok();
 }
 
 // How a worker process ended, after "it".
@@ -228,17 +219,10 @@ class WorkerPool {
         progress_(progress),
         finished_(clients.size(), false),
         failed_(clients.size(), false) {
-    static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
-    void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared != MAP_FAILED)
-      next_ = new (shared) std::atomic<std::uint64_t>(0);
+    if (Result<SharedCounter> counter = SharedCounter::Make())
+      next_.emplace(std::move(*counter));
     else
-      noWorker_ = std::string("no worker could be started: ") + std::strerror(errno);
-  }
-  ~WorkerPool() {
-    if (next_ != nullptr)
-      ::munmap(next_, sizeof *next_);
+      noWorker_ = "no worker could be started: " + counter.error().message;
   }
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -246,7 +230,7 @@ class WorkerPool {
   // Runs `jobs` workers until every client is done or no worker is left;
   // true when every client was exported.
   bool Run(int jobs) {
-    for (int i = 0; i < jobs && next_ != nullptr; ++i) Start();
+    for (int i = 0; i < jobs && next_; ++i) Start();
     while (!workers_.empty()) Listen();
     for (std::size_t i = 0; i < clients_.size(); ++i) {
       if (!finished_[i])
@@ -281,7 +265,7 @@ class WorkerPool {
   [[noreturn]] void Work(int fd) {
     for (const Worker& worker : workers_) ::close(worker.fd);
     try {
-      for (std::uint64_t i; (i = next_->fetch_add(1)) < clients_.size();) {
+      for (std::uint64_t i; (i = next_->Next()) < clients_.size();) {
         if (!Send(fd, i, kTaken, ""))
           ::_exit(1);
         const Client& client = clients_[i];
@@ -307,11 +291,9 @@ class WorkerPool {
         continue;
       Worker& worker = workers_[i];
       char buffer[4096];
-      const ssize_t got = ::read(worker.fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got > 0) {
-        worker.received.append(buffer, static_cast<std::size_t>(got));
+      const Result<std::size_t> got = ReadSome(worker.fd, buffer, sizeof buffer);
+      if (got && *got > 0) {
+        worker.received.append(buffer, *got);
         Take(worker);
         continue;
       }
@@ -352,7 +334,7 @@ class WorkerPool {
       return false;
     Finished(*worker.client, "prepay: " + clients_[*worker.client].file +
                                  ": not exported: its worker " + HowItEnded(status));
-    return next_->load() < clients_.size();
+    return next_->Count() < clients_.size();
   }
 
   void Finished(std::size_t client, const std::string& failure) {
@@ -367,7 +349,8 @@ class WorkerPool {
   const fs::path folder_;
   const ClientExport& exportClient_;
   Progress& progress_;
-  std::atomic<std::uint64_t>* next_ = nullptr;
+  // The next client to take, shared by the workers.
+  std::optional<SharedCounter> next_;
   std::vector<Worker> workers_;
   std::vector<bool> finished_;
   std::vector<bool> failed_;
