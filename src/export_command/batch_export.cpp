@@ -127,10 +127,10 @@ std::optional<std::string> MakeFolder(const std::string& folder) {
   return std::nullopt;
 }
 
-// The line that tells the user why a client was not exported, or "" when it was.
-std::string FailureLine(const Client& client, const ClientExported& exported) {
+// The line that tells the user why a client was not exported; none when it was.
+std::optional<std::string> FailureLine(const Client& client, const ClientExported& exported) {
   if (exported.status == 0)
-    return "";
+    return std::nullopt;
   if (exported.status == 2 && exported.problems.size() == 1)
     return "prepay: " + exported.problems.front();
   std::string line = "prepay: " + client.file + ":";
@@ -174,13 +174,13 @@ class Progress {
         shown_(err.rdbuf() == std::cerr.rdbuf() && ::isatty(STDERR_FILENO) == 1) {
     Show();
   }
-  void Finished(const std::string& failure) {
+  void Finished(const std::optional<std::string>& failure) {
     ++finished_;
-    if (!failure.empty()) {
+    if (failure) {
       // The failure takes the progress line's place; the count follows below.
       const std::size_t width = line_.size();
-      err_ << (shown_ ? "\r" : "") << failure
-           << std::string(failure.size() < width && shown_ ? width - failure.size() : 0, ' ')
+      err_ << (shown_ ? "\r" : "") << *failure
+           << std::string(failure->size() < width && shown_ ? width - failure->size() : 0, ' ')
            << "\n";
       line_.clear();
     }
@@ -270,7 +270,7 @@ class WorkerPool {
           ::_exit(1);
         const Client& client = clients_[i];
         const ClientExported exported = exportClient_(client.file, client.outputs, folder_);
-        if (!Send(fd, i, exported.status, FailureLine(client, exported)))
+        if (!Send(fd, i, exported.status, FailureLine(client, exported).value_or("")))
           ::_exit(1);
       }
     } catch (...) {
@@ -317,7 +317,8 @@ class WorkerPool {
         worker.client = head.client;
       } else {
         worker.client.reset();
-        Finished(head.client, line);
+        // A client exported has no failure line.
+        Finished(head.client, head.status == 0 ? std::nullopt : std::optional<std::string>(line));
       }
     }
   }
@@ -337,11 +338,11 @@ class WorkerPool {
     return next_->Count() < clients_.size();
   }
 
-  void Finished(std::size_t client, const std::string& failure) {
+  void Finished(std::size_t client, const std::optional<std::string>& failure) {
     if (finished_[client])
       return;
     finished_[client] = true;
-    failed_[client] = !failure.empty();
+    failed_[client] = failure.has_value();
     progress_.Finished(failure);
   }
 
@@ -374,7 +375,7 @@ std::vector<CommandOption> BatchOptions(BatchRequest& batch) {
   };
 }
 
-std::string BatchUsageProblem(const BatchRequest& batch) {
+std::optional<std::string> BatchUsageProblem(const BatchRequest& batch) {
   if (batch.folder.empty())
     return batch.jobsGiven ? "--jobs goes with --to DIR" : "--format goes with --to DIR";
   if (batch.clientFiles.empty())
@@ -383,7 +384,7 @@ std::string BatchUsageProblem(const BatchRequest& batch) {
     if (fs::path(file).stem().empty() || file.back() == '/')
       return "'" + file + "' names no client file";
   }
-  return "";
+  return std::nullopt;
 }
 
 int RunBatchExport(const BatchRequest& batch, const ClientExport& exportClient, std::ostream& err) {

@@ -222,8 +222,8 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
   }
   if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven) {
     batch.clientFiles = std::move(positional);
-    if (const std::string problem = BatchUsageProblem(batch); !problem.empty())
-      throw UsageError{problem};
+    if (const std::optional<std::string> problem = BatchUsageProblem(batch))
+      throw UsageError{*problem};
     return request;
   }
   if (positional.empty())
