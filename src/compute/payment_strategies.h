@@ -87,8 +87,7 @@ struct BuiltStrategy {
   double totalExtra = 0;
   int16_t payoffMonth = 0;
   PaymentDate payoffDate;
-  int16_t yearsEarlier = 0;
-  int16_t monthsEarlier = 0;
+  PayoffGap payoffGap;
   double interestSaved = 0;
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;

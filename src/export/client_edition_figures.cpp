@@ -286,8 +286,7 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmen
       const BuiltStrategy& built = row.built;
       s.totalExtra = Cents(built.totalExtra);
       s.payoff = MonthOf(built.payoffDate);
-      s.yearsEarlier = built.yearsEarlier;
-      s.monthsEarlier = built.monthsEarlier;
+      s.earlier = built.payoffGap;
       s.interestSaved = Cents(built.interestSaved);
       s.presentValue = Cents(built.presentValue);
       // As the summary shows it, two places.
@@ -440,8 +439,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.optionalPayoff = PayoffOf(loan, loan.optionalPayoffMonth);
   f.traditionalPayments = loan.traditionalPayoffMonth;
   f.optionalPayments = loan.optionalPayoffMonth;
-  f.yearsEarlier = savings.yearsEarlier;
-  f.monthsEarlier = savings.monthsEarlier;
+  f.earlier = loan.payoffGap;
   f.traditionalInterest = Cents(loan.totalTraditionalInterest);
   f.optionalInterest = Cents(loan.totalOptionalInterest);
   f.interestSaved = Cents(loan.interestSaved);

@@ -248,8 +248,8 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   json["schedules"] = Schedules(loan, choices.plans);
 
   ordered_json summary;
-  summary["years_earlier"] = savings.yearsEarlier;
-  summary["months_earlier"] = savings.monthsEarlier;
+  summary["years_earlier"] = loan.payoffGap.years;
+  summary["months_earlier"] = loan.payoffGap.months;
   summary["months_remaining_at_optional_payoff"] = savings.monthsRemainingAtOptionalPayoff;
   summary["first_year_extra"] = Cents(savings.firstYearExtra);
   summary["payments_eliminated"] = Cents(savings.paymentsEliminated);
