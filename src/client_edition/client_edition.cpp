@@ -3,7 +3,7 @@
 #include <cairo-pdf.h>
 
 #include "client_edition/client_edition_layout.h"
-#include "compute/savings_analysis.h"
+#include "compute/plan_analysis.h"
 #include "pdf/pdf_document.h"
 
 namespace prepay {
@@ -82,10 +82,9 @@ Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& cho
                                     const AdviserDetails& adviser) {
   if (layout == PdfLayout::Printout)
     return PlanPdf(loan, choices, options);
-  return ClientEditionPdf(
-      ClientEditionFiguresOf(loan, SavingsAnalysis(loan, choices.investmentRate), choices,
-                             PreparedDate(options), adviser),
-      options);
+  return ClientEditionPdf(ClientEditionFiguresOf(loan, AnalysePlan(loan, choices.investmentRate),
+                                                 choices, PreparedDate(options), adviser),
+                          options);
 }
 
 }  // namespace prepay

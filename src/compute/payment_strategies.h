@@ -93,6 +93,9 @@ struct BuiltStrategy {
   std::optional<double> equivalentRateOfReturn;
   // How the mortgage insurance ends in this plan, when it is modelled.
   std::optional<InsuranceEnd> insurance;
+  // The balance after each payment, months 1..payoffMonth, for the client
+  // edition's chart.
+  std::vector<double> balances;
 };
 
 // What a recast changes: the new level payment, how much less it is, the

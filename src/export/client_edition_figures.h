@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compute/savings_analysis.h"
+#include "compute/plan_analysis.h"
 #include "export/document_options.h"
 #include "export/plan_printout.h"
 #include "model/loan_plan.h"
@@ -155,7 +155,8 @@ struct ClientEditionFigures {
   std::vector<StrategyFigures> strategies;
 };
 
-ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
+// The analysis is the plan's at choices.investmentRate.
+ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const PlanAnalysis& analysis,
                                             const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser);
 
