@@ -312,8 +312,8 @@ Result<LoanPlan> WithOverrides(const LoanPlan& plan, const LoanOverrides& overri
 
 // Reads the client file and writes its outputs. Every problem is one line;
 // one that stops the whole client (status 2, nothing written) names its file.
-ClientExported ExportClient(const ExportRequest& request, PdfWriter writePdf, const PdfOptions& pdf,
-                            const PrepayConfig& config, std::ostream& out,
+ClientExported ExportClient(const ExportRequest& request, const PdfWriter& writePdf,
+                            const PdfOptions& pdf, const PrepayConfig& config, std::ostream& out,
                             const std::filesystem::path& flushedLater = {}) {
   Result<LoadedClient> read = ReadClient(request.clientFile);
   if (!read)

@@ -15,7 +15,7 @@ namespace chrono = std::chrono;
 
 // The reference loan with a lump sum of 20,000 in its 13th month (December 1996).
 std::unique_ptr<LoanPlan> LumpSumLoan(chrono::year_month recastMonth, double fee = 0) {
-  testing::LoanTerms loan;
+  testing::TypedLoan loan;
   loan.extra = 0;
   LoanTerms terms = testing::EnteredTerms(loan);
   terms.extraPayments(13) = 20000;
@@ -105,7 +105,7 @@ TEST(Recast, TheFeeIsRepaidInTheMonthsOfTheDropRoundedUp) {
 }
 
 TEST(Recast, TheMonthMustLeaveSomethingOwedAndAMonthToPay) {
-  testing::LoanTerms loan;
+  testing::TypedLoan loan;
   loan.term = 24;
   loan.extra = 0;
   const std::unique_ptr<LoanPlan> plan = testing::EnterLoan(loan);

@@ -99,7 +99,7 @@ TEST(ScheduleBuilder, APaymentThatOnlyCoversTheInterestExceedsCapacityAndBuildsN
 TEST(ScheduleBuilder, CapacityIsSixHundredMonths) {
   const struct {
     const char* what;
-    testing::LoanTerms terms;
+    testing::TypedLoan terms;
     bool built;
     int16_t length;
   } cases[] = {

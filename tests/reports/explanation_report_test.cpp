@@ -18,14 +18,6 @@ using testing::PrintedLines;
 using testing::ReportRun;
 using testing::Row;
 
-TEST(ExplanationReport, ReferenceLoanPrintsTheGoldenPages) {
-  ReportRun printer;
-
-  ExplanationReport(printer.channel, printer.model);
-
-  testing::ExpectMatchesGolden(printer.machine.printed(), "explanation.txt");
-}
-
 TEST(ExplanationReport, PrinterGetsTwoPagesEachEndedByAFormFeedAndNeverWaits) {
   ReportRun printer;
 

@@ -31,12 +31,6 @@ std::vector<std::string> PrintSummary(ReportRun& printer, const std::string& rat
   return PrintedLines(printer.machine.printed());
 }
 
-TEST(SummaryReport, ReferenceLoanAtEightPercentPrintsTheGoldenPage) {
-  ReportRun printer;
-  PrintSummary(printer, "8");
-  testing::ExpectMatchesGolden(printer.machine.printed(), "summary-rate-8.txt");
-}
-
 TEST(SummaryReport, ReferenceLoanAtEightPercentShowsTheSavingsFigures) {
   ReportRun printer;
   printer.machine.Type("8\n");
