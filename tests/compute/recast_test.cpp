@@ -63,7 +63,7 @@ TEST(Recast, SolvesThePaymentAgainForWhatIsOwedOverTheMonthsLeft) {
   left.originalBalance = plan->schedule(17).OptionalBalance;
   left.termMonths = 343;
   left.interestRate = 10;
-  const double payment = LevelPayment(left);
+  const double payment = LevelPayment(left).value();
   EXPECT_EQ(recast.recast->newPayment, payment);
   EXPECT_TRUE(testing::SameCents(recast.recast->paymentDrop, 877.57 - payment));
   const PlainRecast plainly = Plainly(*plan, 17, payment);

@@ -191,7 +191,7 @@ TEST_F(EnterNewDataTest, TheRateLimitsAreAcceptedAndThePaymentShownAtOnce) {
     machine.Type(ReferenceKeys(2) + c.rate + "\n");
     ASSERT_FALSE(Play());
     EXPECT_EQ(EditedField(), std::make_pair(12, 50)) << c.rate;
-    EXPECT_DOUBLE_EQ(LevelPayment(record), c.payment) << c.rate;
+    EXPECT_DOUBLE_EQ(LevelPayment(record).value(), c.payment) << c.rate;
     EXPECT_EQ(ScreenRow(10), Line({{10, "Monthly Payment:"}, {49, FreeFormat(c.payment)}}))
         << c.rate;
     EXPECT_EQ(ScreenRow(24), "") << c.rate;

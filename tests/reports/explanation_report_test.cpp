@@ -67,7 +67,7 @@ TEST(ExplanationReport, ShortScheduleShowsNoFigureOfAnEarlierLoan) {
   terms.originalBalance = 1000;
   terms.outstandingBalance = 1000;
   terms.termMonths = 2;
-  printer.model = *testing::BuiltWith(terms, LevelPayment(terms));
+  printer.model = *testing::BuiltWith(terms, LevelPayment(terms).value());
   ASSERT_EQ(printer.model.scheduleLength, 2);
 
   ExplanationReport(printer.channel, printer.model);

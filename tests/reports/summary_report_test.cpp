@@ -150,7 +150,7 @@ TEST(SummaryReport, ZeroRateAndRateOfReturnWithoutAnswerKeepFiftyOneSoundLines) 
     terms.outstandingBalance = c.balance;
     terms.termMonths = c.term;
     for (int month = 1; month <= 360; ++month) terms.extraPayments(month) = c.extra;
-    auto built = std::make_unique<Result<LoanPlan>>(ScheduleBuilder(terms, LevelPayment(terms)));
+    auto built = std::make_unique<Result<LoanPlan>>(ScheduleBuilder(terms, LevelPayment(terms).value()));
     ASSERT_TRUE(built->ok());
     printer.model = built->value();
     printer.model.paymentsRemaining = c.term;

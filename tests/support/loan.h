@@ -48,7 +48,7 @@ inline prepay::LoanTerms EnteredTerms(const TypedLoan& loan = {}) {
   terms.optionalExtraPayment = loan.extra;
   terms.lumpSumAnswer.assign(1, 'N');  // not = "N": GCC 12 at -O3 warns falsely on it
   SpreadExtraPayment(terms, loan.extra);
-  terms.outstandingBalance = RolledForwardBalance(terms, LevelPayment(terms));
+  terms.outstandingBalance = RolledForwardBalance(terms, LevelPayment(terms).value());
   return terms;
 }
 
