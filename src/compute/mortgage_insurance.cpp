@@ -126,10 +126,8 @@ std::string_view InsuranceEndRuleName(InsuranceEndRule rule) {
   return "";
 }
 
-std::chrono::year_month PaymentNumberMonth(const LoanTerms& terms, int paymentNumber) {
-  const std::chrono::year_month next{std::chrono::year(terms.entryYear),
-                                     std::chrono::month(static_cast<unsigned>(terms.entryMonth))};
-  return next + std::chrono::months(paymentNumber - terms.paymentsMade - 1);
+CalendarMonth PaymentNumberMonth(const LoanTerms& terms, int paymentNumber) {
+  return MonthsAfter(MonthOf(terms.entryDate()), paymentNumber - terms.paymentsMade - 1);
 }
 
 }  // namespace prepay

@@ -110,7 +110,7 @@ bool WalkSchedule(const LoanTerms& terms, double payment,
 // on the same day, which may exceed the length of that month.
 void WritePaymentDates(LoanPlan& plan, int16_t length) {
   const LoanTerms& terms = plan.terms;
-  const PaymentDate next{terms.entryYear, terms.entryMonth, terms.entryDay};
+  const PaymentDate next = terms.entryDate();
   for (int16_t row = 1; row <= length; ++row) plan.paymentDates(row) = ScheduleMonthDate(next, row);
 }
 
@@ -132,9 +132,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
 
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
-  plan.nextPaymentYear = terms.entryYear;
-  plan.nextPaymentMonth = terms.entryMonth;
-  plan.nextPaymentDay = terms.entryDay;
+  plan.setNextPayment(terms.entryDate());
   WritePaymentDates(plan, plan.scheduleLength);
 
   plan.extraPayments = terms.extraPayments;

@@ -1,6 +1,5 @@
 #include "data_entry/insurance_recast_questions.h"
 
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -63,9 +62,8 @@ std::string YesNo(bool value) {
   return value ? "Y" : "N";
 }
 
-std::string MonthText(std::chrono::year_month month) {
-  return MonthName(static_cast<int>(static_cast<unsigned>(month.month()))) + " " +
-         std::to_string(static_cast<int>(month.year()));
+std::string MonthText(const CalendarMonth& month) {
+  return MonthName(month.Month) + " " + std::to_string(month.Year);
 }
 
 // Dollars above 0 and up to a limit, or none.
@@ -89,8 +87,8 @@ bool AskYesNo(QuestionRows& ask, int row, const std::string& question, bool held
   return ask.AskYesNo(row, "   " + question + ", Y or N (now " + YesNo(held) + ")").value_or(held);
 }
 
-std::optional<std::chrono::year_month> AskRecastMonth(QuestionRows& ask, const LoanPlan& plan,
-                                                      std::optional<std::chrono::year_month> held) {
+std::optional<CalendarMonth> AskRecastMonth(QuestionRows& ask, const LoanPlan& plan,
+                                            std::optional<CalendarMonth> held) {
   const std::string now = held ? MonthText(*held) : "none";
   for (;;) {
     double month = 0;
@@ -107,7 +105,7 @@ std::optional<std::chrono::year_month> AskRecastMonth(QuestionRows& ask, const L
       }
       ask.Refuse("Enter a month from 1 to 12, or 0 for no recast");
     }
-    const std::string year = held ? std::to_string(static_cast<int>(held->year())) : "none";
+    const std::string year = held ? std::to_string(held->Year) : "none";
     const Answer answer =
         ask.Ask(kRecastYearRow, "                                year (now " + year + ")");
     if (!answer.empty && answer.value == 0)
@@ -116,8 +114,8 @@ std::optional<std::chrono::year_month> AskRecastMonth(QuestionRows& ask, const L
       ask.Refuse("Enter the year of the recast, or 0 for no recast");
       continue;
     }
-    const double typed = answer.empty ? static_cast<int>(held->year()) : answer.value;
-    const std::optional<std::chrono::year_month> chosen = AcceptedTargetPayoff(month, typed);
+    const double typed = answer.empty ? held->Year : answer.value;
+    const std::optional<CalendarMonth> chosen = AcceptedTargetPayoff(month, typed);
     if (!chosen) {
       ask.Refuse("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
                  std::to_string(kLastPaymentYear) + ", or 0 for no recast");

@@ -47,9 +47,8 @@ constexpr int kPayoffMonthRow = 11;
 constexpr int kPayoffYearRow = 12;
 constexpr int kSavingRow = 14;
 
-std::string MonthYearText(std::chrono::year_month month) {
-  return MonthName(static_cast<int>(static_cast<unsigned>(month.month()))) + " " +
-         std::to_string(static_cast<int>(month.year()));
+std::string MonthYearText(const CalendarMonth& month) {
+  return MonthName(month.Month) + " " + std::to_string(month.Year);
 }
 
 std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> saved,
@@ -68,8 +67,7 @@ std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> s
   }
 }
 
-std::optional<std::chrono::year_month> AskPayoff(QuestionRows& ask,
-                                                 std::optional<std::chrono::year_month> saved) {
+std::optional<CalendarMonth> AskPayoff(QuestionRows& ask, std::optional<CalendarMonth> saved) {
   const std::string now = saved ? MonthYearText(*saved) : "none";
   double month = 0;
   for (;;) {
@@ -85,14 +83,14 @@ std::optional<std::chrono::year_month> AskPayoff(QuestionRows& ask,
     }
     ask.Refuse("Enter a month from 1 to 12, or 0 for no payoff goal");
   }
-  const std::string year = saved ? std::to_string(static_cast<int>(saved->year())) : "none";
+  const std::string year = saved ? std::to_string(saved->Year) : "none";
   for (;;) {
     const Answer answer = ask.Ask(kPayoffYearRow, "                     year (now " + year + ")");
     if (answer.empty && !saved)
       return std::nullopt;
     if (!answer.empty && answer.value == 0)
       return std::nullopt;
-    const double typed = answer.empty ? static_cast<int>(saved->year()) : answer.value;
+    const double typed = answer.empty ? saved->Year : answer.value;
     if (const auto target = AcceptedTargetPayoff(month, typed))
       return target;
     ask.Refuse("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +

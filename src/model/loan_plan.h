@@ -62,6 +62,7 @@ struct LoanPlan {
 
   double monthlyPayment = 0;
   int16_t paymentsRemaining = 0;
+  // The due date of schedule month 1; nextPayment() is how it is read as a date.
   int16_t nextPaymentMonth = 0;
   int16_t nextPaymentDay = 0;
   int16_t nextPaymentYear = 0;
@@ -89,6 +90,13 @@ struct LoanPlan {
   std::optional<PlanInsurance> insurance;
   // When the client's plan is recast: the optional plan's payment after it.
   std::optional<PaymentChange> recast;
+
+  PaymentDate nextPayment() const { return {nextPaymentYear, nextPaymentMonth, nextPaymentDay}; }
+  void setNextPayment(const PaymentDate& date) {
+    nextPaymentYear = date.Year;
+    nextPaymentMonth = date.Month;
+    nextPaymentDay = date.Day;
+  }
 
   bool operator==(const LoanPlan&) const = default;
 };
