@@ -1,3 +1,4 @@
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 // that neither a session nor a text, CSV or JSON export loads the libraries
 // only the PDF needs.
 int main(int argc, char** argv) {
+  prepay::PlanDocumentWriter writer;
   return prepay::RunExport(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                           prepay::PlanDocumentPdf);
+                           std::ref(writer));
 }

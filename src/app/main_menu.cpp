@@ -2,9 +2,9 @@
 
 #include "app/client_keeping.h"
 #include "app/insurance_recast_choice.h"
-#include "app/report_destination.h"
 #include "app/strategy_choice.h"
 #include "console/printer_status.h"
+#include "console/report_destination.h"
 #include "data_entry/enter_new_data.h"
 #include "data_entry/message_line.h"
 #include "graphs/home_equity_graph.h"

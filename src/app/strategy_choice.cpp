@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "app/client_keeping.h"
-#include "app/report_destination.h"
 #include "compute/loan_computation.h"
 #include "compute/recast.h"
 #include "compute/strategy_comparison.h"
+#include "console/report_destination.h"
 #include "data_entry/message_line.h"
 #include "data_entry/numeric_text.h"
 #include "data_entry/strategy_questions.h"

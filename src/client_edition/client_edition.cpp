@@ -38,6 +38,12 @@ void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
 }  // namespace
 
 Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& options) {
+  edition::TypeCase types;
+  return ClientEditionPdf(f, options, types);
+}
+
+Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& options,
+                                     edition::TypeCase& types) {
   const PageSize size = PaperSize(options.paper);
   const PageGeometry page = edition::GeometryFor(size.width, size.height);
   PdfMetadata metadata{"Personal Optional Payment Plan for " + f.client, std::nullopt,
@@ -45,7 +51,7 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
   if (f.adviser.adviser || f.adviser.firm)
     metadata.author = f.adviser.adviser.value_or(*f.adviser.firm);
   return DrawPdf(options, metadata, [&](cairo_surface_t* surface, cairo_t* cr) {
-    Typesetter set(cr);
+    Typesetter set(cr, types);
     std::vector<EditionPage> pages;
     const auto add = [&pages](std::vector<EditionPage> part) {
       for (EditionPage& p : part) pages.push_back(std::move(p));
@@ -77,15 +83,37 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
   });
 }
 
-Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& choices,
-                                    PdfLayout layout, const PdfOptions& options,
-                                    const AdviserDetails& adviser) {
+namespace {
+
+Result<std::string> PlanDocument(const LoanPlan& loan, const PlanChoices& choices, PdfLayout layout,
+                                 const PdfOptions& options, const AdviserDetails& adviser,
+                                 std::unique_ptr<edition::TypeCase>& types) {
   if (layout == PdfLayout::Printout)
     return PlanPdf(loan, choices, options);
+  if (!types)
+    types = std::make_unique<edition::TypeCase>();
   return ClientEditionPdf(
       ClientEditionFiguresOf(loan, SavingsAnalysis(loan, choices.investmentRate), choices,
                              PreparedDate(options), adviser),
-      options);
+      options, *types);
+}
+
+}  // namespace
+
+Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& choices,
+                                    PdfLayout layout, const PdfOptions& options,
+                                    const AdviserDetails& adviser) {
+  std::unique_ptr<edition::TypeCase> types;
+  return PlanDocument(loan, choices, layout, options, adviser, types);
+}
+
+PlanDocumentWriter::PlanDocumentWriter() = default;
+PlanDocumentWriter::~PlanDocumentWriter() = default;
+
+Result<std::string> PlanDocumentWriter::operator()(const LoanPlan& loan, const PlanChoices& choices,
+                                                   PdfLayout layout, const PdfOptions& options,
+                                                   const AdviserDetails& adviser) {
+  return PlanDocument(loan, choices, layout, options, adviser, types_);
 }
 
 }  // namespace prepay

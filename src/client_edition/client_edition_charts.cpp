@@ -66,11 +66,45 @@ TextStyle Small(double size, const double (&rgb)[3] = kInk) {
 
 constexpr double kAxisGrey[] = {0.40, 0.42, 0.46};
 
-void Stroke(cairo_t* cr, const std::vector<double>& values, std::size_t count,
-            const std::function<double(double)>& x, const std::function<double(double)>& y) {
-  cairo_move_to(cr, x(0), y(values[0]));
-  for (std::size_t i = 1; i < count; ++i)
-    cairo_line_to(cr, x(static_cast<double>(i)), y(values[i]));
+struct Point {
+  double x, y;
+};
+
+// How far a point may lie off the straight line drawn in its place: a
+// hundredth of a point, far below what a printer or a screen can show.
+constexpr double kCurveTolerance = 0.01;
+
+// Whether every point strictly between `from` and `to` lies within the
+// tolerance of the straight line between them.
+bool Straight(const std::vector<Point>& points, std::size_t from, std::size_t to) {
+  const double dx = points[to].x - points[from].x;
+  const double dy = points[to].y - points[from].y;
+  const double length = std::hypot(dx, dy);
+  for (std::size_t i = from + 1; i < to; ++i) {
+    const double ox = points[i].x - points[from].x;
+    const double oy = points[i].y - points[from].y;
+    // Off the line, and not beyond either end.
+    const double along = ox * dx + oy * dy;
+    if (length == 0 || along < 0 || along > length * length ||
+        std::abs(ox * dy - oy * dx) > kCurveTolerance * length)
+      return false;
+  }
+  return true;
+}
+
+// A curve through the points as one path, each run of points on a straight
+// line drawn as one line: the PDF surface pays for every point it is given,
+// and a balance falls along straight stretches for years.
+void StrokeCurve(cairo_t* cr, const std::vector<Point>& points) {
+  if (points.empty())
+    return;
+  cairo_move_to(cr, points[0].x, points[0].y);
+  for (std::size_t from = 0, to = 1; to < points.size(); ++to) {
+    if (to + 1 < points.size() && Straight(points, from, to + 1))
+      continue;
+    cairo_line_to(cr, points[to].x, points[to].y);
+    from = to;
+  }
   cairo_stroke(cr);
 }
 
@@ -154,7 +188,12 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
   const Plot plot = DrawFrame(set, f, titles[static_cast<int>(figure)], highest, months, left, top,
                               width, height, 30);
   const auto x = [&plot](double month) { return plot.x(month); };
-  const auto y = [&plot](double value) { return plot.y(value); };
+  const auto curve = [&plot](const std::vector<double>& values, std::size_t count) {
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < count; ++i)
+      points.push_back({plot.x(static_cast<double>(i)), plot.y(values[i])});
+    return points;
+  };
 
   // The payoff of the optional plan.
   if (f.optionalPayoff && f.optionalPayments > 0 &&
@@ -179,7 +218,7 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_width(cr, 1.8);
   SetColour(cr, kTraditional);
-  Stroke(cr, s.traditional, months, x, y);
+  StrokeCurve(cr, curve(s.traditional, months));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_width(cr, 2.2);
   cairo_set_dash(cr, kDash, 2, 0);
@@ -188,7 +227,7 @@ void DrawChart(Typesetter& set, const ClientEditionFigures& f, ChartFigure figur
   std::size_t optionalCount = months;
   if (f.optionalPayments > 0 && figure == ChartFigure::Balance)
     optionalCount = std::min(months, static_cast<std::size_t>(f.optionalPayments) + 1);
-  Stroke(cr, s.optional, optionalCount, x, y);
+  StrokeCurve(cr, curve(s.optional, optionalCount));
   cairo_restore(cr);
 
   // Legend, above the plot at its right.
@@ -279,10 +318,10 @@ void DrawStrategyChart(Typesetter& set, const ClientEditionFigures& f, double le
   for (auto at = drawn.rbegin(); at != drawn.rend(); ++at) {
     const StrategyFigures& s = f.strategies[*at];
     UseLine(cr, kStrategyLines[*at % std::size(kStrategyLines)]);
-    cairo_move_to(cr, plot.x(0), plot.y(f.outstandingBalance));
+    std::vector<Point> points{{plot.x(0), plot.y(f.outstandingBalance)}};
     for (std::size_t m = 0; m < s.balances.size() && m + 1 < months; ++m)
-      cairo_line_to(cr, plot.x(static_cast<double>(m + 1)), plot.y(s.balances[m]));
-    cairo_stroke(cr);
+      points.push_back({plot.x(static_cast<double>(m + 1)), plot.y(s.balances[m])});
+    StrokeCurve(cr, points);
   }
   cairo_restore(cr);
 

@@ -36,12 +36,11 @@ PangoFontMap* DocumentFontMap() {
   return map != nullptr ? map : PANGO_FONT_MAP(g_object_ref(pango_cairo_font_map_get_default()));
 }
 
-PangoLayout* LayoutFor(cairo_t* cr, PangoFontMap* map) {
-  PangoContext* context = pango_font_map_create_context(map);
-  pango_cairo_update_context(cr, context);
-  PangoLayout* layout = pango_layout_new(context);
-  g_object_unref(context);
-  return layout;
+void Release(ShapedTexts& texts) {
+  for (auto& [text, shaped] : texts) {
+    for (PlacedGlyphs& run : shaped.runs) cairo_scaled_font_destroy(run.font);
+  }
+  texts.clear();
 }
 
 }  // namespace
@@ -58,18 +57,18 @@ PageGeometry GeometryFor(double width, double height) {
   return page;
 }
 
-Typesetter::Typesetter(cairo_t* cr)
-    : cr_(cr), fontMap_(DocumentFontMap()), layout_(LayoutFor(cr, fontMap_)) {
+TypeCase::TypeCase() : fontMap_(DocumentFontMap()) {
+  PangoContext* context = pango_font_map_create_context(fontMap_);
   // Metrics unhinted, so that a page measures the same at any resolution.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  PangoContext* context = pango_layout_get_context(layout_);
   pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
   // Print positions glyphs exactly; whole points would show in the spacing.
   pango_context_set_round_glyph_positions(context, FALSE);
-  cairo_font_options_destroy(options);
-  pango_layout_context_changed(layout_);
+  layout_ = pango_layout_new(context);
+  g_object_unref(context);
   pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
   PangoAttrList* attributes = pango_attr_list_new();
   pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
@@ -85,23 +84,36 @@ Typesetter::Typesetter(cairo_t* cr)
   }
 }
 
-Typesetter::~Typesetter() {
-  for (auto& [text, shaped] : shaped_) {
-    for (PlacedGlyphs& run : shaped.runs) cairo_scaled_font_destroy(run.font);
-  }
+TypeCase::~TypeCase() {
+  Release(words_);
   for (PangoFontDescription* font : fonts_) pango_font_description_free(font);
   g_object_unref(layout_);
   g_object_unref(fontMap_);
 }
 
+Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
+  // The fonts follow the surface's options; words set for another kind of
+  // surface are set again.
+  PangoContext* context = pango_layout_get_context(types_.layout_);
+  const guint serial = pango_context_get_serial(context);
+  pango_cairo_update_context(cr, context);
+  if (pango_context_get_serial(context) != serial)
+    Release(types_.words_);
+}
+
+Typesetter::~Typesetter() {
+  Release(shaped_);
+}
+
 PangoLayout* Typesetter::Prepared(const std::string& text, const TextStyle& style, double width) {
-  PangoFontDescription* font = fonts_[(style.bold ? 1 : 0) + (style.italic ? 2 : 0)];
+  PangoLayout* layout = types_.layout_;
+  PangoFontDescription* font = types_.fonts_[(style.bold ? 1 : 0) + (style.italic ? 2 : 0)];
   pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
-  pango_layout_set_font_description(layout_, font);
-  pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
-  pango_layout_set_spacing(layout_, static_cast<int>(style.size * 0.35 * PANGO_SCALE));
-  pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
-  return layout_;
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_width(layout, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
+  pango_layout_set_spacing(layout, static_cast<int>(style.size * 0.35 * PANGO_SCALE));
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  return layout;
 }
 
 double Typesetter::Measure(const std::string& text, const TextStyle& style, double width) {
@@ -128,27 +140,31 @@ void Typesetter::Line(const std::string& text, const TextStyle& style, double x,
   Place(shaped, style, left, baseline - shaped.baseline);
 }
 
-const Typesetter::ShapedText& Typesetter::Shaped(const std::string& text, const TextStyle& style,
-                                                 double width, Align align) {
+const ShapedText& Typesetter::Shaped(const std::string& text, const TextStyle& style, double width,
+                                     Align align) {
   // The style in whole hundredths of a point: keys built for every cell.
   const int shape[] = {static_cast<int>(style.size * 100), style.bold, style.italic,
                        static_cast<int>(width * 100), static_cast<int>(align)};
   std::string key(reinterpret_cast<const char*>(shape), sizeof shape);
   key += text;
-  if (const auto known = shaped_.find(key); known != shaped_.end())
-    return known->second;
   // Figures and dates are many and seldom the same: a line is set from its
   // words and a figure from its characters, none of which kern together.
-  const bool line = width <= 0 && text.size() > 1;
-  const bool composed = line && (text.find(' ') != std::string::npos ||
-                                 text.find_first_not_of("0123456789,.-$") == std::string::npos);
-  return shaped_
+  const bool line = width <= 0;
+  const bool word = line && text.find(' ') == std::string::npos;
+  const bool composed = line && text.size() > 1 &&
+                        (!word || text.find_first_not_of("0123456789,.-$") == std::string::npos);
+  // A word and a character are kept for the next document, the rest with
+  // this one.
+  ShapedTexts& home = word && !composed ? types_.words_ : shaped_;
+  if (const auto known = home.find(key); known != home.end())
+    return known->second;
+  return home
       .emplace(std::move(key), composed ? Composed(text, style) : Laid(text, style, width, align))
       .first->second;
 }
 
-Typesetter::ShapedText Typesetter::Laid(const std::string& text, const TextStyle& style,
-                                        double width, Align align) {
+ShapedText Typesetter::Laid(const std::string& text, const TextStyle& style, double width,
+                            Align align) {
   PangoLayout* layout = Prepared(text, style, width);
   pango_layout_set_alignment(layout, align == Align::Left     ? PANGO_ALIGN_LEFT
                                      : align == Align::Centre ? PANGO_ALIGN_CENTER
@@ -190,7 +206,7 @@ Typesetter::ShapedText Typesetter::Laid(const std::string& text, const TextStyle
   return shaped;
 }
 
-Typesetter::ShapedText Typesetter::Composed(const std::string& text, const TextStyle& style) {
+ShapedText Typesetter::Composed(const std::string& text, const TextStyle& style) {
   std::vector<std::string> parts;
   if (text.find(' ') != std::string::npos) {
     for (std::size_t start = 0; start <= text.size();) {

@@ -44,11 +44,44 @@ inline constexpr double kAccent[] = {0.10, 0.22, 0.45};
 inline constexpr double kRule[] = {0.70, 0.72, 0.76};
 inline constexpr double kShade[] = {0.94, 0.95, 0.97};
 
+// Text laid out once: its glyphs from its top left corner, by font.
+struct PlacedGlyphs {
+  cairo_scaled_font_t* font;  // referenced
+  std::vector<cairo_glyph_t> glyphs;
+};
+struct ShapedText {
+  std::vector<PlacedGlyphs> runs;
+  double width = 0;
+  double height = 0;
+  double baseline = 0;  // of the first line, from the top
+};
+using ShapedTexts = std::unordered_map<std::string, ShapedText>;
+
+// The document's fonts and the words set in them, made once and kept from
+// one document to the next: a batch's worker sets its fonts up for its first
+// client alone. The words are the same in every client's document; the
+// figures and sentences, which are not, are kept by each document's
+// Typesetter.
+class TypeCase {
+ public:
+  TypeCase();
+  ~TypeCase();
+  TypeCase(const TypeCase&) = delete;
+  TypeCase& operator=(const TypeCase&) = delete;
+
+ private:
+  friend class Typesetter;
+  PangoFontMap* fontMap_;
+  PangoLayout* layout_;
+  PangoFontDescription* fonts_[4];
+  ShapedTexts words_;
+};
+
 // Text set with pango on one cairo context: wrapped at word boundaries,
 // never hyphenated, digits of equal width.
 class Typesetter {
  public:
-  explicit Typesetter(cairo_t* cr);
+  Typesetter(cairo_t* cr, TypeCase& types);
   ~Typesetter();
   Typesetter(const Typesetter&) = delete;
   Typesetter& operator=(const Typesetter&) = delete;
@@ -69,17 +102,6 @@ class Typesetter {
   void FinishPage();
 
  private:
-  struct PlacedGlyphs {
-    cairo_scaled_font_t* font;  // referenced
-    std::vector<cairo_glyph_t> glyphs;
-  };
-  // Text laid out once: its glyphs from its top left corner, by font.
-  struct ShapedText {
-    std::vector<PlacedGlyphs> runs;
-    double width = 0;
-    double height = 0;
-    double baseline = 0;  // of the first line, from the top
-  };
   // The page's glyphs of one font and colour, drawn in one call: the PDF
   // surface pays for every call.
   struct GlyphBatch {
@@ -94,11 +116,9 @@ class Typesetter {
   ShapedText Composed(const std::string& text, const TextStyle& style);
   void Place(const ShapedText& shaped, const TextStyle& style, double left, double top);
   cairo_t* cr_;
-  std::unordered_map<std::string, ShapedText> shaped_;
+  TypeCase& types_;
+  ShapedTexts shaped_;
   std::vector<GlyphBatch> batches_;
-  PangoFontMap* fontMap_;
-  PangoLayout* layout_;
-  PangoFontDescription* fonts_[4];
 };
 
 void SetColour(cairo_t* cr, const double (&rgb)[3]);

@@ -41,11 +41,13 @@ void TakeTrial(double& trial, double candidate) {
 
 }  // namespace
 
-double LevelPayment(const LoanTerms& terms) {
-  if (terms.termMonths < 1 || terms.originalBalance == 0 || !std::isfinite(terms.originalBalance) ||
+std::optional<double> LevelPayment(const LoanTerms& terms) {
+  if (terms.termMonths < 1 || !std::isfinite(terms.originalBalance) ||
       !std::isfinite(terms.interestRate)) {
-    return 0;
+    return std::nullopt;
   }
+  if (terms.originalBalance == 0)
+    return 0.0;
 
   double trial = kInitialFactor * terms.originalBalance;
   double previous = 0;
@@ -88,7 +90,9 @@ double LevelPayment(const LoanTerms& terms) {
   double cents = 100 * trial;
   cents = cents + 0.5;
   const double payment = std::floor(cents) / 100;
-  return std::isfinite(payment) ? payment : 0;
+  if (!std::isfinite(payment))
+    return std::nullopt;
+  return payment;
 }
 
 }  // namespace prepay

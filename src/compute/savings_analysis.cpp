@@ -67,19 +67,22 @@ struct RatePoint {
   double difference = 0;
 };
 
+// What the rate-of-return search found, and how many passes it took.
+struct RateOfReturnSearch {
+  std::optional<double> rate;
+  int passes = 0;
+};
+
 // Secant search from the mortgage's own rate for the rate at which the extras grow
 // to totalBenefit. The first step scales the rate by the relative miss; later steps
 // keep the better of the two points.
-std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalBenefit,
-                                             int& passes) {
-  passes = 0;
+RateOfReturnSearch EquivalentRateOfReturn(const LoanPlan& plan, double totalBenefit) {
   if (totalBenefit == 0 || !std::isfinite(totalBenefit))
-    return std::nullopt;
+    return {};
   double rate = plan.terms.interestRate;
   RatePoint point1;
   RatePoint point2;
   for (int pass = 1; pass <= kMaxRateOfReturnPasses; ++pass) {
-    passes = pass;
     const double previous = rate;
     const double difference = FutureValueOfExtras(plan, rate) - totalBenefit;
     if (pass == 1) {
@@ -95,10 +98,10 @@ std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalB
         point2 = stored;
       }
       if (point1.rate == point2.rate)
-        return std::nullopt;
+        return {std::nullopt, pass};
       const double slope = (point1.difference - point2.difference) / (point1.rate - point2.rate);
       if (slope == 0)
-        return std::nullopt;
+        return {std::nullopt, pass};
       // Pass 2 draws the line through point 1, later passes through the point just stored.
       const RatePoint& through = pass == 2 ? point1 : stored;
       double intercept = slope * through.rate;
@@ -106,11 +109,11 @@ std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalB
       rate = -intercept / slope;
     }
     if (!std::isfinite(rate))
-      return std::nullopt;
+      return {std::nullopt, pass};
     if (std::fabs(previous - rate) < kRateOfReturnTolerance)
-      return rate;
+      return {rate, pass};
   }
-  return std::nullopt;
+  return {std::nullopt, kMaxRateOfReturnPasses};
 }
 
 }  // namespace
@@ -148,8 +151,9 @@ SavingsFigures SavingsAnalysis(const LoanPlan& plan, double investmentRate) {
   figures.presentValue =
       PresentValue(plan.monthlyPayment, figures.monthsRemainingAtOptionalPayoff, investmentRate);
   figures.totalBenefit = figures.presentValue + plan.traditionalBalanceAtOptionalPayoff;
-  figures.equivalentRateOfReturn =
-      EquivalentRateOfReturn(plan, figures.totalBenefit, figures.passes);
+  const RateOfReturnSearch search = EquivalentRateOfReturn(plan, figures.totalBenefit);
+  figures.equivalentRateOfReturn = search.rate;
+  figures.passes = search.passes;
   figures.totalAvailable = figures.monthsRemainingAtOptionalPayoff * plan.monthlyPayment;
   return figures;
 }

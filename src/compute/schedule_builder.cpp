@@ -1,7 +1,6 @@
 #include "compute/schedule_builder.h"
 
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,18 +30,25 @@ PlanMonth OwingMonth(double& balance, double interest, double payment, double re
   return month;
 }
 
-// Walks both plans month by month, writing each row and the payoffs, totals and
-// balances into the plan, until both are paid off; false when that takes more than
-// MaxScheduleMonths months or a figure is not a number. Reads the terms only, so
-// the same walk answers the capacity question. payoffExtra: the extra the
-// optional final payment needed.
-bool WalkSchedule(const LoanTerms& terms, double payment,
-                  const std::optional<PaymentChange>& change, LoanPlan& plan,
-                  std::optional<int16_t>& payoffExtra) {
+Error NotPaidOff() {
+  return Error{"the payments do not pay off the loan within " + std::to_string(MaxScheduleMonths) +
+               " months"};
+}
+
+// Walks both plans month by month until both are paid off: a plan of each row,
+// the payoffs, totals and balances, and the extras actually paid (the optional
+// final payment's extra cut to what it needed). The error when that takes more
+// than MaxScheduleMonths months or a figure is not a number. Reads the terms
+// only, so the same walk answers the capacity question.
+Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
+                              const std::optional<PaymentChange>& change) {
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
-    return false;
+    return NotPaidOff();
   }
+
+  LoanPlan plan;
+  plan.extraPayments = terms.extraPayments;
 
   double traditional = terms.outstandingBalance;
   double optional = terms.outstandingBalance;
@@ -72,7 +78,7 @@ bool WalkSchedule(const LoanTerms& terms, double payment,
       plan.totalOptionalInterest += interest;
       if (optionalMonth.finalPayment) {
         const int16_t needed = StoreInt16((owed - level) + interest);
-        payoffExtra = needed < 0 ? int16_t{0} : needed;
+        plan.extraPayments(month) = needed < 0 ? int16_t{0} : needed;
       }
       if (optional <= 0) {
         plan.optionalPayoffMonth = month;
@@ -99,11 +105,13 @@ bool WalkSchedule(const LoanTerms& terms, double payment,
 
     if (traditional <= 0 && optional <= 0) {
       plan.scheduleLength = month;
-      return std::isfinite(plan.totalTraditionalInterest) &&
-             std::isfinite(plan.totalOptionalInterest);
+      if (!std::isfinite(plan.totalTraditionalInterest) ||
+          !std::isfinite(plan.totalOptionalInterest))
+        return NotPaidOff();
+      return plan;
     }
   }
-  return false;
+  return NotPaidOff();
 }
 
 // Month 1 is the next payment's date; each row after it is one calendar month later
@@ -123,21 +131,15 @@ double AverageOptionalPayment(const LoanPlan& plan) {
 
 Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
                                const std::optional<PaymentChange>& change) {
-  LoanPlan plan;
-  std::optional<int16_t> payoffExtra;
-  if (!WalkSchedule(terms, monthlyPayment, change, plan, payoffExtra)) {
-    return Error{"the payments do not pay off the loan within " +
-                 std::to_string(MaxScheduleMonths) + " months"};
-  }
-
+  Result<LoanPlan> walked = WalkSchedule(terms, monthlyPayment, change);
+  if (!walked)
+    return walked;
+  LoanPlan& plan = *walked;
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
   plan.setNextPayment(terms.entryDate());
   WritePaymentDates(plan, plan.scheduleLength);
 
-  plan.extraPayments = terms.extraPayments;
-  if (payoffExtra)
-    plan.extraPayments(plan.optionalPayoffMonth) = *payoffExtra;
   double totalExtra = 0;
   for (int month = 1; month <= plan.optionalPayoffMonth; ++month) {
     totalExtra += plan.extraPayments(month);
@@ -145,7 +147,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   plan.totalOptionalExtra = totalExtra;
   plan.interestSaved = plan.totalTraditionalInterest - plan.totalOptionalInterest;
   plan.averageOptionalPayment = AverageOptionalPayment(plan);
-  return plan;
+  return walked;
 }
 
 }  // namespace
@@ -160,9 +162,7 @@ Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,
 }
 
 bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {
-  const auto scratch = std::make_unique<LoanPlan>();
-  std::optional<int16_t> payoffExtra;
-  return WalkSchedule(terms, monthlyPayment, std::nullopt, *scratch, payoffExtra);
+  return WalkSchedule(terms, monthlyPayment, std::nullopt).ok();
 }
 
 }  // namespace prepay

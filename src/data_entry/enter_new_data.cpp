@@ -229,7 +229,8 @@ void DataEntry::EnterInterestRate() {
   }
   ClearMessageLine(console_);
   Rewrite(FormField::InterestRate, terms_.interestRate);
-  payment_ = LevelPayment(terms_);
+  // The balance, term and rate accepted so far always have a payment.
+  payment_ = LevelPayment(terms_).value();
   Rewrite(FormField::MonthlyPayment, payment_);
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +30,7 @@
 #include "machine/base/result.h"
 #include "machine/system/output_file.h"
 #include "machine/system/regular_file.h"
+#include "machine/system/standard_output.h"
 
 namespace prepay {
 namespace {
@@ -71,10 +71,6 @@ struct ExportRequest {
   std::string bookFolder;  // --book: the folder whose clients are one table
 };
 
-struct UsageError {
-  std::string message;
-};
-
 std::optional<OutputKind> KindOf(const std::string& path) {
   if (path == "-")
     return OutputKind::StandardOutput;
@@ -95,12 +91,12 @@ std::optional<OutputKind> KindOf(const std::string& path) {
 }
 
 // The same limits as the summary's question and the client file.
-double InvestmentRate(const std::string& text) {
+Result<double> InvestmentRate(const std::string& text) {
   char* end = nullptr;
   const double rate = std::strtod(text.c_str(), &end);
   if (text.empty() || *end != '\0' || !InvestmentRateAccepted(rate))
-    throw UsageError{"--investment-rate wants a number from " + LimitText(kLowestInvestmentRate) +
-                     " to " + LimitText(kHighestInvestmentRate) + ", not '" + text + "'"};
+    return Error{"--investment-rate wants a number from " + LimitText(kLowestInvestmentRate) +
+                 " to " + LimitText(kHighestInvestmentRate) + ", not '" + text + "'"};
   return rate;
 }
 
@@ -160,13 +156,16 @@ CommandOption Choice(std::string_view option, Target& chosen,
 }
 
 // The options of one export, and with --to those of many (`batch`).
-ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
+Result<ExportRequest> Parse(const std::vector<std::string>& args, BatchRequest& batch) {
   ExportRequest request;
   std::vector<std::string> positional;
   std::vector<CommandOption> options = {
       {"--investment-rate",
        [&](const std::string& value) -> Status {
-         request.investmentRate = InvestmentRate(value);
+         const Result<double> rate = InvestmentRate(value);
+         if (!rate)
+           return rate.error();
+         request.investmentRate = *rate;
          return Done{};
        }},
       Choice<SchedulePlans>("--plan", request.plans,
@@ -203,41 +202,41 @@ ExportRequest Parse(const std::vector<std::string>& args, BatchRequest& batch) {
         return Done{};
       });
   if (!read)
-    throw UsageError{read.error().message};
+    return read.error();
   if (!request.bookFolder.empty()) {
     if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven)
-      throw UsageError{"--book writes one table; --to, --jobs and --format are for many exports"};
+      return Error{"--book writes one table; --to, --jobs and --format are for many exports"};
     if (positional.size() != 1)
-      throw UsageError{"--book DIR wants one OUTPUT, book.csv or book.json"};
+      return Error{"--book DIR wants one OUTPUT, book.csv or book.json"};
     request.outputs.push_back(
         {positional.front(), KindOf(positional.front()).value_or(OutputKind::Pdf)});
     if (request.outputs.front().kind != OutputKind::Csv &&
         request.outputs.front().kind != OutputKind::Json)
-      throw UsageError{"'" + positional.front() + "': the book is written as .csv or .json"};
+      return Error{"'" + positional.front() + "': the book is written as .csv or .json"};
     return request;
   }
   if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven) {
     batch.clientFiles = std::move(positional);
-    if (const std::string problem = BatchUsageProblem(batch); !problem.empty())
-      throw UsageError{problem};
+    if (const std::optional<std::string> problem = BatchUsageProblem(batch))
+      return Error{*problem};
     return request;
   }
   if (positional.empty())
-    throw UsageError{"export needs a client FILE"};
+    return Error{"export needs a client FILE"};
   if (positional.size() == 1)
-    throw UsageError{"export needs at least one OUTPUT"};
+    return Error{"export needs at least one OUTPUT"};
   request.clientFile = positional.front();
   for (std::size_t i = 1; i < positional.size(); ++i) {
     const std::optional<OutputKind> kind = KindOf(positional[i]);
     if (!kind)
-      throw UsageError{"'" + positional[i] +
-                       "': unknown kind of output (.pdf, .txt, .csv, .json, .html or -)"};
+      return Error{"'" + positional[i] +
+                   "': unknown kind of output (.pdf, .txt, .csv, .json, .html or -)"};
     request.outputs.push_back({positional[i], *kind});
   }
   return request;
 }
 
-PdfOptions DocumentDates(Paper paper) {
+Result<PdfOptions> DocumentDates(Paper paper) {
   PdfOptions options;
   options.paper = paper;
   options.prepared = std::time(nullptr);
@@ -245,7 +244,7 @@ PdfOptions DocumentDates(Paper paper) {
     char* end = nullptr;
     const long long seconds = std::strtoll(epoch, &end, 10);
     if (*end != '\0' || seconds < 0)
-      throw UsageError{"SOURCE_DATE_EPOCH wants whole seconds, not '" + std::string(epoch) + "'"};
+      return Error{"SOURCE_DATE_EPOCH wants whole seconds, not '" + std::string(epoch) + "'"};
     options.prepared = static_cast<std::time_t>(seconds);
     options.fixedDates = true;
   }
@@ -306,8 +305,8 @@ Result<LoanPlan> WithOverrides(const LoanPlan& plan, const LoanOverrides& overri
 
 // Reads the client file and writes its outputs. Every problem is one line;
 // one that stops the whole client (status 2, nothing written) names its file.
-ClientExported ExportClient(const ExportRequest& request, PdfWriter writePdf, const PdfOptions& pdf,
-                            const PrepayConfig& config, std::ostream& out,
+ClientExported ExportClient(const ExportRequest& request, const PdfWriter& writePdf,
+                            const PdfOptions& pdf, const PrepayConfig& config, std::ostream& out,
                             const std::filesystem::path& flushedLater = {}) {
   Result<LoadedClient> read = ReadClient(request.clientFile);
   if (!read)
@@ -369,10 +368,8 @@ ClientExported ExportClient(const ExportRequest& request, PdfWriter writePdf, co
     }
     if (problem.empty()) {
       if (output.kind == OutputKind::StandardOutput) {
-        errno = 0;
-        out << bytes << std::flush;
-        if (!out)
-          problem = errno == EPIPE ? "standard output is closed" : "standard output failed";
+        if (Status written = WriteStandardOutput(out, bytes); !written)
+          problem = written.error().message;
       } else {
         if (Status written = WriteFileAtomically(output.path, bytes, flushedLater); !written)
           problem = written.error().message;
@@ -436,36 +433,24 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes,
 
 bool ExportWritesPdf(const std::vector<std::string>& args) {
   BatchRequest batch;
-  try {
-    const ExportRequest request = Parse(args, batch);
-    if (!batch.folder.empty())
-      return std::find(batch.formats.begin(), batch.formats.end(), "pdf") != batch.formats.end();
-    return std::any_of(request.outputs.begin(), request.outputs.end(),
-                       [](const Output& output) { return output.kind == OutputKind::Pdf; });
-  } catch (const UsageError&) {
+  const Result<ExportRequest> request = Parse(args, batch);
+  if (!request)
     return false;
-  }
+  if (!batch.folder.empty())
+    return std::find(batch.formats.begin(), batch.formats.end(), "pdf") != batch.formats.end();
+  return std::any_of(request->outputs.begin(), request->outputs.end(),
+                     [](const Output& output) { return output.kind == OutputKind::Pdf; });
 }
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               PdfWriter writePdf) {
-  if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-    // Help that cannot be written (a full disk, a closed output) is a failure.
-    out << ExportUsage() << std::flush;
-    if (!out) {
-      err << "prepay: cannot write to standard output\n";
-      return 1;
-    }
-    return 0;
-  }
-  ExportRequest request;
+  if (std::find(args.begin(), args.end(), "--help") != args.end())
+    return WriteAnswer(ExportUsage(), out, err);
   BatchRequest batch;
-  try {
-    request = Parse(args, batch);
-  } catch (const UsageError& error) {
-    err << "prepay: " << error.message << "\n\n" << ExportUsage();
-    return 2;
-  }
+  Result<ExportRequest> parsed = Parse(args, batch);
+  if (!parsed)
+    return RefuseUsage(parsed.error(), ExportUsage(), err);
+  ExportRequest request = std::move(*parsed);
   Result<PrepayConfig> configured = ReadConfig();
   if (!configured) {
     err << "prepay: " << configured.error().message << "\n";
@@ -474,13 +459,10 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const PrepayConfig config = std::move(*configured);
   if (!request.paper)
     request.paper = config.paper == "a4" ? Paper::A4 : Paper::Letter;
-  PdfOptions pdf;
-  try {
-    pdf = DocumentDates(*request.paper);
-  } catch (const UsageError& error) {
-    err << "prepay: " << error.message << "\n\n" << ExportUsage();
-    return 2;
-  }
+  const Result<PdfOptions> dated = DocumentDates(*request.paper);
+  if (!dated)
+    return RefuseUsage(dated.error(), ExportUsage(), err);
+  const PdfOptions& pdf = *dated;
   if (!request.bookFolder.empty())
     return RunBookExport(
         request.bookFolder, request.outputs.front().path,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,9 +19,10 @@ std::string ExportUsage();
 
 // Writes a client's PDF (PlanDocumentPdf). Only prepay-export, the program
 // that links the PDF libraries, has one: text, CSV and JSON load none of them.
-using PdfWriter = Result<std::string> (*)(const LoanPlan& loan, const PlanChoices& choices,
-                                          PdfLayout layout, const PdfOptions& options,
-                                          const AdviserDetails& adviser);
+// It may keep what it sets up from one PDF to the next (PlanDocumentWriter).
+using PdfWriter = std::function<Result<std::string>(
+    const LoanPlan& loan, const PlanChoices& choices, PdfLayout layout, const PdfOptions& options,
+    const AdviserDetails& adviser)>;
 
 // Whether the arguments after "export" ask for a PDF (an output, or a format
 // of --to): that export is prepay-export's. False for arguments that are wrong.

@@ -1,3 +1,5 @@
+#include "client_edition/client_edition.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::CommandOutput;
 using testing::FileBytes;
-using testing::LoanTerms;
+using testing::TypedLoan;
 
 using Ran = testing::ExportRan;
 using testing::Export;
@@ -43,7 +45,7 @@ class ClientEdition : public ::testing::Test {
     testing::WriteFile(folder / "config" / "prepay" / "config.toml", text);
   }
   std::string In(const std::string& name) const { return (folder / name).string(); }
-  void WriteClient(const LoanTerms& loan, const std::string& lines = "") {
+  void WriteClient(const TypedLoan& loan, const std::string& lines = "") {
     testing::WriteFile(In("client.toml"),
                        testing::ClientFile(loan, "investment_rate = 8\n" + lines));
   }
@@ -127,7 +129,7 @@ int MonthIndex(const std::string& month, const std::string& year) {
 
 struct EditionCase {
   const char* name;
-  LoanTerms loan;
+  TypedLoan loan;
   std::string lines;
 };
 
@@ -405,7 +407,7 @@ std::string EarlierText(int months) {
 
 struct StrategyCase {
   const char* name;
-  LoanTerms loan;
+  TypedLoan loan;
   std::string lines;
   // The names of the 13th payment's month and of the goals as the rows say them.
   std::string thirteenth, payoff, saving;
@@ -639,6 +641,25 @@ TEST_F(ClientEdition, SourceDateEpochGivesTheSameBytesInBothLayouts) {
     ASSERT_EQ(Export({In("client.toml"), "--layout", layout, In("a.pdf")}).status, 0);
     ASSERT_EQ(Export({In("client.toml"), "--layout", layout, In("b.pdf")}).status, 0);
     EXPECT_EQ(FileBytes(In("a.pdf")), FileBytes(In("b.pdf"))) << layout;
+  }
+}
+
+// A writer that keeps its fonts and words from one document to the next (a
+// batch's worker) writes every client's document as a fresh start would, on
+// either paper and after the other layout.
+TEST_F(ClientEdition, AWriterKeptForManyClientsWritesEachAsAlone) {
+  PlanDocumentWriter writer;
+  for (const Paper paper : {Paper::Letter, Paper::A4}) {
+    for (const EditionCase& c : kCases) {
+      const auto model = testing::EnterLoan(c.loan);
+      const PlanChoices choices{8, SchedulePlans::Both};
+      const PdfOptions options{paper, 1700000000, true};
+      for (const PdfLayout layout : {PdfLayout::Client, PdfLayout::Printout}) {
+        EXPECT_EQ(writer(*model, choices, layout, options, {}).value(),
+                  PlanDocumentPdf(*model, choices, layout, options, {}).value())
+            << c.name;
+      }
+    }
   }
 }
 

@@ -10,8 +10,8 @@ namespace prepay {
 namespace {
 
 using testing::EnterLoan;
-using testing::LoanTerms;
 using testing::SameCents;
+using testing::TypedLoan;
 
 TEST(SavingsAnalysis, AZeroInvestmentRateTakesThePresentValuesLimit) {
   const auto model = EnterLoan();
@@ -64,7 +64,7 @@ TEST(SavingsAnalysis, AFirstYearWithoutExtrasEliminatesNoPayments) {
 TEST(SavingsAnalysis, ThePaymentsEliminatedStopAtTheTraditionalPayoff) {
   const struct {
     const char* what;
-    LoanTerms terms;
+    TypedLoan terms;
     double firstYearExtra;
     double eliminated;
   } cases[] = {

@@ -33,4 +33,18 @@ Error UnknownOption(const std::string& arg) {
   return Error{"unknown option '" + arg + "'"};
 }
 
+int WriteAnswer(std::string_view text, std::ostream& out, std::ostream& err) {
+  out << text << std::flush;
+  if (!out) {
+    err << "prepay: cannot write to standard output\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RefuseUsage(const Error& error, std::string_view usage, std::ostream& err) {
+  err << "prepay: " << error.message << "\n\n" << usage;
+  return 2;
+}
+
 }  // namespace prepay

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,12 @@ Status ReadOptions(const std::vector<std::string>& args, const std::vector<Comma
 
 // The error for an argument that looks like an option and is none.
 Error UnknownOption(const std::string& arg);
+
+// Writes what --help or --version answers. Output that cannot be written (a
+// full disk, a closed pipe) is a failure like any other: status 1, else 0.
+int WriteAnswer(std::string_view text, std::ostream& out, std::ostream& err);
+
+// A usage error on `err`: its line, a blank line and the usage; status 2.
+int RefuseUsage(const Error& error, std::string_view usage, std::ostream& err);
 
 }  // namespace prepay
