@@ -126,8 +126,12 @@ std::string_view InsuranceEndRuleName(InsuranceEndRule rule) {
   return "";
 }
 
+PaymentDate PaymentNumberDate(const LoanTerms& terms, int paymentNumber) {
+  return ScheduleMonthDate(terms.entryDate(), paymentNumber - terms.paymentsMade);
+}
+
 CalendarMonth PaymentNumberMonth(const LoanTerms& terms, int paymentNumber) {
-  return MonthsAfter(MonthOf(terms.entryDate()), paymentNumber - terms.paymentsMade - 1);
+  return MonthOf(PaymentNumberDate(terms, paymentNumber));
 }
 
 }  // namespace prepay

@@ -53,7 +53,9 @@ int MonthsSooner(const PlanInsurance& insurance, const InsuranceEnd& end);
 // "request_scheduled", "request_actual", "automatic", "midpoint".
 std::string_view InsuranceEndRuleName(InsuranceEndRule rule);
 
-// The calendar month of a payment number, from the next payment's month.
+// The due date of a payment number, counted from the next payment's date.
+PaymentDate PaymentNumberDate(const LoanTerms& terms, int paymentNumber);
+// Its calendar month.
 CalendarMonth PaymentNumberMonth(const LoanTerms& terms, int paymentNumber);
 
 }  // namespace prepay

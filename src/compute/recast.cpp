@@ -38,8 +38,7 @@ std::string DropRecastMonth(LoanTerms& terms) {
   const CalendarMonth month = *terms.recast.month;
   terms.recast.month.reset();
   terms.recast.taken = false;
-  return "Recast month " + std::string(SpelledMonthName(month.Month)) + " " +
-         std::to_string(month.Year) + " is outside the plan now: dropped";
+  return "Recast month " + SpelledMonthAndYear(month) + " is outside the plan now: dropped";
 }
 
 std::string_view RecastRefusal(RecastCheck check) {

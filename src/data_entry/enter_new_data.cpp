@@ -156,9 +156,8 @@ std::vector<std::string> LumpSumsAfter(const LoanTerms& terms, int16_t lastMonth
   for (const LumpSum& sum : LumpSums(terms.extraPayments, terms.optionalExtraPayment, lastMonth)) {
     if (sum.month <= terms.termMonths)
       continue;
-    const PaymentDate date = ScheduleMonthDate(terms.entryDate(), sum.month);
-    sums.push_back(Dollars(sum.amount) + " in " + SpelledMonthName(date.Month) + " " +
-                   std::to_string(date.Year));
+    const CalendarMonth month = MonthOf(ScheduleMonthDate(terms.entryDate(), sum.month));
+    sums.push_back(Dollars(sum.amount) + " in " + SpelledMonthAndYear(month));
   }
   return sums;
 }

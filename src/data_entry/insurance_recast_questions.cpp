@@ -63,10 +63,6 @@ std::string YesNo(bool value) {
   return value ? "Y" : "N";
 }
 
-std::string MonthText(const CalendarMonth& month) {
-  return MonthName(month.Month) + " " + std::to_string(month.Year);
-}
-
 // Dollars above 0 and up to a limit, or none.
 std::optional<double> AskDollars(QuestionRows& ask, int row, const std::string& question,
                                  std::optional<double> held, bool (*accepted)(double),
@@ -91,7 +87,7 @@ struct RecastTyped {
 std::optional<CalendarMonth> AskRecastMonth(QuestionRows& ask, const LoanPlan& plan,
                                             std::optional<CalendarMonth> held) {
   using Checking = Checked<std::optional<CalendarMonth>>;
-  const std::string now = held ? MonthText(*held) : "none";
+  const std::string now = held ? MonthAndYear(*held) : "none";
   const std::string year = held ? std::to_string(held->Year) : "none";
   const auto typed = [&] {
     RecastTyped recast{
@@ -120,7 +116,7 @@ std::optional<CalendarMonth> AskRecastMonth(QuestionRows& ask, const LoanPlan& p
     const RecastCheck check = CheckRecast(plan, *chosen);
     if (check == RecastCheck::Accepted)
       return Checking::Kept(chosen);
-    return Checking::Refused(MonthText(*chosen) + " " + std::string(RecastRefusal(check)) +
+    return Checking::Refused(MonthAndYear(*chosen) + " " + std::string(RecastRefusal(check)) +
                              ": another, or 0 for no recast");
   };
   return AskUntilTaken(ask.console(), typed, check);
@@ -173,8 +169,8 @@ void ShowInsuranceAndRecast(TextConsole& console, const LoanPlan& plan) {
   if (const std::optional<PlanInsurance>& insurance = plan.insurance) {
     const InsuranceEnd& end = insurance->optional;
     console.PrintText("   The insurance ends with payment " + std::to_string(end.endPayment) +
-                          " (" + MonthText(PaymentNumberMonth(plan.terms, end.endPayment)) + "), " +
-                          std::to_string(end.premiumsLeft) + " premiums still to pay.",
+                          " (" + MonthAndYear(PaymentNumberMonth(plan.terms, end.endPayment)) +
+                          "), " + std::to_string(end.premiumsLeft) + " premiums still to pay.",
                       true);
   } else {
     console.PrintText("   No mortgage insurance: it needs a premium and a price or appraisal.",

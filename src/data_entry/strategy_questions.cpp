@@ -48,10 +48,6 @@ constexpr int kPayoffMonthRow = 11;
 constexpr int kPayoffYearRow = 12;
 constexpr int kSavingRow = 14;
 
-std::string MonthYearText(const CalendarMonth& month) {
-  return MonthName(month.Month) + " " + std::to_string(month.Year);
-}
-
 std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> saved,
                                      int16_t nextPaymentMonth) {
   const std::string now = MonthName(saved.value_or(nextPaymentMonth));
@@ -67,7 +63,7 @@ std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> s
 
 std::optional<CalendarMonth> AskPayoff(QuestionRows& ask, std::optional<CalendarMonth> saved) {
   using Checking = Checked<std::optional<CalendarMonth>>;
-  const std::string now = saved ? MonthYearText(*saved) : "none";
+  const std::string now = saved ? MonthAndYear(*saved) : "none";
   const std::optional<double> month =
       ask.AskMonth(kPayoffMonthRow, "   Mortgage-free by: month, 1 to 12 (now " + now + ")",
                    "Enter a month from 1 to 12, or 0 for no payoff goal");

@@ -304,7 +304,7 @@ std::string ShortMonth(const CalendarMonth& date) {
 std::string LongMonth(const CalendarMonth& date) {
   if (!date.ok())
     return "";
-  return std::string(SpelledMonthName(date.Month)) + " " + std::to_string(date.Year);
+  return SpelledMonthAndYear(date);
 }
 
 std::string Dollars(double amount) {

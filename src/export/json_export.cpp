@@ -113,24 +113,19 @@ ordered_json Schedules(const LoanPlan& loan, SchedulePlans plans) {
   return schedules;
 }
 
-// The calendar date of a payment number, on the due day.
-std::string PaymentNumberDate(const LoanTerms& terms, int paymentNumber) {
-  const CalendarMonth month = PaymentNumberMonth(terms, paymentNumber);
-  return IsoDate({month.Year, month.Month, terms.entryDay});
-}
-
 // A payment number and its date; both null when the schedule never reaches it.
 ordered_json PaymentNumberJson(const LoanTerms& terms, int paymentNumber) {
   if (paymentNumber < 1)
     return {{"payment_number", nullptr}, {"date", nullptr}};
-  return {{"payment_number", paymentNumber}, {"date", PaymentNumberDate(terms, paymentNumber)}};
+  return {{"payment_number", paymentNumber},
+          {"date", IsoDate(PaymentNumberDate(terms, paymentNumber))}};
 }
 
 ordered_json InsuranceEndJson(const LoanTerms& terms, const PlanInsurance& insurance,
                               const InsuranceEnd& end, bool againstTraditional) {
   ordered_json json;
   json["end_payment_number"] = end.endPayment;
-  json["end_date"] = PaymentNumberDate(terms, end.endPayment);
+  json["end_date"] = IsoDate(PaymentNumberDate(terms, end.endPayment));
   json["ended_by"] = InsuranceEndRuleName(end.endedBy);
   json["premiums_remaining"] = Cents(end.premiumsRemaining);
   if (againstTraditional) {

@@ -67,6 +67,16 @@ struct PayoffGap {
   bool operator==(const PayoffGap&) const = default;
 };
 
+// "Feburary 1997": a calendar month as the screens name it.
+inline std::string MonthAndYear(const CalendarMonth& month) {
+  return MonthName(month.Month) + " " + std::to_string(month.Year);
+}
+
+// "February 1997": a calendar month as the messages and documents spell it.
+inline std::string SpelledMonthAndYear(const CalendarMonth& month) {
+  return std::string(SpelledMonthName(month.Month)) + " " + std::to_string(month.Year);
+}
+
 // What the computation derives from one LoanTerms, with the terms it was
 // computed from. A default plan is the empty one shown before any loan.
 struct LoanPlan {
