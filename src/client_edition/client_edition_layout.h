@@ -166,6 +166,13 @@ std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const Page
 // The assumptions of every figure, and whom to ask when the adviser is configured.
 std::vector<EditionPage> ClosingPages(const ClientEditionFigures& f, const PageGeometry& page);
 
+// Draws the document's pages in order on the typesetter's context, telling
+// `finished` of each page drawn, with the bookmark of a section starting on
+// it (else empty).
+using PageFinished = std::function<void(int number, const std::string& bookmark)>;
+void DrawPages(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page,
+               const PageFinished& finished);
+
 // A page's title at the top of its body; returns the y below it.
 double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& title,
                  const std::string& subtitle = "");
