@@ -63,10 +63,11 @@ function(prepay_layer layer)
   endif()
 endfunction()
 
-# prepay_layer_program(TARGET FILE RANK n LINKS layer... [LIBRARIES library...]):
-# a program of src/ (main.cpp) standing above the layers it links, its object
-# checked as a layer's are.
-function(prepay_layer_program target file)
+# prepay_layer_program(TARGET PATH RANK n LINKS layer... [LIBRARIES library...]):
+# a program standing above the layers it links, its objects checked as a
+# layer's are; PATH, from the project root, is its source file (src/main.cpp) or
+# the folder of its sources (the tests of one layer).
+function(prepay_layer_program target path)
   cmake_parse_arguments(PROGRAM "" "RANK" "LINKS;LIBRARIES" ${ARGN})
   foreach(below ${PROGRAM_LINKS})
     prepay_layer_target(linked ${below})
@@ -74,16 +75,17 @@ function(prepay_layer_program target file)
   endforeach()
   target_link_libraries(${target} PRIVATE ${PROGRAM_LIBRARIES})
   list(JOIN PROGRAM_LINKS " " linked)
-  set_property(GLOBAL APPEND PROPERTY PREPAY_LAYER_LINES "layer ${file} ${PROGRAM_RANK} ${linked}")
+  set_property(GLOBAL APPEND PROPERTY PREPAY_LAYER_LINES "program ${path} ${PROGRAM_RANK} ${linked}")
   if(PREPAY_LAYER_CHECKS)
     set_property(GLOBAL APPEND PROPERTY PREPAY_LAYER_LINES
-                 "objects ${file} $<JOIN:$<TARGET_OBJECTS:${target}>, >")
+                 "objects ${path} $<JOIN:$<TARGET_OBJECTS:${target}>, >")
   endif()
 endfunction()
 
 # layers.txt in the build folder: a line "layer FOLDER RANK LINKS..." for each
-# layer, and "objects FOLDER OBJECT..." for what was compiled of it (each
-# object's dependency file is the object's name and .d).
+# layer, "program PATH RANK LINKS..." for each program, and "objects NAME
+# OBJECT..." for what was compiled of either (each object's dependency file is
+# the object's name and .d).
 function(prepay_write_layer_manifest)
   get_property(lines GLOBAL PROPERTY PREPAY_LAYER_LINES)
   list(JOIN lines "\n" content)

@@ -37,6 +37,9 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kCheckedFolders = {"src", "fuzz", "bench"};
 const std::set<std::string> kSessionDrivers = {"src/main.cpp", "fuzz/session_fuzzer.cpp"};
 
+// The files whose text is C++, where an include or a declaration can stand.
+const std::set<std::string> kSourceExtensions = {".h", ".hpp", ".cpp", ".cc", ".inc"};
+
 // The layer a path under src/ belongs to: its first component, or its first
 // two in the machine, whose concerns are layers of their own.
 std::string LayerOf(const fs::path& relative) {
@@ -78,14 +81,17 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
   return files;
 }
 
-// A layer as the build declares it, and the objects compiled of it.
+// A layer as the build declares it, and the objects compiled of it. A program
+// (main.cpp, the report tests) is named by its path from the project root.
 struct Layer {
   int rank = 0;
+  bool program = false;
   std::vector<std::string> links;
   std::vector<fs::path> objects;
 };
 
-// layers.txt: "layer NAME RANK LINKS..." and "objects NAME OBJECT...".
+// layers.txt: "layer NAME RANK LINKS...", "program PATH RANK LINKS..." and
+// "objects NAME OBJECT...".
 std::map<std::string, Layer> ReadLayers(const fs::path& manifest) {
   std::map<std::string, Layer> layers;
   std::ifstream in(manifest);
@@ -96,7 +102,8 @@ std::map<std::string, Layer> ReadLayers(const fs::path& manifest) {
     std::string name;
     words >> kind >> name;
     Layer& layer = layers[name];
-    if (kind == "layer") {
+    if (kind == "layer" || kind == "program") {
+      layer.program = kind == "program";
       words >> layer.rank;
       for (std::string link; words >> link;) layer.links.push_back(link);
     } else if (kind == "objects") {
@@ -165,71 +172,6 @@ std::set<std::string> StoodOn(const std::map<std::string, Layer>& layers, const 
   return below;
 }
 
-// Every use of a layer that the layer does not stand on, as "file: what", with
-// paths from the project root: a file reaching a header of a layer it does not
-// link (directly or through the layers it links), a header of no layer, the run
-// object outside the app, and each link line that names a layer of no lower
-// rank or one none of the layer's files includes. `build` is the folder the
-// compiler ran in; headers compiled alone stand in layer_headers/ there.
-std::vector<std::string> DependencyBreaks(const fs::path& projectRoot, const fs::path& build,
-                                          const std::map<std::string, Layer>& layers) {
-  const fs::path source = fs::weakly_canonical(projectRoot / "src");
-  const fs::path alone = fs::weakly_canonical(build / "layer_headers");
-  const auto under = [](const fs::path& path, const fs::path& folder) -> std::optional<fs::path> {
-    const fs::path relative = path.lexically_relative(folder);
-    if (relative.empty() || *relative.begin() == "..")
-      return std::nullopt;
-    return relative;
-  };
-  std::vector<std::string> found;
-  for (const auto& [name, layer] : layers) {
-    const std::set<std::string> below = StoodOn(layers, name);
-    std::set<std::string> reached;
-    for (const fs::path& object : layer.objects) {
-      const fs::path depFile = object.string() + ".d";
-      if (!fs::exists(depFile)) {
-        found.push_back(depFile.string() + ": missing (is the build complete?)");
-        continue;
-      }
-      const std::vector<fs::path> paths = ReadDependencyFile(depFile, build);
-      if (paths.empty())
-        continue;
-      // The unit: the source compiled, or the header a unit of layer_headers/ holds.
-      std::string unit = paths.front().string();
-      if (const auto header = under(paths.front(), alone))
-        unit = "src/" + fs::path(*header).replace_extension().generic_string();
-      else if (const auto file = under(paths.front(), source))
-        unit = "src/" + file->generic_string();
-      for (const fs::path& path : paths) {
-        const auto relative = under(path, source);
-        if (!relative)
-          continue;
-        const std::string header = relative->generic_string();
-        const std::string target = LayerOf(*relative);
-        if (header == "app/run.h" && name != "app" && name != "main.cpp")
-          found.push_back(unit + ": brings in the run object");
-        if (target == name)
-          continue;
-        reached.insert(target);
-        if (layers.count(target) == 0)
-          found.push_back(unit + ": includes " + header + ", which is in no layer");
-        else if (below.count(target) == 0)
-          found.push_back(unit + ": includes " + header + ", which " + name + " does not stand on");
-      }
-    }
-    for (const std::string& link : layer.links) {
-      const auto linked = layers.find(link);
-      if (linked == layers.end() || linked->second.rank >= layer.rank)
-        found.push_back(name + ": links " + link + ", which is not below it");
-      else if (!layer.objects.empty() && reached.count(link) == 0)
-        found.push_back(name + ": links " + link + ", which none of its files includes");
-    }
-  }
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  return found;
-}
-
 // Whether a path names a header of the project's own (src/ or the tests' support).
 bool IsProjectPath(const fs::path& projectRoot, const std::string& target) {
   const std::string first = fs::path(target).begin()->string();
@@ -246,6 +188,110 @@ std::optional<fs::path> Resolve(const fs::path& projectRoot, const fs::path& fro
       return fs::weakly_canonical(candidate);
   }
   return std::nullopt;
+}
+
+// The sources of a layer as the project holds them: those of its folder (not
+// of the folders below it), or a program's file or folder.
+std::vector<fs::path> FilesOfLayer(const fs::path& projectRoot, const std::string& name,
+                                   const Layer& layer) {
+  const fs::path place = layer.program ? projectRoot / name : projectRoot / "src" / name;
+  if (!fs::is_directory(place))
+    return fs::is_regular_file(place) ? std::vector<fs::path>{place} : std::vector<fs::path>{};
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(place)) {
+    if (entry.is_regular_file() && kSourceExtensions.count(entry.path().extension().string()) != 0)
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Every use of a layer that the layer does not stand on, as "file: what", with
+// paths from the project root: a file reaching a header of a layer it does not
+// link (directly or through the layers it links), a header of no layer, the run
+// object outside the app, and each link line that names a layer of no lower
+// rank. `build` is the folder the compiler ran in; headers compiled alone stand
+// in layer_headers/ there. Beside that, from the text of the layer's files, the
+// link line names exactly the layers they include: one a file includes by name
+// and the layer reaches only through another link, and one linked that none of
+// its files includes, are named too.
+std::vector<std::string> DependencyBreaks(const fs::path& projectRoot, const fs::path& build,
+                                          const std::map<std::string, Layer>& layers) {
+  const fs::path root = fs::weakly_canonical(projectRoot);
+  const fs::path source = root / "src";
+  const fs::path alone = fs::weakly_canonical(build / "layer_headers");
+  const auto under = [](const fs::path& path, const fs::path& folder) -> std::optional<fs::path> {
+    const fs::path relative = path.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+      return std::nullopt;
+    return relative;
+  };
+  std::vector<std::string> found;
+  for (const auto& [name, layer] : layers) {
+    const std::set<std::string> below = StoodOn(layers, name);
+    const bool holdsRun = name == "app" || kSessionDrivers.count(name) != 0;
+    for (const fs::path& object : layer.objects) {
+      const fs::path depFile = object.string() + ".d";
+      if (!fs::exists(depFile)) {
+        found.push_back(depFile.string() + ": missing (is the build complete?)");
+        continue;
+      }
+      const std::vector<fs::path> paths = ReadDependencyFile(depFile, build);
+      if (paths.empty())
+        continue;
+      // The unit: the source compiled, or the header a unit of layer_headers/ holds.
+      std::string unit = paths.front().string();
+      if (const auto header = under(paths.front(), alone))
+        unit = "src/" + fs::path(*header).replace_extension().generic_string();
+      else if (const auto file = under(paths.front(), root))
+        unit = file->generic_string();
+      // The unit itself first, then what it reaches.
+      for (auto path = paths.begin() + 1; path != paths.end(); ++path) {
+        const auto relative = under(*path, source);
+        if (!relative)
+          continue;
+        const std::string header = relative->generic_string();
+        const std::string target = LayerOf(*relative);
+        if (header == "app/run.h" && !holdsRun)
+          found.push_back(unit + ": brings in the run object");
+        if (target == name)
+          continue;
+        if (layers.count(target) == 0)
+          found.push_back(unit + ": includes " + header + ", which is in no layer");
+        else if (below.count(target) == 0)
+          found.push_back(unit + ": includes " + header + ", which " + name + " does not stand on");
+      }
+    }
+    const std::vector<fs::path> files = FilesOfLayer(root, name, layer);
+    std::set<std::string> included;
+    for (const fs::path& file : files) {
+      for (const Include& include : IncludesOf(file)) {
+        const auto header = Resolve(root, file, include.target);
+        const auto relative = header ? under(*header, source) : std::nullopt;
+        if (!relative || LayerOf(*relative) == name)
+          continue;
+        const std::string target = LayerOf(*relative);
+        included.insert(target);
+        const bool linked =
+            std::find(layer.links.begin(), layer.links.end(), target) != layer.links.end();
+        // One it does not stand on at all is named above, from the compiler's view.
+        if (!linked && below.count(target) != 0)
+          found.push_back(under(file, root)->generic_string() + ":" + std::to_string(include.line) +
+                          ": includes " + include.target + ", but " + name + " does not link " +
+                          target);
+      }
+    }
+    for (const std::string& link : layer.links) {
+      const auto linked = layers.find(link);
+      if (linked == layers.end() || linked->second.rank >= layer.rank)
+        found.push_back(name + ": links " + link + ", which is not below it");
+      else if (!files.empty() && included.count(link) == 0)
+        found.push_back(name + ": links " + link + ", which none of its files includes");
+    }
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
 }
 
 // Whether a header brings in src/app/run.h, itself or through any chain of
@@ -280,6 +326,25 @@ class RunReach {
   std::map<fs::path, bool> known_;
 };
 
+// The text with its comments blanked out, line breaks kept, so that a match
+// still falls on its line.
+std::string WithoutComments(std::string text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t stop = 0;
+    if (text.compare(i, 2, "//") == 0)
+      stop = std::min(text.find('\n', i), text.size());
+    else if (text.compare(i, 2, "/*") == 0)
+      stop = std::min(text.find("*/", i + 2), text.size() - 2) + 2;
+    else
+      stop = ++i;
+    for (; i < stop; ++i) {
+      if (text[i] != '\n')
+        text[i] = ' ';
+    }
+  }
+  return text;
+}
+
 // What the include check alone lets through, as "file:line: what", with paths
 // from the project root: <...> includes of project headers, ../ in an include,
 // the run object reached outside the app (directly or through other headers)
@@ -306,13 +371,16 @@ std::vector<std::string> HouseRuleBreaks(const fs::path& projectRoot) {
       }
       if (inApp)
         continue;
+      if (kSourceExtensions.count(path.extension().string()) == 0)
+        continue;
       std::ifstream in(path);
-      std::string line;
-      for (int number = 1; std::getline(in, line); ++number) {
-        if (const std::size_t comment = line.find("//"); comment != std::string::npos)
-          line.erase(comment);
-        if (std::regex_search(line, declaresRun))
-          found.push_back(where(number) + "declares the run object");
+      const std::string text = WithoutComments(
+          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+      for (auto match = std::sregex_iterator(text.begin(), text.end(), declaresRun);
+           match != std::sregex_iterator(); ++match) {
+        const auto start = text.begin() + match->position();
+        found.push_back(where(1 + static_cast<int>(std::count(text.begin(), start, '\n'))) +
+                        "declares the run object");
       }
     }
   }
@@ -330,6 +398,19 @@ TEST(Layering, EveryLayerUsesOnlyTheLayersItStandsOn) {
   ASSERT_GT(layers.size(), 10u) << "no layers in " << build / "layers.txt";
   for (const std::string& problem : DependencyBreaks(ProjectRoot(), build, layers))
     ADD_FAILURE() << problem;
+}
+
+// The client file is read and written from the terms and the plan alone: no
+// screen, report or graph stands under it.
+TEST(Layering, TheClientFilesStandOnComputeAndModelAlone) {
+  const std::map<std::string, Layer> layers = ReadLayers(fs::path(PREPAY_BUILD_DIR) / "layers.txt");
+  ASSERT_EQ(layers.count("client_files"), 1u);
+  std::set<std::string> besidesTheMachine;
+  for (const std::string& layer : StoodOn(layers, "client_files")) {
+    if (layer.rfind("machine/", 0) != 0)
+      besidesTheMachine.insert(layer);
+  }
+  EXPECT_EQ(besidesTheMachine, (std::set<std::string>{"compute", "model"}));
 }
 
 TEST(Layering, IncludesAreQuotedAndTheRunObjectStaysWithTheApp) {
@@ -350,9 +431,10 @@ std::string RunCommand(const std::string& command, int& status) {
   return output;
 }
 
-// A project of four layers built with the build's own layer rules, every way
-// of reaching upward written into it once: each is named, and the hand-written
-// declaration fails the lowest layer's link check.
+// A project of four layers and a program built with the build's own layer
+// rules, every way of reaching upward written into it once: each is named, and
+// the hand-written declaration fails the lowest layer's link check; so is a
+// layer included by name but not linked, and one linked but not included.
 TEST(Layering, EachKindOfUpwardUseIsNamedOrFailsToLink) {
   const fs::path root = prepay::testing::TestFolder("layer-fixture");
   const std::map<std::string, std::string> files = {
@@ -364,21 +446,29 @@ TEST(Layering, EachKindOfUpwardUseIsNamedOrFailsToLink) {
            ")\n"
            "prepay_layer(low RANK 0)\nprepay_layer(mid RANK 1 LINKS low)\n"
            "prepay_layer(high RANK 2 LINKS mid)\nprepay_layer(app RANK 3 LINKS high)\n"
+           "add_executable(tool src/tool.cpp)\n"
+           "prepay_layer_program(tool src/tool.cpp RANK 1 LINKS low)\n"
            "prepay_write_layer_manifest()\n"},
       {"src/low/low.h", "#pragma once\nint Low();\n"},
       {"src/low/low.cpp", "#include \"low/low.h\"\nint Low() { return 1; }\n"},
       {"src/low/dot_path.cpp", "#include \"./high/high.h\"\n"},
+      {"src/low/angled.cpp", "#include <high/high.h>\n"},
+      {"src/low/absolute.cpp", "#include \"" + (root / "src/high/high.h").string() + "\"\n"},
       {"src/low/macro.cpp", "#define HIGH_HEADER \"high/high.h\"\n#include HIGH_HEADER\n"},
       {"src/low/through.h", "#pragma once\n#include \"low/../mid/mid.h\"\n"},
       {"src/low/declared.cpp",
        "namespace fixture { int High(); }\nint UsesHigh() { return fixture::High(); }\n"},
       {"src/mid/mid.h", "#pragma once\nint Mid();\n"},
-      {"src/mid/mid.cpp", "#include \"mid/mid.h\"\n#include \"low/low.h\"\nint Mid() { return Low(); }\n"},
+      {"src/mid/mid.cpp",
+       "#include \"mid/mid.h\"\n#include \"low/low.h\"\nint Mid() { return Low(); }\n"},
       {"src/high/high.h", "#pragma once\nnamespace fixture { int High(); }\n"},
       {"src/high/high.cpp",
        "#include \"high/high.h\"\n#include \"app/run.h\"\nint fixture::High() { return 3; }\n"},
       {"src/app/run.h", "#pragma once\nstruct Run {};\n"},
-      {"src/app/app.cpp", "#include \"app/run.h\"\n#include \"high/high.h\"\n"},
+      {"src/app/app.cpp",
+       "#include \"app/run.h\"\n#include \"high/high.h\"\n#include \"low/low.h\"\n"},
+      {"src/tool.cpp",
+       "#include \"low/low.h\"\n#include \"mid/mid.h\"\nint main() { return Low(); }\n"},
   };
   for (const auto& [path, text] : files) {
     fs::create_directories((root / path).parent_path());
@@ -399,11 +489,15 @@ TEST(Layering, EachKindOfUpwardUseIsNamedOrFailsToLink) {
   EXPECT_EQ(DependencyBreaks(root, build, ReadLayers(build / "layers.txt")),
             (std::vector<std::string>{
                 "high: links mid, which none of its files includes",
+                "src/app/app.cpp:3: includes low/low.h, but app does not link low",
                 "src/high/high.cpp: brings in the run object",
                 "src/high/high.cpp: includes app/run.h, which high does not stand on",
+                "src/low/absolute.cpp: includes high/high.h, which low does not stand on",
+                "src/low/angled.cpp: includes high/high.h, which low does not stand on",
                 "src/low/dot_path.cpp: includes high/high.h, which low does not stand on",
                 "src/low/macro.cpp: includes high/high.h, which low does not stand on",
                 "src/low/through.h: includes mid/mid.h, which low does not stand on",
+                "src/tool.cpp: includes mid/mid.h, which src/tool.cpp does not stand on",
             }));
   fs::remove_all(root);
 }
@@ -435,13 +529,20 @@ TEST(Layering, TheHouseRulesNameEachWayAroundTheIncludeCheck) {
         {"src/export_command/export_command.cpp", "#include \"app/driver.h\"\n"},
         {"src/main.cpp", "#include \"app/driver.h\"\n"}},
        {"src/export_command/export_command.cpp:1: app/driver.h brings in the run object"}},
-      {"the run object declared outside the app, also on one line with its namespace",
+      {"the run object declared outside the app: on one line with its namespace, over lines, in "
+       "use",
        {{"src/app/run.h", kRun},
         {"src/app/driver.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"},
         {"src/client_files/client_file.h", "#pragma once\nnamespace prepay {\nstruct Run;\n}\n"},
         {"src/reports/table.h", "#pragma once\nnamespace prepay { struct Run; }  // Run\n"},
-        {"src/reports/row.h", "#pragma once\n// struct Run; is the app's\nstruct Runway;\n"}},
+        {"src/reports/row.h", "#pragma once\n// struct Run; is the app's\nstruct Runway;\n"},
+        {"src/graphs/graph.h",
+         "#pragma once\n/* class Run; */ namespace prepay {\nclass  // the session\n  Run;\n}\n"},
+        {"src/console/console.h", "#pragma once\nnamespace prepay { class Run* run; }\n"},
+        {"src/reports/README.md", "The struct Run is the app's.\n"}},
        {"src/client_files/client_file.h:3: declares the run object",
+        "src/console/console.h:2: declares the run object",
+        "src/graphs/graph.h:3: declares the run object",
         "src/reports/table.h:2: declares the run object"}},
       {"fuzz and bench files, the session driver apart",
        {{"src/app/run.h", kRun},

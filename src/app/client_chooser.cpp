@@ -81,7 +81,7 @@ struct ChooserRow {
   std::optional<RowFigures> figures;
   std::string problem;
   // Why another prepay keeps it, asked each time the row is shown.
-  std::string heldElsewhere;
+  std::optional<std::string> heldElsewhere;
 };
 
 std::string Folded(std::string_view cp437) {
@@ -297,15 +297,17 @@ class ClientChooser {
   void DrawRow(int screenRow, ChooserRow& row, bool selected) {
     ReadWhole(row);
     // A file that cannot be used is not asked: its reason is what row 24 tells.
-    row.heldElsewhere = row.problem.empty()
-                            ? ByFileName(ClientFile::HeldElsewhere(row.listed.path), row.listed)
-                            : "";
+    row.heldElsewhere.reset();
+    if (row.problem.empty()) {
+      if (const std::optional<std::string> held = ClientFile::HeldElsewhere(row.listed.path))
+        row.heldElsewhere = ByFileName(*held, row.listed);
+    }
     std::string text(kScreenColumns, ' ');
     const auto place = [&text](Column column, const std::string& value) {
       text.replace(static_cast<std::size_t>(column.at - 1), static_cast<std::size_t>(column.width),
                    Fitted(value, column.width));
     };
-    place(kMark, !row.problem.empty() ? "!" : !row.heldElsewhere.empty() ? "*" : " ");
+    place(kMark, !row.problem.empty() ? "!" : row.heldElsewhere ? "*" : " ");
     place(kName, row.name.empty() ? row.listed.fileName : row.name);
     place(kAddress, row.address);
     if (row.figures) {
@@ -333,8 +335,8 @@ class ClientChooser {
     const ChooserRow& row = rows_[*at];
     if (!row.problem.empty())
       return row.problem;
-    if (!row.heldElsewhere.empty())
-      return row.heldElsewhere;
+    if (row.heldElsewhere)
+      return *row.heldElsewhere;
     std::string note = row.listed.fileName;
     if (!row.name.empty())
       note += ": " + row.name;
@@ -358,21 +360,21 @@ class ClientChooser {
       return 0;
     }
     const std::filesystem::path path = row.listed.path;
-    const int status = Session(row.listed);
-    if (status < 0)
+    const std::optional<int> status = Session(row.listed);
+    if (!status)
       return 0;
     Relist(path);
     Resort(path);
-    return status;
+    return *status;
   }
 
-  // The session of one client file; -1 when it could not be opened (the
-  // reason then on row 24).
-  int Session(const FolderClient& listed) {
+  // The exit status of the session of one client file; none when it could
+  // not be opened (the reason then on row 24).
+  std::optional<int> Session(const FolderClient& listed) {
     Result<OpenedClient> opened = OpenClient(listed.path);
     if (!opened) {
       message_ = ByFileName(opened.error().message, listed);
-      return -1;
+      return std::nullopt;
     }
     ForgetClient(run_);
     AttachClient(run_, std::move(*opened));
@@ -472,7 +474,7 @@ class ClientChooser {
     FolderClient listed;
     listed.path = path;
     listed.fileName = path.filename().string();
-    if (Session(listed) < 0)
+    if (!Session(listed))
       return;
     // Left before the first data entry was done: no file, no row.
     Relist(path);

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "app/client_keeping.h"
-#include "app/report_destination.h"
 #include "compute/loan_computation.h"
 #include "compute/recast.h"
 #include "compute/strategy_comparison.h"
+#include "console/report_destination.h"
 #include "data_entry/message_line.h"
 #include "data_entry/numeric_text.h"
+#include "data_entry/prompted_field.h"
+#include "data_entry/question_rows.h"
 #include "data_entry/strategy_questions.h"
 #include "reports/strategy_comparison.h"
 #include "reports/summary_report.h"
@@ -31,35 +33,34 @@ constexpr std::string_view kTakeRowHelp[] = {
 // The row the adviser names, if any; asked below the comparison until the
 // answer is empty or a row that can be taken.
 const StrategyRow* AskRowToTake(TextConsole& console, const std::vector<StrategyRow>& rows) {
+  using Checking = Checked<const StrategyRow*>;
   const TextConsole::HelpScope help(console, kTakeRowHelp);
   console.LineBreak();
   const int row = console.cursorRow();
-  for (;;) {
-    console.MoveCursor(row, 1);
-    console.PrintSpaces(79);
-    console.MoveCursor(row, 1);
-    const std::string typed = console.PromptText("   Take which row as the plan (Enter for none)");
-    if (typed.find_first_not_of(' ') == std::string::npos)
-      return nullptr;
-    const double number = NumericTextCheck(typed) ? NumericTextValue(typed) : 0;
-    if (number >= 1 && number <= static_cast<double>(rows.size()) &&
-        number == static_cast<int>(number)) {
-      const StrategyRow& chosen = rows[static_cast<std::size_t>(number) - 1];
-      if (chosen.reachable)
-        return &chosen;
-      ShowMessage(console, "That goal is not reachable: choose another row, or Enter for none");
-    } else {
-      ShowMessage(console,
-                  "Enter a row from 1 to " + std::to_string(rows.size()) + ", or Enter for none");
-    }
-  }
+  QuestionRows ask(console);
+  return AskUntilTaken(
+      console, [&] { return ask.Typed(row, "   Take which row as the plan (Enter for none)"); },
+      [&](const std::string& typed) {
+        if (typed.find_first_not_of(' ') == std::string::npos)
+          return Checking::Kept(nullptr);
+        const double number = NumericTextCheck(typed) ? NumericTextValue(typed) : 0;
+        if (number < 1 || number > static_cast<double>(rows.size()) ||
+            number != static_cast<int>(number))
+          return Checking::Refused("Enter a row from 1 to " + std::to_string(rows.size()) +
+                                   ", or Enter for none");
+        const StrategyRow& chosen = rows[static_cast<std::size_t>(number) - 1];
+        if (!chosen.reachable)
+          return Checking::Refused(
+              "That goal is not reachable: choose another row, or Enter for none");
+        return Checking::Kept(&chosen);
+      });
 }
 
 }  // namespace
 
 void ComparePaymentStrategies(Run& run) {
   TextConsole& console = run.console;
-  LoanTerms& terms = run.terms;
+  LoanTerms& terms = run.plan.terms;
   terms.strategyGoals = AskStrategyGoals(console, terms.strategyGoals, run.plan.nextPaymentMonth);
   const double investmentRate = AskInvestmentRate(console, terms.investmentRate);
   terms.investmentRate = investmentRate;
@@ -78,15 +79,14 @@ void ComparePaymentStrategies(Run& run) {
   run.channel.EndPrintJob();
   if (run.channel.onScreen() && !left) {
     if (const StrategyRow* taken = AskRowToTake(console, rows)) {
-      LoanTerms takenTerms = TermsWithStrategy(terms, *taken);
+      LoanTerms draft = TermsWithStrategy(terms, *taken);
       // A row that was built builds again: its plan is the one shown.
       std::string recastDropped;
-      if (Result<LoanPlan> plan = ComputeLoan(takenTerms)) {
+      if (Result<LoanPlan> plan = ComputeLoan(draft)) {
         if (!RecastFits(*plan)) {
-          recastDropped = DropRecastMonth(takenTerms);
-          plan = ComputeLoan(takenTerms);
+          recastDropped = DropRecastMonth(draft);
+          plan = ComputeLoan(draft);
         }
-        terms = std::move(takenTerms);
         run.plan = std::move(*plan);
       }
       ClearMessageLine(console);

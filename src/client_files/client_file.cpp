@@ -1,13 +1,11 @@
 #include "client_files/client_file.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <map>
 #include <set>
-#include <system_error>
 
 #include "client_files/toml_parser.h"
 #include "compute/balance_roll_forward.h"
@@ -24,27 +22,27 @@
 namespace prepay {
 namespace {
 
-// The first refusal, carried out of the reading.
-struct Refusal {
-  ClientFileProblem problem;
-};
+// A value read from the file, or the first refusal, which ends the reading.
+template <typename T>
+using Read = Result<T, ClientFileProblem>;
+using Checked = Read<Done>;
 
-[[noreturn]] void Refuse(int line, std::string what) {
-  throw Refusal{{line, std::move(what)}};
+ClientFileProblem Refuse(int line, std::string what) {
+  return ClientFileProblem{line, std::move(what)};
 }
 
 int LineOf(const toml::node& node) {
   return static_cast<int>(node.source().begin.line);
 }
 
-double Number(const toml::node& node, std::string_view key) {
+Read<double> Number(const toml::node& node, std::string_view key) {
   if (const auto* integer = node.as_integer())
     return static_cast<double>(integer->get());
   if (const auto* floating = node.as_floating_point()) {
     if (std::isfinite(floating->get()))
       return floating->get() + 0.0;  // -0 reads as 0, as typed
   }
-  Refuse(LineOf(node), std::string(key) + " must be a number");
+  return Refuse(LineOf(node), std::string(key) + " must be a number");
 }
 
 std::string BalanceRefusal(std::string_view key, double balance) {
@@ -55,16 +53,16 @@ std::string BalanceRefusal(std::string_view key, double balance) {
   return std::string(key) + " must be above 0";
 }
 
-bool Boolean(const toml::node& node, std::string_view key) {
+Read<bool> Boolean(const toml::node& node, std::string_view key) {
   if (const auto* mark = node.as_boolean())
     return mark->get();
-  Refuse(LineOf(node), std::string(key) + " must be true or false");
+  return Refuse(LineOf(node), std::string(key) + " must be true or false");
 }
 
-std::string Text(const toml::node& node, std::string_view key) {
+Read<std::string> Text(const toml::node& node, std::string_view key) {
   if (const auto* text = node.as_string())
     return text->get();
-  Refuse(LineOf(node), std::string(key) + " must be a quoted text");
+  return Refuse(LineOf(node), std::string(key) + " must be a quoted text");
 }
 
 // Digits at fixed places: "YYYY-MM" and "YYYY-MM-DD".
@@ -117,29 +115,43 @@ class Reader {
  public:
   Reader(const toml::table& root, LoanTerms& terms) : root_(root), terms_(terms) {}
 
-  void Read();
+  Checked ReadAll();
 
  private:
   const toml::node* Find(std::string_view key) const { return root_.get(key); }
-  const toml::node& Required(std::string_view key) const {
-    const toml::node* node = Find(key);
+  Read<const toml::node*> Required(std::string_view key) const {
+    if (const toml::node* node = Find(key))
+      return node;
+    return Refuse(1, std::string(key) + " is missing");
+  }
+  // A number the file must hold, and its line.
+  struct NumberOnLine {
+    double value;
+    int line;
+  };
+  Read<NumberOnLine> RequiredNumber(std::string_view key) const {
+    const Read<const toml::node*> node = Required(key);
     if (!node)
-      Refuse(1, std::string(key) + " is missing");
-    return *node;
+      return node.error();
+    const Read<double> value = Number(**node, key);
+    if (!value)
+      return value.error();
+    return NumberOnLine{*value, LineOf(**node)};
   }
 
-  void CheckKeys() const;
-  void ReadLoan();
-  void ReadBalanceEntered(const toml::node& node, bool balanceGiven);
-  void ReadDate();
-  void ReadNames();
-  void ReadExtras();
-  void CheckPlanOf() const;
-  void ReadInvestmentRate();
-  void ReadNotes();
-  void ReadStrategyGoals();
-  void ReadInsurance();
-  void ReadRecast();
+  Checked CheckKeys();
+  Checked ReadLoan();
+  Checked ReadBalanceEntered(const toml::node& node, bool balanceGiven);
+  Checked ReadDate();
+  Checked ReadNames();
+  Checked ReadExtras();
+  Checked ReadLumpSums(const toml::node& lumps);
+  Checked CheckPlanOf();
+  Checked ReadInvestmentRate();
+  Checked ReadNotes();
+  Checked ReadStrategyGoals();
+  Checked ReadInsurance();
+  Checked ReadRecast();
 
   const toml::table& root_;
   LoanTerms& terms_;
@@ -147,47 +159,58 @@ class Reader {
   std::optional<int> firstNegativeExtraLine_;
 };
 
-void Reader::CheckKeys() const {
+Checked Reader::CheckKeys() {
   for (const auto& [key, node] : root_) {
     bool known = false;
     for (std::string_view name : kKeys) known = known || key.str() == name;
-    if (!known)
-      Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
+    if (!known) {
+      return Refuse(static_cast<int>(key.source().begin.line),
+                    "unknown key " + ShortPiece(key.str()));
+    }
   }
+  return Done{};
 }
 
-void Reader::ReadLoan() {
+Checked Reader::ReadLoan() {
   LoanTerms& terms = terms_;
-  const toml::node& balance = Required("original_balance");
-  terms.originalBalance = Number(balance, "original_balance");
+  const Read<NumberOnLine> balance = RequiredNumber("original_balance");
+  if (!balance)
+    return balance.error();
+  terms.originalBalance = balance->value;
   if (!OriginalBalanceAccepted(terms.originalBalance))
-    Refuse(LineOf(balance), BalanceRefusal("original_balance", terms.originalBalance));
+    return Refuse(balance->line, BalanceRefusal("original_balance", terms.originalBalance));
 
-  const toml::node& term = Required("term_months");
-  const double months = Number(term, "term_months");
-  if (!TermAccepted(months))
-    Refuse(LineOf(term), "term_months must be from 1 to " + std::to_string(kLongestTerm));
-  terms.termMonths = StoreInt16(months);
+  const Read<NumberOnLine> term = RequiredNumber("term_months");
+  if (!term)
+    return term.error();
+  if (!TermAccepted(term->value))
+    return Refuse(term->line, "term_months must be from 1 to " + std::to_string(kLongestTerm));
+  terms.termMonths = StoreInt16(term->value);
 
-  const toml::node& rate = Required("interest_rate");
-  terms.interestRate = Number(rate, "interest_rate");
+  const Read<NumberOnLine> rate = RequiredNumber("interest_rate");
+  if (!rate)
+    return rate.error();
+  terms.interestRate = rate->value;
   if (!InterestRateAccepted(terms.interestRate))
-    Refuse(LineOf(rate), "interest_rate must be from " + LimitText(kLowestInterestRate) + " to " +
-                             LimitText(kHighestInterestRate));
-  const double payment = LevelPayment(terms);
+    return Refuse(rate->line, "interest_rate must be from " + LimitText(kLowestInterestRate) +
+                                  " to " + LimitText(kHighestInterestRate));
+  // The balance, term and rate accepted above always have a payment.
+  const double payment = LevelPayment(terms).value();
   if (!LevelPaymentRepays(terms, payment))
-    Refuse(LineOf(balance),
-           "the monthly payment of " + TwoDecimals(payment) + " does not pay off original_balance");
+    return Refuse(balance->line, "the monthly payment of " + TwoDecimals(payment) +
+                                     " does not pay off original_balance");
 
   int madeLine = 1;
   if (const toml::node* made = Find("payments_made")) {
     madeLine = LineOf(*made);
-    const double count = Number(*made, "payments_made");
-    if (CheckPaymentsMade(count, terms.termMonths) != PaymentsMadeCheck::Accepted) {
-      Refuse(madeLine,
-             "payments_made must be from 0 to the term, " + std::to_string(terms.termMonths));
+    const Read<double> count = Number(*made, "payments_made");
+    if (!count)
+      return count.error();
+    if (CheckPaymentsMade(*count, terms.termMonths) != PaymentsMadeCheck::Accepted) {
+      return Refuse(madeLine, "payments_made must be from 0 to the term, " +
+                                  std::to_string(terms.termMonths));
     }
-    terms.paymentsMade = StoreInt16(count);
+    terms.paymentsMade = StoreInt16(*count);
   }
   terms.outstandingBalance = RolledForwardBalance(terms, payment);
 
@@ -196,255 +219,339 @@ void Reader::ReadLoan() {
   if (outstanding) {
     outstandingLine = LineOf(*outstanding);
     const double rolled = terms.outstandingBalance;
-    terms.outstandingBalance = Number(*outstanding, "outstanding_balance");
+    const Read<double> figure = Number(*outstanding, "outstanding_balance");
+    if (!figure)
+      return figure.error();
+    terms.outstandingBalance = *figure;
     // Files without the mark below: a figure of its own is one that differs.
     terms.outstandingBalanceEntered = terms.outstandingBalance != rolled;
   }
-  if (const toml::node* entered = Find("outstanding_balance_entered"))
-    ReadBalanceEntered(*entered, outstanding != nullptr);
-  if (!OutstandingBalanceAccepted(terms.outstandingBalance))
-    Refuse(outstandingLine, BalanceRefusal("outstanding_balance", terms.outstandingBalance));
-  if (!LevelPaymentPaysOff(terms, payment, terms.outstandingBalance)) {
-    Refuse(outstandingLine, "the monthly payment does not pay off the outstanding balance within " +
-                                std::to_string(MaxScheduleMonths) + " months");
+  if (const toml::node* entered = Find("outstanding_balance_entered")) {
+    if (Checked mark = ReadBalanceEntered(*entered, outstanding != nullptr); !mark)
+      return mark;
   }
+  if (!OutstandingBalanceAccepted(terms.outstandingBalance))
+    return Refuse(outstandingLine, BalanceRefusal("outstanding_balance", terms.outstandingBalance));
+  if (!LevelPaymentPaysOff(terms, payment, terms.outstandingBalance)) {
+    return Refuse(outstandingLine,
+                  "the monthly payment does not pay off the outstanding balance within " +
+                      std::to_string(MaxScheduleMonths) + " months");
+  }
+  return Done{};
 }
 
 // The mark says which the balance is, even when a figure of its own equals
 // the rolled-forward one.
-void Reader::ReadBalanceEntered(const toml::node& node, bool balanceGiven) {
+Checked Reader::ReadBalanceEntered(const toml::node& node, bool balanceGiven) {
   const auto* mark = node.as_boolean();
   if (!mark)
-    Refuse(LineOf(node), "outstanding_balance_entered must be true or false");
+    return Refuse(LineOf(node), "outstanding_balance_entered must be true or false");
   if (mark->get() && !balanceGiven)
-    Refuse(LineOf(node), "outstanding_balance_entered needs outstanding_balance");
+    return Refuse(LineOf(node), "outstanding_balance_entered needs outstanding_balance");
   if (!mark->get() && terms_.outstandingBalanceEntered) {
-    Refuse(LineOf(node),
-           "outstanding_balance is not the rolled-forward balance, yet outstanding_balance_entered "
-           "is false");
+    return Refuse(LineOf(node),
+                  "outstanding_balance is not the rolled-forward balance, yet "
+                  "outstanding_balance_entered is false");
   }
   terms_.outstandingBalanceEntered = mark->get();
+  return Done{};
 }
 
-void Reader::ReadDate() {
+Checked Reader::ReadDate() {
   LoanTerms& terms = terms_;
-  const toml::node& node = Required("next_payment");
-  const int line = LineOf(node);
+  const Read<const toml::node*> node = Required("next_payment");
+  if (!node)
+    return node.error();
+  const int line = LineOf(**node);
   std::optional<std::vector<int>> parts;
-  if (const auto* date = node.as_date()) {
+  if (const auto* date = (*node)->as_date()) {
     parts = std::vector<int>{date->get().year, date->get().month, date->get().day};
-  } else if (const auto* text = node.as_string()) {
+  } else if (const auto* text = (*node)->as_string()) {
     parts = DateParts(text->get(), 3);
   }
   if (!parts)
-    Refuse(line, "next_payment must be a date \"YYYY-MM-DD\"");
+    return Refuse(line, "next_payment must be a date \"YYYY-MM-DD\"");
   // A session holds years below 30 too (a negative year typed): the file's
   // year is taken as written.
   const int year = (*parts)[0];
   const auto month = static_cast<int16_t>((*parts)[1]);
   const auto day = static_cast<int16_t>((*parts)[2]);
   if (!PaymentYearAccepted(year)) {
-    Refuse(line, "next_payment must have a year from " + std::to_string(kFirstPaymentYear) +
-                     " to " + std::to_string(kLastPaymentYear));
+    return Refuse(line, "next_payment must have a year from " + std::to_string(kFirstPaymentYear) +
+                            " to " + std::to_string(kLastPaymentYear));
   }
   if (!MonthAccepted(month) || !DayAccepted(day))
-    Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
+    return Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
   terms.entryYear = static_cast<int16_t>(year);
   terms.entryMonth = month;
   terms.entryDay = day;
+  return Done{};
 }
 
-void Reader::ReadNames() {
-  const auto read = [this](std::string_view key, std::string& into) {
+Checked Reader::ReadNames() {
+  const auto read = [this](std::string_view key, std::string& into) -> Checked {
     const toml::node* node = Find(key);
     if (!node)
-      return;
-    into = Text(*node, key);
+      return Done{};
+    Read<std::string> text = Text(*node, key);
+    if (!text)
+      return text.error();
+    into = std::move(*text);
     for (const char c : into) {
       if (static_cast<unsigned char>(c) < 32 || c == 127)
-        Refuse(LineOf(*node), std::string(key) + " must not hold control characters");
+        return Refuse(LineOf(*node), std::string(key) + " must not hold control characters");
     }
     if (!NameTextFits(into)) {
-      Refuse(LineOf(*node), std::string(key) + " must be at most " +
-                                std::to_string(kLongestNameText) + " letters");
+      return Refuse(LineOf(*node), std::string(key) + " must be at most " +
+                                       std::to_string(kLongestNameText) + " letters");
     }
+    return Done{};
   };
-  read("client", terms_.clientName);
-  read("address", terms_.streetAddress);
+  if (Checked client = read("client", terms_.clientName); !client)
+    return client;
+  return read("address", terms_.streetAddress);
 }
 
-void Reader::ReadExtras() {
+Checked Reader::ReadExtras() {
   LoanTerms& terms = terms_;
   if (const toml::node* extra = Find("extra_monthly")) {
-    terms.optionalExtraPayment = Number(*extra, "extra_monthly");
+    const Read<double> amount = Number(*extra, "extra_monthly");
+    if (!amount)
+      return amount.error();
+    terms.optionalExtraPayment = *amount;
     if (!WholeDollarsFit(terms.optionalExtraPayment))
-      Refuse(LineOf(*extra), "extra_monthly must be from -32768 to 32767");
+      return Refuse(LineOf(*extra), "extra_monthly must be from -32768 to 32767");
     if (terms.optionalExtraPayment < 0)
       firstNegativeExtraLine_ = LineOf(*extra);
   }
   ApplyExtraPayment(terms, terms.optionalExtraPayment);
   terms.lumpSumAnswer = "N";
 
-  const toml::node* lumps = Find("lump_sum");
-  if (!lumps)
-    return;
-  const toml::array* array = lumps->as_array();
-  if (!array || !array->is_array_of_tables())
-    Refuse(LineOf(*lumps), "lump_sum must be tables, each [[lump_sum]] with month and amount");
+  if (const toml::node* lumps = Find("lump_sum"))
+    return ReadLumpSums(*lumps);
+  return Done{};
+}
+
+Checked Reader::ReadLumpSums(const toml::node& lumps) {
+  LoanTerms& terms = terms_;
+  const toml::array* array = lumps.as_array();
+  if (!array || !array->is_array_of_tables()) {
+    return Refuse(LineOf(lumps),
+                  "lump_sum must be tables, each [[lump_sum]] with month and amount");
+  }
   std::map<int, int> lineOfMonth;
   for (const toml::node& element : *array) {
     const toml::table& lump = *element.as_table();
     for (const auto& [key, node] : lump) {
-      if (key.str() != "month" && key.str() != "amount")
-        Refuse(static_cast<int>(key.source().begin.line), "unknown key " + ShortPiece(key.str()));
+      if (key.str() != "month" && key.str() != "amount") {
+        return Refuse(static_cast<int>(key.source().begin.line),
+                      "unknown key " + ShortPiece(key.str()));
+      }
     }
     const toml::node* monthNode = lump.get("month");
     const toml::node* amountNode = lump.get("amount");
     if (!monthNode || !amountNode)
-      Refuse(LineOf(lump), "lump_sum needs a month and an amount");
-    const std::string monthText = Text(*monthNode, "month");
-    const std::optional<std::vector<int>> parts = DateParts(monthText, 2);
+      return Refuse(LineOf(lump), "lump_sum needs a month and an amount");
+    const Read<std::string> monthText = Text(*monthNode, "month");
+    if (!monthText)
+      return monthText.error();
+    const std::optional<std::vector<int>> parts = DateParts(*monthText, 2);
     if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
-      Refuse(LineOf(*monthNode), "lump_sum month must be a payment month \"YYYY-MM\"");
+      return Refuse(LineOf(*monthNode), "lump_sum month must be a payment month \"YYYY-MM\"");
     const int month = ((*parts)[0] - terms.entryYear) * 12 + ((*parts)[1] - terms.entryMonth) + 1;
     if (month < 1 || month > terms.termMonths)
-      Refuse(LineOf(*monthNode), "lump_sum month " + monthText + " is outside the term");
+      return Refuse(LineOf(*monthNode), "lump_sum month " + *monthText + " is outside the term");
     if (const auto earlier = lineOfMonth.find(month); earlier != lineOfMonth.end()) {
-      Refuse(LineOf(*monthNode), "lump_sum month " + monthText + " is given twice (also on line " +
-                                     std::to_string(earlier->second) + ")");
+      return Refuse(LineOf(*monthNode), "lump_sum month " + *monthText +
+                                            " is given twice (also on line " +
+                                            std::to_string(earlier->second) + ")");
     }
     lineOfMonth[month] = LineOf(*monthNode);
-    const double amount = Number(*amountNode, "amount");
-    if (!WholeDollarsFit(amount))
-      Refuse(LineOf(*amountNode), "lump_sum amount must be from -32768 to 32767");
-    if (amount < 0 && !firstNegativeExtraLine_)
+    const Read<double> amount = Number(*amountNode, "amount");
+    if (!amount)
+      return amount.error();
+    if (!WholeDollarsFit(*amount))
+      return Refuse(LineOf(*amountNode), "lump_sum amount must be from -32768 to 32767");
+    if (*amount < 0 && !firstNegativeExtraLine_)
       firstNegativeExtraLine_ = LineOf(*amountNode);
-    terms.extraPayments(month) = StoreInt16(amount);
+    terms.extraPayments(month) = StoreInt16(*amount);
     terms.lumpSumAnswer = "Y";
   }
+  return Done{};
 }
 
-void Reader::CheckPlanOf() const {
+Checked Reader::CheckPlanOf() {
   const int line = firstNegativeExtraLine_.value_or(1);
   switch (CheckPlan(terms_)) {
     case PlanCheck::Accepted:
-      return;
+      break;
     case PlanCheck::ExceedsCapacity:
-      Refuse(line, "these extra amounts do not pay off the loan within " +
-                       std::to_string(MaxScheduleMonths) + " months");
+      return Refuse(line, "these extra amounts do not pay off the loan within " +
+                              std::to_string(MaxScheduleMonths) + " months");
     case PlanCheck::PaysOffLater:
-      Refuse(line, "these extra amounts would pay the loan off later, not sooner");
+      return Refuse(line, "these extra amounts would pay the loan off later, not sooner");
   }
+  return Done{};
 }
 
-void Reader::ReadInvestmentRate() {
+Checked Reader::ReadInvestmentRate() {
   const toml::node* rate = Find("investment_rate");
   if (!rate)
-    return;
-  const double investmentRate = Number(*rate, "investment_rate");
-  if (!InvestmentRateAccepted(investmentRate))
-    Refuse(LineOf(*rate), "investment_rate must be from " + LimitText(kLowestInvestmentRate) +
-                              " to " + LimitText(kHighestInvestmentRate));
-  terms_.investmentRate = investmentRate;
+    return Done{};
+  const Read<double> investmentRate = Number(*rate, "investment_rate");
+  if (!investmentRate)
+    return investmentRate.error();
+  if (!InvestmentRateAccepted(*investmentRate))
+    return Refuse(LineOf(*rate), "investment_rate must be from " +
+                                     LimitText(kLowestInvestmentRate) + " to " +
+                                     LimitText(kHighestInvestmentRate));
+  terms_.investmentRate = *investmentRate;
+  return Done{};
 }
 
 // Any text, lines included: prepay never shows or prints it, only keeps it.
-void Reader::ReadNotes() {
-  if (const toml::node* notes = Find("notes"))
-    terms_.notes = Text(*notes, "notes");
+Checked Reader::ReadNotes() {
+  const toml::node* notes = Find("notes");
+  if (!notes)
+    return Done{};
+  Read<std::string> text = Text(*notes, "notes");
+  if (!text)
+    return text.error();
+  terms_.notes = std::move(*text);
+  return Done{};
 }
 
-void Reader::ReadStrategyGoals() {
+Checked Reader::ReadStrategyGoals() {
   StrategyGoals& goals = terms_.strategyGoals;
   if (const toml::node* month = Find("thirteenth_month")) {
-    const double value = Number(*month, "thirteenth_month");
-    if (!ThirteenthMonthAccepted(value))
-      Refuse(LineOf(*month), "thirteenth_month must be from 1 to 12");
-    goals.thirteenthMonth = StoreInt16(value);
+    const Read<double> value = Number(*month, "thirteenth_month");
+    if (!value)
+      return value.error();
+    if (!ThirteenthMonthAccepted(*value))
+      return Refuse(LineOf(*month), "thirteenth_month must be from 1 to 12");
+    goals.thirteenthMonth = StoreInt16(*value);
   }
   if (const toml::node* payoff = Find("target_payoff")) {
-    const std::optional<std::vector<int>> parts = DateParts(Text(*payoff, "target_payoff"), 2);
+    const Read<std::string> text = Text(*payoff, "target_payoff");
+    if (!text)
+      return text.error();
+    const std::optional<std::vector<int>> parts = DateParts(*text, 2);
     if (parts)
       goals.targetPayoff = AcceptedTargetPayoff((*parts)[1], (*parts)[0]);
     if (!goals.targetPayoff) {
-      Refuse(LineOf(*payoff), "target_payoff must be a month \"YYYY-MM\" with a year from " +
-                                  std::to_string(kFirstPaymentYear) + " to " +
-                                  std::to_string(kLastPaymentYear));
+      return Refuse(LineOf(*payoff), "target_payoff must be a month \"YYYY-MM\" with a year from " +
+                                         std::to_string(kFirstPaymentYear) + " to " +
+                                         std::to_string(kLastPaymentYear));
     }
   }
   if (const toml::node* saving = Find("target_saving")) {
-    const double value = Number(*saving, "target_saving");
-    if (!TargetSavingAccepted(value)) {
-      Refuse(LineOf(*saving), "target_saving must be above 0 and at most " +
-                                  std::to_string(static_cast<long>(kLargestTargetSaving)));
+    const Read<double> value = Number(*saving, "target_saving");
+    if (!value)
+      return value.error();
+    if (!TargetSavingAccepted(*value)) {
+      return Refuse(LineOf(*saving), "target_saving must be above 0 and at most " +
+                                         std::to_string(static_cast<long>(kLargestTargetSaving)));
     }
-    goals.targetSaving = value;
+    goals.targetSaving = *value;
   }
+  return Done{};
 }
 
-void Reader::ReadInsurance() {
+Checked Reader::ReadInsurance() {
   MortgageInsurance& insurance = terms_.insurance;
-  const auto dollars = [this](std::string_view key, double largest, auto accepted) {
+  const auto dollars = [this](std::string_view key, double largest, auto accepted,
+                              std::optional<double>& into) -> Checked {
     const toml::node* node = Find(key);
     if (!node)
-      return std::optional<double>();
-    const double value = Number(*node, key);
-    if (!accepted(value)) {
-      Refuse(LineOf(*node), std::string(key) + " must be above 0 and at most " +
-                                std::to_string(static_cast<long>(largest)));
+      return Done{};
+    const Read<double> value = Number(*node, key);
+    if (!value)
+      return value.error();
+    if (!accepted(*value)) {
+      return Refuse(LineOf(*node), std::string(key) + " must be above 0 and at most " +
+                                       std::to_string(static_cast<long>(largest)));
     }
-    return std::optional<double>(value);
+    into = *value;
+    return Done{};
   };
-  insurance.homePrice = dollars("home_price", kLargestHomeValue, HomeValueAccepted);
-  insurance.appraisedValue = dollars("appraised_value", kLargestHomeValue, HomeValueAccepted);
-  insurance.monthlyPremium = dollars("pmi_monthly", kLargestMonthlyPremium, MonthlyPremiumAccepted);
-  if (const toml::node* refinanced = Find("refinanced"))
-    insurance.refinanced = Boolean(*refinanced, "refinanced");
-  if (const toml::node* request = Find("pmi_request"))
-    insurance.request = Boolean(*request, "pmi_request");
+  const auto mark = [this](std::string_view key, bool& into) -> Checked {
+    const toml::node* node = Find(key);
+    if (!node)
+      return Done{};
+    const Read<bool> value = Boolean(*node, key);
+    if (!value)
+      return value.error();
+    into = *value;
+    return Done{};
+  };
+  if (Checked home =
+          dollars("home_price", kLargestHomeValue, HomeValueAccepted, insurance.homePrice);
+      !home)
+    return home;
+  if (Checked appraised = dollars("appraised_value", kLargestHomeValue, HomeValueAccepted,
+                                  insurance.appraisedValue);
+      !appraised)
+    return appraised;
+  if (Checked premium = dollars("pmi_monthly", kLargestMonthlyPremium, MonthlyPremiumAccepted,
+                                insurance.monthlyPremium);
+      !premium)
+    return premium;
+  if (Checked refinanced = mark("refinanced", insurance.refinanced); !refinanced)
+    return refinanced;
+  return mark("pmi_request", insurance.request);
 }
 
 // After the plan check: the month must fit the plan the terms make.
-void Reader::ReadRecast() {
+Checked Reader::ReadRecast() {
   if (const toml::node* fee = Find("recast_fee")) {
-    terms_.recast.fee = Number(*fee, "recast_fee");
+    const Read<double> value = Number(*fee, "recast_fee");
+    if (!value)
+      return value.error();
+    terms_.recast.fee = *value;
     if (!RecastFeeAccepted(terms_.recast.fee)) {
-      Refuse(LineOf(*fee), "recast_fee must be from 0 to " +
-                               std::to_string(static_cast<long>(kLargestRecastFee)));
+      return Refuse(LineOf(*fee), "recast_fee must be from 0 to " +
+                                      std::to_string(static_cast<long>(kLargestRecastFee)));
     }
   }
   const toml::node* month = Find("recast_month");
   if (!month) {
     if (const toml::node* taken = Find("recast_taken"))
-      Refuse(LineOf(*taken), "recast_taken needs recast_month");
-    return;
+      return Refuse(LineOf(*taken), "recast_taken needs recast_month");
+    return Done{};
   }
-  const std::string text = Text(*month, "recast_month");
-  const std::optional<std::vector<int>> parts = DateParts(text, 2);
+  const Read<std::string> text = Text(*month, "recast_month");
+  if (!text)
+    return text.error();
+  const std::optional<std::vector<int>> parts = DateParts(*text, 2);
   if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
-    Refuse(LineOf(*month), "recast_month must be a payment month \"YYYY-MM\"");
+    return Refuse(LineOf(*month), "recast_month must be a payment month \"YYYY-MM\"");
   const std::chrono::year_month recastMonth =
       std::chrono::year((*parts)[0]) / std::chrono::month(static_cast<unsigned>((*parts)[1]));
   const RecastCheck check = CheckRecast(ComputeLoan(terms_).value(), recastMonth);
   if (check != RecastCheck::Accepted)
-    Refuse(LineOf(*month), "recast_month " + text + " " + std::string(RecastRefusal(check)));
+    return Refuse(LineOf(*month),
+                  "recast_month " + *text + " " + std::string(RecastRefusal(check)));
   terms_.recast.month = recastMonth;
-  if (const toml::node* taken = Find("recast_taken"))
-    terms_.recast.taken = Boolean(*taken, "recast_taken");
+  if (const toml::node* taken = Find("recast_taken")) {
+    const Read<bool> value = Boolean(*taken, "recast_taken");
+    if (!value)
+      return value.error();
+    terms_.recast.taken = *value;
+  }
+  return Done{};
 }
 
-void Reader::Read() {
-  CheckKeys();
-  ReadLoan();
-  ReadDate();
-  ReadNames();
-  ReadExtras();
-  CheckPlanOf();
-  ReadInvestmentRate();
-  ReadNotes();
-  ReadStrategyGoals();
-  ReadInsurance();
-  ReadRecast();
+// Step by step in the order the refusals are given: the first one is the answer.
+Checked Reader::ReadAll() {
+  using Step = Checked (Reader::*)();
+  for (const Step step :
+       {&Reader::CheckKeys, &Reader::ReadLoan, &Reader::ReadDate, &Reader::ReadNames,
+        &Reader::ReadExtras, &Reader::CheckPlanOf, &Reader::ReadInvestmentRate, &Reader::ReadNotes,
+        &Reader::ReadStrategyGoals, &Reader::ReadInsurance, &Reader::ReadRecast}) {
+    if (Checked checked = (this->*step)(); !checked)
+      return checked;
+  }
+  return Done{};
 }
 
 // The shortest decimal that reads back as the same double.
@@ -512,11 +619,8 @@ Result<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
                              std::string(error.description())};
   }
   auto terms = std::make_unique<LoanTerms>();
-  try {
-    Reader(root, *terms).Read();
-  } catch (const Refusal& refusal) {
-    return refusal.problem;
-  }
+  if (Checked read = Reader(root, *terms).ReadAll(); !read)
+    return read.error();
   // The plan check above accepted these terms, so the computation builds them.
   return LoadedClient{std::make_unique<LoanPlan>(ComputeLoan(*terms).value())};
 }
@@ -526,12 +630,10 @@ std::string Described(std::string_view name, const ClientFileProblem& problem) {
 }
 
 Result<LoadedClient> ReadClient(const std::string& path) {
-  auto file = ReadRegularFile(path);
+  const Result<std::string> file = ReadExistingFile(path);
   if (!file)
     return Error{"cannot read " + path + ": " + file.error().message};
-  if (!*file)
-    return Error{"cannot read " + path + ": " + std::generic_category().message(ENOENT)};
-  auto read = ReadClientFile(**file, path);
+  auto read = ReadClientFile(*file, path);
   if (const ClientFileProblem* problem = (read ? nullptr : &read.error()))
     return Error{Described(path, *problem)};
   return std::move(read.value());

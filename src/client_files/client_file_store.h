@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "machine/base/result.h"
+#include "machine/system/file_lock.h"
 #include "machine/system/file_replacement.h"
 
 namespace prepay {
@@ -28,9 +29,8 @@ class ClientFile {
   static Result<std::unique_ptr<ClientFile>> Open(const std::filesystem::path& path,
                                                   std::shared_ptr<FileSystem> files);
   // Why Open would be refused now because another prepay holds the file,
-  // without taking it or creating anything; empty when no one does.
-  static std::string HeldElsewhere(const std::filesystem::path& path);
-  ~ClientFile();
+  // without taking it or creating anything; nothing when no one does.
+  static std::optional<std::string> HeldElsewhere(const std::filesystem::path& path);
   ClientFile(const ClientFile&) = delete;
   ClientFile& operator=(const ClientFile&) = delete;
 
@@ -58,19 +58,15 @@ class ClientFile {
   ClientFile(std::filesystem::path path, std::filesystem::path realPath,
              std::shared_ptr<FileSystem> files)
       : path_(std::move(path)), realPath_(std::move(realPath)), files_(std::move(files)) {}
-  // Takes the lock file beside the real file; the refusal for the user when
-  // it cannot be had, else empty.
-  std::string LockBeside(const std::string& name);
   // Locks the real file as it now is; the lock on a file replaced goes with it.
-  int LockRealFile();
+  Result<Done, LockFailure> LockRealFile();
   std::string NotSaved(const std::string& reason) const;
 
   std::filesystem::path path_;
   std::filesystem::path realPath_;
   std::shared_ptr<FileSystem> files_;
-  int lockFd_ = -1;
-  int fileLockFd_ = -1;
-  bool madeLock_ = false;
+  std::optional<LockFileHeld> besideLock_;  // taken by Open
+  FileLock fileLock_;
   bool readOnly_ = false;
   std::optional<std::string> readText_;
   std::optional<std::string> savedText_;

@@ -12,8 +12,10 @@ int16_t PaymentsRemaining(const LoanTerms& terms) {
 }
 
 Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
-  const double payment = LevelPayment(terms);
-  Result<LoanPlan> plan = ScheduleBuilder(terms, payment);
+  const std::optional<double> payment = LevelPayment(terms);
+  if (!payment)
+    return Error{"the loan has no monthly payment to solve"};
+  Result<LoanPlan> plan = ScheduleBuilder(terms, *payment);
   // A recast taken as the plan: the payment after its month is solved from the
   // balance the plan owes then.
   const std::optional<std::chrono::year_month>& month = terms.recast.month;
@@ -22,7 +24,7 @@ Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
     const PaymentChange change{
         static_cast<int16_t>(recastMonth),
         RecastPayment(terms, plan->schedule(recastMonth).OptionalBalance, recastMonth)};
-    plan = ScheduleBuilder(terms, payment, change);
+    plan = ScheduleBuilder(terms, *payment, change);
     if (plan)
       plan->recast = change;
   }

@@ -14,8 +14,8 @@ int16_t PaymentsRemaining(const LoanTerms& terms);
 // The whole loan computation, a pure function of the terms: solves the level
 // payment, counts the payments remaining and builds both schedules from the
 // outstanding balance as entered. The error tells that a plan does not pay off
-// within the tables. The input screen and the client file roll the balance
-// forward with the same functions when it is not entered on its own.
+// within the tables, or that the terms have no payment to solve. The input screen and the client
+// file roll the balance forward with the same functions when it is not entered on its own.
 Result<LoanPlan> ComputeLoan(const LoanTerms& terms);
 
 }  // namespace prepay

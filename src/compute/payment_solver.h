@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "model/loan_terms.h"
 
 namespace prepay {
@@ -8,10 +10,10 @@ namespace prepay {
 // originalBalance to zero after termMonths months of cent-rounded interest at
 // interestRate, by five simulations of the whole term.
 //
-// The payment is always finite. Loans without a payment to solve get 0: a term
-// below one month, a balance of 0, or a balance or rate that is not a finite
-// number. A trial that would divide by zero (two equal trials, a flat slope)
+// The payment is always finite; a balance of 0 is paid with 0. Loans without a
+// payment to solve get none: a term below one month, or a balance or rate that
+// is not a finite number. A trial that would divide by zero (two equal trials, a flat slope)
 // keeps the trial it has, which is then already exact.
-double LevelPayment(const LoanTerms& terms);
+std::optional<double> LevelPayment(const LoanTerms& terms);
 
 }  // namespace prepay

@@ -64,7 +64,8 @@ double RecastPayment(const LoanTerms& terms, double balanceAfter, int recastMont
   remaining.originalBalance = balanceAfter;
   remaining.termMonths = static_cast<int16_t>(std::max(1, RecastMonthsLeft(terms, recastMonth)));
   remaining.interestRate = terms.interestRate;
-  return LevelPayment(remaining);
+  // A finite balance over at least one month always has a payment.
+  return LevelPayment(remaining).value();
 }
 
 std::optional<int16_t> FeePaybackMonths(double fee, double paymentDrop) {

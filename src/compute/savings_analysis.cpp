@@ -18,20 +18,6 @@ bool HasBuiltSchedule(const LoanPlan& plan) {
          plan.optionalPayoffMonth <= length;
 }
 
-// The gap between the two payoff dates, in whole years and months 0..11.
-void PayoffGap(const LoanPlan& plan, SavingsFigures& figures) {
-  const PaymentDate& traditional = plan.paymentDates(plan.traditionalPayoffMonth);
-  const PaymentDate& optional = plan.paymentDates(plan.optionalPayoffMonth);
-  int years = traditional.Year - optional.Year;
-  int months = traditional.Month - optional.Month;
-  if (months < 0) {
-    years -= 1;
-    months += 12;
-  }
-  figures.yearsEarlier = static_cast<int16_t>(years);
-  figures.monthsEarlier = static_cast<int16_t>(months);
-}
-
 // Traditional payments, with a fraction, whose principal the first year's extras
 // cover, counted from month 12's payment and never past the traditional payoff.
 double PaymentsEliminated(const LoanPlan& plan, double firstYearExtra) {
@@ -67,19 +53,22 @@ struct RatePoint {
   double difference = 0;
 };
 
+// What the rate-of-return search found, and how many passes it took.
+struct RateOfReturnSearch {
+  std::optional<double> rate;
+  int passes = 0;
+};
+
 // Secant search from the mortgage's own rate for the rate at which the extras grow
 // to totalBenefit. The first step scales the rate by the relative miss; later steps
 // keep the better of the two points.
-std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalBenefit,
-                                             int& passes) {
-  passes = 0;
+RateOfReturnSearch EquivalentRateOfReturn(const LoanPlan& plan, double totalBenefit) {
   if (totalBenefit == 0 || !std::isfinite(totalBenefit))
-    return std::nullopt;
+    return {};
   double rate = plan.terms.interestRate;
   RatePoint point1;
   RatePoint point2;
   for (int pass = 1; pass <= kMaxRateOfReturnPasses; ++pass) {
-    passes = pass;
     const double previous = rate;
     const double difference = FutureValueOfExtras(plan, rate) - totalBenefit;
     if (pass == 1) {
@@ -95,10 +84,10 @@ std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalB
         point2 = stored;
       }
       if (point1.rate == point2.rate)
-        return std::nullopt;
+        return {std::nullopt, pass};
       const double slope = (point1.difference - point2.difference) / (point1.rate - point2.rate);
       if (slope == 0)
-        return std::nullopt;
+        return {std::nullopt, pass};
       // Pass 2 draws the line through point 1, later passes through the point just stored.
       const RatePoint& through = pass == 2 ? point1 : stored;
       double intercept = slope * through.rate;
@@ -106,11 +95,11 @@ std::optional<double> EquivalentRateOfReturn(const LoanPlan& plan, double totalB
       rate = -intercept / slope;
     }
     if (!std::isfinite(rate))
-      return std::nullopt;
+      return {std::nullopt, pass};
     if (std::fabs(previous - rate) < kRateOfReturnTolerance)
-      return rate;
+      return {rate, pass};
   }
-  return std::nullopt;
+  return {std::nullopt, kMaxRateOfReturnPasses};
 }
 
 }  // namespace
@@ -132,7 +121,6 @@ SavingsFigures SavingsAnalysis(const LoanPlan& plan, double investmentRate) {
   if (!HasBuiltSchedule(plan))
     return figures;
 
-  PayoffGap(plan, figures);
   figures.equityAfter10Years = plan.traditionalBalanceAt120 - plan.optionalBalanceAt120;
   figures.equityAfter5Years = plan.traditionalBalanceAt60 - plan.optionalBalanceAt60;
 
@@ -143,13 +131,13 @@ SavingsFigures SavingsAnalysis(const LoanPlan& plan, double investmentRate) {
   figures.paymentsEliminated = PaymentsEliminated(plan, figures.firstYearExtra);
   figures.firstYearInterestSaving = figures.paymentsEliminated * plan.monthlyPayment;
 
-  figures.monthsRemainingAtOptionalPayoff =
-      static_cast<int16_t>(12 * figures.yearsEarlier + figures.monthsEarlier);
+  figures.monthsRemainingAtOptionalPayoff = plan.payoffGap.InMonths();
   figures.presentValue =
       PresentValue(plan.monthlyPayment, figures.monthsRemainingAtOptionalPayoff, investmentRate);
   figures.totalBenefit = figures.presentValue + plan.traditionalBalanceAtOptionalPayoff;
-  figures.equivalentRateOfReturn =
-      EquivalentRateOfReturn(plan, figures.totalBenefit, figures.passes);
+  const RateOfReturnSearch search = EquivalentRateOfReturn(plan, figures.totalBenefit);
+  figures.equivalentRateOfReturn = search.rate;
+  figures.passes = search.passes;
   figures.totalAvailable = figures.monthsRemainingAtOptionalPayoff * plan.monthlyPayment;
   return figures;
 }

@@ -1,7 +1,6 @@
 #include "compute/schedule_builder.h"
 
 #include <cmath>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,18 +30,25 @@ PlanMonth OwingMonth(double& balance, double interest, double payment, double re
   return month;
 }
 
-// Walks both plans month by month, writing each row and the payoffs, totals and
-// balances into the plan, until both are paid off; false when that takes more than
-// MaxScheduleMonths months or a figure is not a number. Reads the terms only, so
-// the same walk answers the capacity question. payoffExtra: the extra the
-// optional final payment needed.
-bool WalkSchedule(const LoanTerms& terms, double payment,
-                  const std::optional<PaymentChange>& change, LoanPlan& plan,
-                  std::optional<int16_t>& payoffExtra) {
+Error NotPaidOff() {
+  return Error{"the payments do not pay off the loan within " + std::to_string(MaxScheduleMonths) +
+               " months"};
+}
+
+// Walks both plans month by month until both are paid off: a plan of each row,
+// the payoffs, totals and balances, and the extras actually paid (the optional
+// final payment's extra cut to what it needed). The error when that takes more
+// than MaxScheduleMonths months or a figure is not a number. Reads the terms
+// only, so the same walk answers the capacity question.
+Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
+                              const std::optional<PaymentChange>& change) {
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
-    return false;
+    return NotPaidOff();
   }
+
+  LoanPlan plan;
+  plan.extraPayments = terms.extraPayments;
 
   double traditional = terms.outstandingBalance;
   double optional = terms.outstandingBalance;
@@ -72,7 +78,7 @@ bool WalkSchedule(const LoanTerms& terms, double payment,
       plan.totalOptionalInterest += interest;
       if (optionalMonth.finalPayment) {
         const int16_t needed = StoreInt16((owed - level) + interest);
-        payoffExtra = needed < 0 ? int16_t{0} : needed;
+        plan.extraPayments(month) = needed < 0 ? int16_t{0} : needed;
       }
       if (optional <= 0) {
         plan.optionalPayoffMonth = month;
@@ -99,11 +105,13 @@ bool WalkSchedule(const LoanTerms& terms, double payment,
 
     if (traditional <= 0 && optional <= 0) {
       plan.scheduleLength = month;
-      return std::isfinite(plan.totalTraditionalInterest) &&
-             std::isfinite(plan.totalOptionalInterest);
+      if (!std::isfinite(plan.totalTraditionalInterest) ||
+          !std::isfinite(plan.totalOptionalInterest))
+        return NotPaidOff();
+      return plan;
     }
   }
-  return false;
+  return NotPaidOff();
 }
 
 // Month 1 is the next payment's date; each row after it is one calendar month later
@@ -112,6 +120,18 @@ void WritePaymentDates(LoanPlan& plan, int16_t length) {
   const LoanTerms& terms = plan.terms;
   const PaymentDate next{terms.entryYear, terms.entryMonth, terms.entryDay};
   for (int16_t row = 1; row <= length; ++row) plan.paymentDates(row) = ScheduleMonthDate(next, row);
+}
+
+PayoffGap PayoffGapOf(const LoanPlan& plan) {
+  const PaymentDate& traditional = plan.paymentDates(plan.traditionalPayoffMonth);
+  const PaymentDate& optional = plan.paymentDates(plan.optionalPayoffMonth);
+  int years = traditional.Year - optional.Year;
+  int months = traditional.Month - optional.Month;
+  if (months < 0) {
+    years -= 1;
+    months += 12;
+  }
+  return {static_cast<int16_t>(years), static_cast<int16_t>(months)};
 }
 
 double AverageOptionalPayment(const LoanPlan& plan) {
@@ -123,23 +143,18 @@ double AverageOptionalPayment(const LoanPlan& plan) {
 
 Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
                                const std::optional<PaymentChange>& change) {
-  LoanPlan plan;
-  std::optional<int16_t> payoffExtra;
-  if (!WalkSchedule(terms, monthlyPayment, change, plan, payoffExtra)) {
-    return Error{"the payments do not pay off the loan within " +
-                 std::to_string(MaxScheduleMonths) + " months"};
-  }
-
+  Result<LoanPlan> walked = WalkSchedule(terms, monthlyPayment, change);
+  if (!walked)
+    return walked;
+  LoanPlan& plan = *walked;
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
   plan.nextPaymentYear = terms.entryYear;
   plan.nextPaymentMonth = terms.entryMonth;
   plan.nextPaymentDay = terms.entryDay;
   WritePaymentDates(plan, plan.scheduleLength);
+  plan.payoffGap = PayoffGapOf(plan);
 
-  plan.extraPayments = terms.extraPayments;
-  if (payoffExtra)
-    plan.extraPayments(plan.optionalPayoffMonth) = *payoffExtra;
   double totalExtra = 0;
   for (int month = 1; month <= plan.optionalPayoffMonth; ++month) {
     totalExtra += plan.extraPayments(month);
@@ -147,7 +162,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   plan.totalOptionalExtra = totalExtra;
   plan.interestSaved = plan.totalTraditionalInterest - plan.totalOptionalInterest;
   plan.averageOptionalPayment = AverageOptionalPayment(plan);
-  return plan;
+  return walked;
 }
 
 }  // namespace
@@ -162,9 +177,7 @@ Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,
 }
 
 bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {
-  const auto scratch = std::make_unique<LoanPlan>();
-  std::optional<int16_t> payoffExtra;
-  return WalkSchedule(terms, monthlyPayment, std::nullopt, *scratch, payoffExtra);
+  return WalkSchedule(terms, monthlyPayment, std::nullopt).ok();
 }
 
 }  // namespace prepay

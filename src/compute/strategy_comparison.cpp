@@ -21,15 +21,19 @@ std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaym
     insurance = InsuranceEndOf(plan.insurance->dates, terms.outstandingBalance, built->schedule,
                                &ScheduleRow::OptionalBalance, built->optionalPayoffMonth);
   }
+  std::vector<double> balances;
+  balances.reserve(static_cast<std::size_t>(built->optionalPayoffMonth));
+  for (int month = 1; month <= built->optionalPayoffMonth; ++month)
+    balances.push_back(built->schedule(month).OptionalBalance);
   return BuiltStrategy{built->totalOptionalExtra,
                        built->optionalPayoffMonth,
                        built->paymentDates(built->optionalPayoffMonth),
-                       savings.yearsEarlier,
-                       savings.monthsEarlier,
+                       built->payoffGap,
                        built->interestSaved,
                        savings.presentValue,
                        savings.equivalentRateOfReturn,
-                       insurance};
+                       insurance,
+                       std::move(balances)};
 }
 
 std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {

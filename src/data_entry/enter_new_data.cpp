@@ -21,6 +21,7 @@
 #include "data_entry/mortgage_input_form.h"
 #include "data_entry/mortgage_input_screen.h"
 #include "data_entry/numeric_text.h"
+#include "data_entry/prompted_field.h"
 #include "machine/screen/cp437.h"
 #include "model/cents_display.h"
 #include "model/loan_plan.h"
@@ -52,6 +53,14 @@ class DataEntry {
 
  private:
   Entry Edit(FormField field);
+  // The field asked for until `check` takes what was typed (AskUntilTaken).
+  template <typename Check>
+  auto Ask(FormField field, Check check) {
+    return AskUntilTaken(
+        console_, [this, field] { return Edit(field); }, check);
+  }
+  void EnterDatePart(FormField field, int16_t& stored, bool (*accepted)(int16_t),
+                     std::string_view asked, std::string_view refusal);
   template <typename Value>
   void Rewrite(FormField field, const Value& value);
   void Message(std::string_view text) { ShowMessage(console_, text); }
@@ -117,24 +126,18 @@ std::string BalanceRefusal(double balance) {
 }
 
 void DataEntry::EnterOriginalBalance() {
-  for (;;) {
-    const Entry entry = Edit(FormField::OriginalBalance);
-    if (!entry.numeric && terms_.originalBalance == 0) {
-      Message("Please enter a number indicating the original mortgage balance.");
-    }
+  using Checking = Checked<double>;
+  terms_.originalBalance = Ask(FormField::OriginalBalance, [this](const Entry& entry) {
     // The payment is solved from it: a loan needs something borrowed.
-    if (entry.numeric && !OriginalBalanceAccepted(entry.value)) {
-      Message(BalanceRefusal(entry.value));
-      continue;
-    }
-    if (entry.numeric) {
-      terms_.originalBalance = entry.value;
-      break;
-    }
+    if (entry.numeric)
+      return OriginalBalanceAccepted(entry.value) ? Checking::Taken(entry.value)
+                                                  : Checking::Refused(BalanceRefusal(entry.value));
     if (entry.empty && terms_.originalBalance > 0)
-      break;
-  }
-  ClearMessageLine(console_);
+      return Checking::Taken(terms_.originalBalance);
+    if (terms_.originalBalance == 0)
+      return Checking::Refused("Please enter a number indicating the original mortgage balance.");
+    return Checking::AskedAgain();
+  });
   Rewrite(FormField::OriginalBalance, terms_.originalBalance);
 }
 
@@ -180,56 +183,50 @@ std::string LumpSumsDroppedMessage(const std::vector<std::string>& sums) {
 }
 
 void DataEntry::EnterTerm() {
-  std::vector<std::string> dropped;
-  for (;;) {
-    const Entry entry = Edit(FormField::Term);
-    if (!entry.numeric && terms_.termMonths == 0) {
-      Message("Please enter the number of months your mortgage is for (360=30 years).");
-    }
-    if (entry.numeric && !TermAccepted(entry.value)) {
-      Message("Enter a term from 1 to " + std::to_string(kLongestTerm) + " months");
-      continue;
-    }
-    if (entry.numeric) {
-      const int16_t before = terms_.termMonths;
-      terms_.termMonths = StoreInt16(entry.value);
-      if (terms_.termMonths < before) {
-        dropped = LumpSumsAfter(terms_, std::min(before, tableTermMonths_));
-        ClearExtrasAfterTerm(terms_);
-      }
-      break;
-    }
+  using Checking = Checked<int16_t>;
+  const int16_t before = terms_.termMonths;
+  terms_.termMonths = Ask(FormField::Term, [this](const Entry& entry) {
+    if (entry.numeric)
+      return TermAccepted(entry.value)
+                 ? Checking::Taken(StoreInt16(entry.value))
+                 : Checking::Refused("Enter a term from 1 to " + std::to_string(kLongestTerm) +
+                                     " months");
     if (entry.empty && terms_.termMonths > 0)
-      break;
+      return Checking::Taken(terms_.termMonths);
+    if (terms_.termMonths == 0)
+      return Checking::Refused(
+          "Please enter the number of months your mortgage is for (360=30 years).");
+    return Checking::AskedAgain();
+  });
+  std::vector<std::string> dropped;
+  if (terms_.termMonths < before) {
+    dropped = LumpSumsAfter(terms_, std::min(before, tableTermMonths_));
+    ClearExtrasAfterTerm(terms_);
   }
-  ClearMessageLine(console_);
   Rewrite(FormField::Term, terms_.termMonths);
   if (!dropped.empty())
     Message(LumpSumsDroppedMessage(dropped));
 }
 
 void DataEntry::EnterInterestRate() {
-  for (;;) {
-    const Entry entry = Edit(FormField::InterestRate);
-    if (!entry.numeric && !entry.empty) {
-      Message("Enter a number indicating the interest rate of your mortgage (10.5 = 10.5%)");
-    }
-    if ((entry.empty && terms_.interestRate > 0) || entry.numeric) {
-      ClearMessageLine(console_);
-      if (!entry.empty)
-        terms_.interestRate = entry.value;
-      // A rate out of range stays stored, so an empty entry is refused again.
-      if (!InterestRateAccepted(terms_.interestRate)) {
-        Message("Enter a RATE between " + LimitText(kLowestInterestRate) + " and " +
-                LimitText(kHighestInterestRate));
-        continue;
-      }
-      break;
-    }
-  }
-  ClearMessageLine(console_);
+  using Checking = Checked<double>;
+  terms_.interestRate = Ask(FormField::InterestRate, [this](const Entry& entry) {
+    if (!entry.numeric && !entry.empty)
+      return Checking::Refused(
+          "Enter a number indicating the interest rate of your mortgage (10.5 = 10.5%)");
+    if (entry.empty && !(terms_.interestRate > 0))
+      return Checking::AskedAgain();
+    // A rate out of range stays stored, so an empty entry is refused again.
+    if (entry.numeric)
+      terms_.interestRate = entry.value;
+    if (!InterestRateAccepted(terms_.interestRate))
+      return Checking::Refused("Enter a RATE between " + LimitText(kLowestInterestRate) + " and " +
+                               LimitText(kHighestInterestRate));
+    return Checking::Taken(terms_.interestRate);
+  });
   Rewrite(FormField::InterestRate, terms_.interestRate);
-  payment_ = LevelPayment(terms_);
+  // The balance, term and rate accepted so far always have a payment.
+  payment_ = LevelPayment(terms_).value();
   Rewrite(FormField::MonthlyPayment, payment_);
 }
 
@@ -238,32 +235,24 @@ std::string PaymentsAboveTermMessage(int16_t termMonths) {
 }
 
 void DataEntry::EnterPaymentsMade() {
+  using Checking = Checked<int16_t>;
   bool typedCount = false;
-  for (;;) {
-    const Entry entry = Edit(FormField::PaymentsMade);
-    if (!entry.numeric) {
-      Message("Enter a number representing the number of payments you have already made.");
-    }
+  terms_.paymentsMade = Ask(FormField::PaymentsMade, [&](const Entry& entry) {
     if (!entry.empty && !entry.numeric)
-      continue;
-    ClearMessageLine(console_);
+      return Checking::Refused(
+          "Enter a number representing the number of payments you have already made.");
     // A count above the term stays stored, so an empty entry is tested again.
     typedCount = entry.numeric;
     const double count = entry.numeric ? entry.value : terms_.paymentsMade;
     const PaymentsMadeCheck check = CheckPaymentsMade(count, terms_.termMonths);
-    if (check == PaymentsMadeCheck::BelowZero) {
-      Message("The number of payments cannot be below 0");
-      continue;
-    }
+    if (check == PaymentsMadeCheck::BelowZero)
+      return Checking::Refused("The number of payments cannot be below 0");
     if (FitsInt16(count))
       terms_.paymentsMade = StoreInt16(count);
-    if (check == PaymentsMadeCheck::AboveTerm) {
-      Message(PaymentsAboveTermMessage(terms_.termMonths));
-      continue;
-    }
-    break;
-  }
-  ClearMessageLine(console_);
+    if (check == PaymentsMadeCheck::AboveTerm)
+      return Checking::Refused(PaymentsAboveTermMessage(terms_.termMonths));
+    return Checking::Taken(terms_.paymentsMade);
+  });
   Rewrite(FormField::PaymentsMade, terms_.paymentsMade);
   // Enter keeps the payments made, and with them a balance entered on its own
   // (typed, or read from the client's file): it is not silently replaced.
@@ -280,71 +269,50 @@ std::string UnpaidBalanceMessage() {
 }
 
 void DataEntry::EnterOutstandingBalance() {
-  for (;;) {
-    const Entry entry = Edit(FormField::OutstandingBalance);
-    if (!entry.numeric && !entry.empty) {
-      Message("Enter a number representing the remaining balance of your mortgage loan.");
-      continue;
-    }
+  using Checking = Checked<double>;
+  terms_.outstandingBalance = Ask(FormField::OutstandingBalance, [this](const Entry& entry) {
+    if (!entry.numeric && !entry.empty)
+      return Checking::Refused(
+          "Enter a number representing the remaining balance of your mortgage loan.");
     const double balance = entry.numeric ? entry.value : terms_.outstandingBalance;
     // A plan needs something still owed.
-    if (!OutstandingBalanceAccepted(balance)) {
-      Message(BalanceRefusal(balance));
-      continue;
-    }
-    if (!LevelPaymentPaysOff(terms_, payment_, balance)) {
-      Message(UnpaidBalanceMessage());
-      continue;
-    }
+    if (!OutstandingBalanceAccepted(balance))
+      return Checking::Refused(BalanceRefusal(balance));
+    if (!LevelPaymentPaysOff(terms_, payment_, balance))
+      return Checking::Refused(UnpaidBalanceMessage());
     if (entry.numeric)
       terms_.outstandingBalanceEntered = balance != RolledForwardBalance(terms_, payment_);
-    terms_.outstandingBalance = balance;
-    break;
-  }
-  ClearMessageLine(console_);
+    return Checking::Taken(balance);
+  });
   Rewrite(FormField::OutstandingBalance, CentsFreeFormat(terms_.outstandingBalance));
 }
 
-void DataEntry::EnterMonth() {
-  for (;;) {
-    const Entry entry = Edit(FormField::Month);
-    if (!entry.numeric && terms_.entryMonth == 0) {
-      Message("Enter a number representing the month of your next payment:  2 = Feburary");
-    }
-    if ((entry.empty && terms_.entryMonth > 0) || entry.numeric) {
-      ClearMessageLine(console_);
+// The month or the day of the next payment: a value out of range stays
+// stored, so an empty entry is refused again.
+void DataEntry::EnterDatePart(FormField field, int16_t& stored, bool (*accepted)(int16_t),
+                              std::string_view asked, std::string_view refusal) {
+  using Checking = Checked<int16_t>;
+  stored = Ask(field, [&](const Entry& entry) {
+    if (entry.numeric || (entry.empty && stored > 0)) {
       if (entry.numeric)
-        terms_.entryMonth = StoreInt16(entry.value);
-      if (!MonthAccepted(terms_.entryMonth)) {
-        Message("Enter a Month number from 1 to 12");
-        continue;
-      }
-      break;
+        stored = StoreInt16(entry.value);
+      return accepted(stored) ? Checking::Taken(stored) : Checking::Refused(std::string(refusal));
     }
-  }
-  ClearMessageLine(console_);
-  Rewrite(FormField::Month, terms_.entryMonth);
+    return stored == 0 ? Checking::Refused(std::string(asked)) : Checking::AskedAgain();
+  });
+  Rewrite(field, stored);
+}
+
+void DataEntry::EnterMonth() {
+  EnterDatePart(FormField::Month, terms_.entryMonth, MonthAccepted,
+                "Enter a number representing the month of your next payment:  2 = Feburary",
+                "Enter a Month number from 1 to 12");
 }
 
 void DataEntry::EnterDay() {
-  for (;;) {
-    const Entry entry = Edit(FormField::Day);
-    if (!entry.numeric && terms_.entryDay == 0) {
-      Message("Enter the day of the month your payment is due.");
-    }
-    if ((entry.empty && terms_.entryDay > 0) || entry.numeric) {
-      ClearMessageLine(console_);
-      if (entry.numeric)
-        terms_.entryDay = StoreInt16(entry.value);
-      if (!DayAccepted(terms_.entryDay)) {
-        Message("Enter the due date between 1 and 31");
-        continue;
-      }
-      break;
-    }
-  }
-  ClearMessageLine(console_);
-  Rewrite(FormField::Day, terms_.entryDay);
+  EnterDatePart(FormField::Day, terms_.entryDay, DayAccepted,
+                "Enter the day of the month your payment is due.",
+                "Enter the due date between 1 and 31");
 }
 
 std::string YearRangeMessage() {
@@ -353,23 +321,16 @@ std::string YearRangeMessage() {
 }
 
 void DataEntry::EnterYear() {
-  for (;;) {
-    const Entry entry = Edit(FormField::Year);
-    if (!entry.numeric && !entry.empty) {
-      Message("Enter the year in which you next payment is due.");
-    }
-    if (!entry.numeric && !(entry.empty && terms_.entryYear > 0))
-      continue;
+  using Checking = Checked<int16_t>;
+  terms_.entryYear = Ask(FormField::Year, [this](const Entry& entry) {
+    if (!entry.numeric && !entry.empty)
+      return Checking::Refused("Enter the year in which you next payment is due.");
+    if (!entry.numeric && !(terms_.entryYear > 0))
+      return Checking::AskedAgain();
     const std::optional<int16_t> year =
         AcceptedYear(entry.numeric ? entry.value : terms_.entryYear);
-    if (!year) {
-      Message(YearRangeMessage());
-      continue;
-    }
-    terms_.entryYear = *year;
-    break;
-  }
-  ClearMessageLine(console_);
+    return year ? Checking::Taken(*year) : Checking::Refused(YearRangeMessage());
+  });
   Rewrite(FormField::Year, terms_.entryYear);
 }
 
@@ -394,24 +355,18 @@ std::string LumpSumsKeptMessage(int months) {
 }
 
 void DataEntry::EnterExtraPayment() {
-  int lumpSumsKept = 0;
-  for (;;) {
-    const Entry entry = Edit(FormField::ExtraPayment);
-    if (!entry.numeric && !entry.empty) {
-      Message("Enter the extra amount you want to pay each month");
-      continue;
-    }
-    if (entry.numeric && !WholeDollarsFit(entry.value)) {
-      Message(kExtraAmountRefused);
-      continue;
-    }
-    // Only a typed amount changes the month table: Enter keeps the amount and
-    // every lump sum set with it, and a new amount keeps the lump sums too.
-    if (entry.numeric)
-      lumpSumsKept = ChangeExtraPayment(terms_, entry.value, tableTermMonths_);
-    break;
-  }
-  ClearMessageLine(console_);
+  // The amount typed; nothing when Enter kept it.
+  using Checking = Checked<std::optional<double>>;
+  const std::optional<double> typed = Ask(FormField::ExtraPayment, [](const Entry& entry) {
+    if (!entry.numeric && !entry.empty)
+      return Checking::Refused("Enter the extra amount you want to pay each month");
+    if (entry.numeric && !WholeDollarsFit(entry.value))
+      return Checking::Refused(std::string(kExtraAmountRefused));
+    return Checking::Taken(entry.numeric ? std::optional<double>(entry.value) : std::nullopt);
+  });
+  // Only a typed amount changes the month table: Enter keeps the amount and
+  // every lump sum set with it, and a new amount keeps the lump sums too.
+  const int lumpSumsKept = typed ? ChangeExtraPayment(terms_, *typed, tableTermMonths_) : 0;
   Rewrite(FormField::ExtraPayment, terms_.optionalExtraPayment);
   if (lumpSumsKept > 0)
     Message(LumpSumsKeptMessage(lumpSumsKept));
@@ -426,16 +381,20 @@ std::string FoldedAnswer(const std::string& typed) {
   return typed;
 }
 
+// A refused answer stays stored, so Enter after it is refused too; the answer
+// taken leaves row 24 as it is.
 void DataEntry::EnterLumpSumAnswer() {
-  do {
-    const std::string answer = FoldedAnswer(Edit(FormField::LumpSumAnswer).text);
-    if (!answer.empty()) {
+  using Checking = Checked<std::string>;
+  terms_.lumpSumAnswer = Ask(FormField::LumpSumAnswer, [this](const Entry& entry) {
+    const std::string answer = FoldedAnswer(entry.text);
+    if (!answer.empty())
       terms_.lumpSumAnswer = answer;
-      if (answer != "Y" && answer != "N") {
-        Message("Will you be entering lump sum payments? Enter Y or N.");
-      }
-    }
-  } while (terms_.lumpSumAnswer != "Y" && terms_.lumpSumAnswer != "N");
+    if (terms_.lumpSumAnswer == "Y" || terms_.lumpSumAnswer == "N")
+      return Checking::Kept(terms_.lumpSumAnswer);
+    if (!answer.empty())
+      return Checking::Refused("Will you be entering lump sum payments? Enter Y or N.");
+    return Checking::AskedAgain();
+  });
   Rewrite(FormField::LumpSumAnswer, terms_.lumpSumAnswer);
 }
 
@@ -468,14 +427,19 @@ LoanPlan DataEntry::Enter() {
 
   // A balance too small for its payment to repay is caught once the payment
   // is solved, and corrected from the balance on.
-  for (;;) {
-    EnterOriginalBalance();
-    EnterTerm();
-    EnterInterestRate();
-    if (LevelPaymentRepays(terms_, payment_))
-      break;
-    Message("This monthly payment cannot pay off the loan: enter a larger balance");
-  }
+  AskUntilTaken(
+      console_,
+      [this] {
+        EnterOriginalBalance();
+        EnterTerm();
+        EnterInterestRate();
+        return LevelPaymentRepays(terms_, payment_);
+      },
+      [](bool repays) {
+        return repays ? Checked<bool>::Kept(true)
+                      : Checked<bool>::Refused(
+                            "This monthly payment cannot pay off the loan: enter a larger balance");
+      });
   EnterPaymentsMade();
   EnterBalanceDateNamesAndExtras();
   // The balance was checked against the level payment, so only extra amounts

@@ -10,6 +10,7 @@
 #include "compute/mortgage_insurance.h"
 #include "compute/recast.h"
 #include "compute/strategy_comparison.h"
+#include "data_entry/prompted_field.h"
 #include "data_entry/question_rows.h"
 #include "model/picture_formatter.h"
 
@@ -72,74 +73,73 @@ std::string MonthText(std::chrono::year_month month) {
 std::optional<double> AskDollars(QuestionRows& ask, int row, const std::string& question,
                                  std::optional<double> held, bool (*accepted)(double),
                                  double largest) {
-  for (;;) {
-    const Answer answer = ask.Ask(row, "   " + question + " (now " + Shown(held) + ")");
-    if (answer.empty)
-      return held;
-    if (answer.value == 0)
-      return std::nullopt;
-    if (accepted(answer.value))
-      return answer.value;
-    ask.Refuse("Enter an amount above 0 and up to " + std::to_string(static_cast<long>(largest)) +
-               ", or 0 for none");
-  }
+  return ask.AskAmount(row, "   " + question + " (now " + Shown(held) + ")", held, accepted,
+                       "Enter an amount above 0 and up to " +
+                           std::to_string(static_cast<long>(largest)) + ", or 0 for none");
 }
 
 bool AskYesNo(QuestionRows& ask, int row, const std::string& question, bool held) {
-  return ask.AskYesNo(row, "   " + question + ", Y or N (now " + YesNo(held) + ")").value_or(held);
+  return ask.AskYesNo(row, "   " + question + ", Y or N (now " + YesNo(held) + ")", held);
 }
 
+// The recast's month and year as typed: no month when Enter kept the value
+// shown, and no year when the month was 0 or the year was kept.
+struct RecastTyped {
+  std::optional<double> month;
+  std::optional<double> year;
+};
+
+// A year refused asks for the month again.
 std::optional<std::chrono::year_month> AskRecastMonth(QuestionRows& ask, const LoanPlan& plan,
                                                       std::optional<std::chrono::year_month> held) {
+  using Checking = Checked<std::optional<std::chrono::year_month>>;
   const std::string now = held ? MonthText(*held) : "none";
-  for (;;) {
-    double month = 0;
-    for (;;) {
-      const Answer answer = ask.Ask(
-          kRecastMonthRow, "   Recast after the payment of: month, 1 to 12 (now " + now + ")");
-      if (answer.empty)
-        return held;
-      if (answer.value == 0)
-        return std::nullopt;
-      if (ThirteenthMonthAccepted(answer.value)) {
-        month = answer.value;
-        break;
-      }
-      ask.Refuse("Enter a month from 1 to 12, or 0 for no recast");
-    }
-    const std::string year = held ? std::to_string(static_cast<int>(held->year())) : "none";
-    const Answer answer =
-        ask.Ask(kRecastYearRow, "                                year (now " + year + ")");
-    if (!answer.empty && answer.value == 0)
-      return std::nullopt;
-    if (answer.empty && !held) {
-      ask.Refuse("Enter the year of the recast, or 0 for no recast");
-      continue;
-    }
-    const double typed = answer.empty ? static_cast<int>(held->year()) : answer.value;
-    const std::optional<std::chrono::year_month> chosen = AcceptedTargetPayoff(month, typed);
-    if (!chosen) {
-      ask.Refuse("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
-                 std::to_string(kLastPaymentYear) + ", or 0 for no recast");
-      continue;
-    }
+  const std::string year = held ? std::to_string(static_cast<int>(held->year())) : "none";
+  const auto typed = [&] {
+    RecastTyped recast{
+        ask.AskMonth(kRecastMonthRow,
+                     "   Recast after the payment of: month, 1 to 12 (now " + now + ")",
+                     "Enter a month from 1 to 12, or 0 for no recast"),
+        std::nullopt};
+    if (recast.month && *recast.month != 0)
+      recast.year =
+          ask.AskNumber(kRecastYearRow, "                                year (now " + year + ")");
+    return recast;
+  };
+  // Each answer has cleared row 24 as it was typed.
+  const auto check = [&](const RecastTyped& recast) {
+    if (!recast.month)
+      return Checking::Kept(held);
+    if (*recast.month == 0 || (recast.year && *recast.year == 0))
+      return Checking::Kept(std::nullopt);
+    if (!recast.year && !held)
+      return Checking::Refused("Enter the year of the recast, or 0 for no recast");
+    const double typedYear = recast.year ? *recast.year : static_cast<int>(held->year());
+    const std::optional<std::chrono::year_month> chosen =
+        AcceptedTargetPayoff(*recast.month, typedYear);
+    if (!chosen)
+      return Checking::Refused("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
+                               std::to_string(kLastPaymentYear) + ", or 0 for no recast");
     const RecastCheck check = CheckRecast(plan, *chosen);
     if (check == RecastCheck::Accepted)
-      return chosen;
-    ask.Refuse(MonthText(*chosen) + " " + std::string(RecastRefusal(check)) +
-               ": another, or 0 for no recast");
-  }
+      return Checking::Kept(chosen);
+    return Checking::Refused(MonthText(*chosen) + " " + std::string(RecastRefusal(check)) +
+                             ": another, or 0 for no recast");
+  };
+  return AskUntilTaken(ask.console(), typed, check);
 }
 
 double AskFee(QuestionRows& ask, double held) {
-  for (;;) {
-    const Answer answer = ask.Ask(kFeeRow, "   Recast fee, in dollars (now " + Shown(held) + ")");
-    if (answer.empty)
-      return held;
-    if (RecastFeeAccepted(answer.value))
-      return answer.value;
-    ask.Refuse("Enter an amount from 0 to " + std::to_string(static_cast<long>(kLargestRecastFee)));
-  }
+  using Checking = Checked<double>;
+  return ask.Ask(kFeeRow, "   Recast fee, in dollars (now " + Shown(held) + ")",
+                 [&](std::optional<double> typed) {
+                   if (!typed)
+                     return Checking::Kept(held);
+                   if (RecastFeeAccepted(*typed))
+                     return Checking::Taken(*typed);
+                   return Checking::Refused("Enter an amount from 0 to " +
+                                            std::to_string(static_cast<long>(kLargestRecastFee)));
+                 });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "compute/loan_rules.h"
+#include "data_entry/prompted_field.h"
 #include "data_entry/question_rows.h"
 #include "model/loan_plan.h"
 #include "model/numeric.h"
@@ -55,64 +56,49 @@ std::string MonthYearText(std::chrono::year_month month) {
 std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> saved,
                                      int16_t nextPaymentMonth) {
   const std::string now = MonthName(saved.value_or(nextPaymentMonth));
-  for (;;) {
-    const Answer answer =
-        ask.Ask(kThirteenthRow, "   Month of the 13th payment, 1 to 12 (now " + now + ")");
-    if (answer.empty)
-      return saved;
-    if (answer.value == 0)
-      return std::nullopt;
-    if (ThirteenthMonthAccepted(answer.value))
-      return StoreInt16(answer.value);
-    ask.Refuse("Enter a month from 1 to 12, or 0 for the next payment's month");
-  }
+  const std::optional<double> month =
+      ask.AskMonth(kThirteenthRow, "   Month of the 13th payment, 1 to 12 (now " + now + ")",
+                   "Enter a month from 1 to 12, or 0 for the next payment's month");
+  if (!month)
+    return saved;
+  if (*month == 0)
+    return std::nullopt;
+  return StoreInt16(*month);
 }
 
 std::optional<std::chrono::year_month> AskPayoff(QuestionRows& ask,
                                                  std::optional<std::chrono::year_month> saved) {
+  using Checking = Checked<std::optional<std::chrono::year_month>>;
   const std::string now = saved ? MonthYearText(*saved) : "none";
-  double month = 0;
-  for (;;) {
-    const Answer answer =
-        ask.Ask(kPayoffMonthRow, "   Mortgage-free by: month, 1 to 12 (now " + now + ")");
-    if (answer.empty)
-      return saved;
-    if (answer.value == 0)
-      return std::nullopt;
-    if (ThirteenthMonthAccepted(answer.value)) {
-      month = answer.value;
-      break;
-    }
-    ask.Refuse("Enter a month from 1 to 12, or 0 for no payoff goal");
-  }
+  const std::optional<double> month =
+      ask.AskMonth(kPayoffMonthRow, "   Mortgage-free by: month, 1 to 12 (now " + now + ")",
+                   "Enter a month from 1 to 12, or 0 for no payoff goal");
+  if (!month)
+    return saved;
+  if (*month == 0)
+    return std::nullopt;
   const std::string year = saved ? std::to_string(static_cast<int>(saved->year())) : "none";
-  for (;;) {
-    const Answer answer = ask.Ask(kPayoffYearRow, "                     year (now " + year + ")");
-    if (answer.empty && !saved)
-      return std::nullopt;
-    if (!answer.empty && answer.value == 0)
-      return std::nullopt;
-    const double typed = answer.empty ? static_cast<int>(saved->year()) : answer.value;
-    if (const auto target = AcceptedTargetPayoff(month, typed))
-      return target;
-    ask.Refuse("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
-               std::to_string(kLastPaymentYear) + ", or 0 for no payoff goal");
-  }
+  return ask.Ask(
+      kPayoffYearRow, "                     year (now " + year + ")",
+      [&](std::optional<double> typed) {
+        if (!typed && !saved)
+          return Checking::Kept(std::nullopt);
+        if (typed && *typed == 0)
+          return Checking::Taken(std::nullopt);
+        const double typedYear = typed ? *typed : static_cast<int>(saved->year());
+        if (const auto target = AcceptedTargetPayoff(*month, typedYear))
+          return typed ? Checking::Taken(target) : Checking::Kept(target);
+        return Checking::Refused("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
+                                 std::to_string(kLastPaymentYear) + ", or 0 for no payoff goal");
+      });
 }
 
 std::optional<double> AskSaving(QuestionRows& ask, std::optional<double> saved) {
   const std::string now = saved ? Picture("$$##,###,###", *saved) : "none";
-  for (;;) {
-    const Answer answer = ask.Ask(kSavingRow, "   Interest to save, in dollars (now " +
-                                                  now.substr(now.find_first_not_of(' ')) + ")");
-    if (answer.empty)
-      return saved;
-    if (answer.value == 0)
-      return std::nullopt;
-    if (TargetSavingAccepted(answer.value))
-      return answer.value;
-    ask.Refuse("Enter an amount above 0 and up to 99999999, or 0 for no saving goal");
-  }
+  return ask.AskAmount(
+      kSavingRow,
+      "   Interest to save, in dollars (now " + now.substr(now.find_first_not_of(' ')) + ")", saved,
+      TargetSavingAccepted, "Enter an amount above 0 and up to 99999999, or 0 for no saving goal");
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +19,9 @@
 #include <utility>
 
 #include "machine/system/child_process.h"
+#include "machine/system/descriptor_io.h"
 #include "machine/system/file_replacement.h"
+#include "machine/system/shared_counter.h"
 
 namespace prepay {
 namespace {
@@ -128,10 +127,10 @@ std::optional<std::string> MakeFolder(const std::string& folder) {
   return std::nullopt;
 }
 
-// The line that tells the user why a client was not exported, or "" when it was.
-std::string FailureLine(const Client& client, const ClientExported& exported) {
+// The line that tells the user why a client was not exported; none when it was.
+std::optional<std::string> FailureLine(const Client& client, const ClientExported& exported) {
   if (exported.status == 0)
-    return "";
+    return std::nullopt;
   if (exported.status == 2 && exported.problems.size() == 1)
     return "prepay: " + exported.problems.front();
   std::string line = "prepay: " + client.file + ":";
@@ -154,15 +153,7 @@ bool Send(int fd, std::size_t client, std::int32_t status, const std::string& li
                         static_cast<std::uint32_t>(line.size())};
   std::string record(reinterpret_cast<const char*>(&head), sizeof head);
   record += line;
-  for (std::size_t done = 0; done < record.size();) {
-    const ssize_t wrote = ::write(fd, record.data() + done, record.size() - done);
-    if (wrote < 0 && errno == EINTR)
-      continue;
-    if (wrote <= 0)
-      return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
+  return WriteAll(fd, record).ok();
 }
 
 // How a worker process ended, after "it".
@@ -183,13 +174,13 @@ class Progress {
         shown_(err.rdbuf() == std::cerr.rdbuf() && ::isatty(STDERR_FILENO) == 1) {
     Show();
   }
-  void Finished(const std::string& failure) {
+  void Finished(const std::optional<std::string>& failure) {
     ++finished_;
-    if (!failure.empty()) {
+    if (failure) {
       // The failure takes the progress line's place; the count follows below.
       const std::size_t width = line_.size();
-      err_ << (shown_ ? "\r" : "") << failure
-           << std::string(failure.size() < width && shown_ ? width - failure.size() : 0, ' ')
+      err_ << (shown_ ? "\r" : "") << *failure
+           << std::string(failure->size() < width && shown_ ? width - failure->size() : 0, ' ')
            << "\n";
       line_.clear();
     }
@@ -228,17 +219,10 @@ class WorkerPool {
         progress_(progress),
         finished_(clients.size(), false),
         failed_(clients.size(), false) {
-    static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
-    void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared != MAP_FAILED)
-      next_ = new (shared) std::atomic<std::uint64_t>(0);
+    if (Result<SharedCounter> counter = SharedCounter::Make())
+      next_.emplace(std::move(*counter));
     else
-      noWorker_ = std::string("no worker could be started: ") + std::strerror(errno);
-  }
-  ~WorkerPool() {
-    if (next_ != nullptr)
-      ::munmap(next_, sizeof *next_);
+      noWorker_ = "no worker could be started: " + counter.error().message;
   }
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -246,7 +230,7 @@ class WorkerPool {
   // Runs `jobs` workers until every client is done or no worker is left;
   // true when every client was exported.
   bool Run(int jobs) {
-    for (int i = 0; i < jobs && next_ != nullptr; ++i) Start();
+    for (int i = 0; i < jobs && next_; ++i) Start();
     while (!workers_.empty()) Listen();
     for (std::size_t i = 0; i < clients_.size(); ++i) {
       if (!finished_[i])
@@ -281,12 +265,12 @@ class WorkerPool {
   [[noreturn]] void Work(int fd) {
     for (const Worker& worker : workers_) ::close(worker.fd);
     try {
-      for (std::uint64_t i; (i = next_->fetch_add(1)) < clients_.size();) {
+      for (std::uint64_t i; (i = next_->Next()) < clients_.size();) {
         if (!Send(fd, i, kTaken, ""))
           ::_exit(1);
         const Client& client = clients_[i];
         const ClientExported exported = exportClient_(client.file, client.outputs, folder_);
-        if (!Send(fd, i, exported.status, FailureLine(client, exported)))
+        if (!Send(fd, i, exported.status, FailureLine(client, exported).value_or("")))
           ::_exit(1);
       }
     } catch (...) {
@@ -307,11 +291,9 @@ class WorkerPool {
         continue;
       Worker& worker = workers_[i];
       char buffer[4096];
-      const ssize_t got = ::read(worker.fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got > 0) {
-        worker.received.append(buffer, static_cast<std::size_t>(got));
+      const Result<std::size_t> got = ReadSome(worker.fd, buffer, sizeof buffer);
+      if (got && *got > 0) {
+        worker.received.append(buffer, *got);
         Take(worker);
         continue;
       }
@@ -335,7 +317,8 @@ class WorkerPool {
         worker.client = head.client;
       } else {
         worker.client.reset();
-        Finished(head.client, line);
+        // A client exported has no failure line.
+        Finished(head.client, head.status == 0 ? std::nullopt : std::optional<std::string>(line));
       }
     }
   }
@@ -352,14 +335,14 @@ class WorkerPool {
       return false;
     Finished(*worker.client, "prepay: " + clients_[*worker.client].file +
                                  ": not exported: its worker " + HowItEnded(status));
-    return next_->load() < clients_.size();
+    return next_->Count() < clients_.size();
   }
 
-  void Finished(std::size_t client, const std::string& failure) {
+  void Finished(std::size_t client, const std::optional<std::string>& failure) {
     if (finished_[client])
       return;
     finished_[client] = true;
-    failed_[client] = !failure.empty();
+    failed_[client] = failure.has_value();
     progress_.Finished(failure);
   }
 
@@ -367,7 +350,8 @@ class WorkerPool {
   const fs::path folder_;
   const ClientExport& exportClient_;
   Progress& progress_;
-  std::atomic<std::uint64_t>* next_ = nullptr;
+  // The next client to take, shared by the workers.
+  std::optional<SharedCounter> next_;
   std::vector<Worker> workers_;
   std::vector<bool> finished_;
   std::vector<bool> failed_;
@@ -391,7 +375,7 @@ std::vector<CommandOption> BatchOptions(BatchRequest& batch) {
   };
 }
 
-std::string BatchUsageProblem(const BatchRequest& batch) {
+std::optional<std::string> BatchUsageProblem(const BatchRequest& batch) {
   if (batch.folder.empty())
     return batch.jobsGiven ? "--jobs goes with --to DIR" : "--format goes with --to DIR";
   if (batch.clientFiles.empty())
@@ -400,7 +384,7 @@ std::string BatchUsageProblem(const BatchRequest& batch) {
     if (fs::path(file).stem().empty() || file.back() == '/')
       return "'" + file + "' names no client file";
   }
-  return "";
+  return std::nullopt;
 }
 
 int RunBatchExport(const BatchRequest& batch, const ClientExport& exportClient, std::ostream& err) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,8 +42,8 @@ using ClientExport = std::function<ClientExported(const std::string& clientFile,
                                                   const std::filesystem::path& flushedLater)>;
 
 // The errors of a command line that are the batch's own (the client files
-// already in `batch`), else empty.
-std::string BatchUsageProblem(const BatchRequest& batch);
+// already in `batch`), else nothing.
+std::optional<std::string> BatchUsageProblem(const BatchRequest& batch);
 
 // Runs the batch: 0 when every client was exported; 1 when any was not (one
 // line each on `err`, naming the client file and why; the others are still

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +32,7 @@
 #include "machine/base/result.h"
 #include "machine/system/output_file.h"
 #include "machine/system/regular_file.h"
+#include "machine/system/standard_output.h"
 
 namespace prepay {
 namespace {
@@ -221,8 +221,8 @@ Result<ExportRequest> Parse(const std::vector<std::string>& args, BatchRequest& 
   }
   if (!batch.folder.empty() || batch.jobsGiven || batch.formatsGiven) {
     batch.clientFiles = std::move(positional);
-    if (const std::string problem = BatchUsageProblem(batch); !problem.empty())
-      return Error{problem};
+    if (const std::optional<std::string> problem = BatchUsageProblem(batch))
+      return Error{*problem};
     return request;
   }
   if (positional.empty())
@@ -375,10 +375,8 @@ ClientExported ExportClient(const ExportRequest& request, const PdfWriter& write
     }
     if (problem.empty()) {
       if (output.kind == OutputKind::StandardOutput) {
-        errno = 0;
-        out << bytes << std::flush;
-        if (!out)
-          problem = errno == EPIPE ? "standard output is closed" : "standard output failed";
+        if (Status written = WriteStandardOutput(out, bytes); !written)
+          problem = written.error().message;
       } else {
         if (Status written = WriteFileAtomically(output.path, bytes, flushedLater); !written)
           problem = written.error().message;

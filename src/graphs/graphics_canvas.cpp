@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace prepay {
@@ -20,9 +21,18 @@ int64_t FloorDivide(int64_t numerator, int64_t denominator) {
   return quotient;
 }
 
-// Cuts the segment to the square of half-width kFar (Liang-Barsky), keeping its
-// direction. False when nothing of it lies inside.
-bool CutToFarSquare(double& x1, double& y1, double& x2, double& y2) {
+// A line's two ends in pixel coordinates.
+struct Segment {
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+};
+
+// The segment cut to the square of half-width kFar (Liang-Barsky), keeping its
+// direction; nothing when nothing of it lies inside.
+std::optional<Segment> CutToFarSquare(const Segment& line) {
+  const auto [x1, y1, x2, y2] = line;
   double enter = 0;
   double leave = 1;
   const double dx = x2 - x1;
@@ -32,7 +42,7 @@ bool CutToFarSquare(double& x1, double& y1, double& x2, double& y2) {
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0)
-        return false;
+        return std::nullopt;
       continue;
     }
     const double t = q[i] / p[i];
@@ -43,14 +53,9 @@ bool CutToFarSquare(double& x1, double& y1, double& x2, double& y2) {
     }
   }
   if (enter > leave)
-    return false;
-  const double cutX1 = x1 + enter * dx;
-  const double cutY1 = y1 + enter * dy;
-  x2 = std::nearbyint(x1 + leave * dx);
-  y2 = std::nearbyint(y1 + leave * dy);
-  x1 = std::nearbyint(cutX1);
-  y1 = std::nearbyint(cutY1);
-  return true;
+    return std::nullopt;
+  return Segment{std::nearbyint(x1 + enter * dx), std::nearbyint(y1 + enter * dy),
+                 std::nearbyint(x1 + leave * dx), std::nearbyint(y1 + leave * dy)};
 }
 
 bool StyleSetsPixel(LineStyle style, int64_t step) {
@@ -70,11 +75,13 @@ void GraphicsCanvas::DrawLine(double x1, double y1, double x2, double y2, LineSt
   y2 = PixelCoordinate(y2);
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
     return;
-  const bool far = std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kFar;
-  if (far && !CutToFarSquare(x1, y1, x2, y2))
+  std::optional<Segment> line = Segment{x1, y1, x2, y2};
+  if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kFar)
+    line = CutToFarSquare(*line);
+  if (!line)
     return;
-  DrawPixelLine(static_cast<int64_t>(x1), static_cast<int64_t>(y1), static_cast<int64_t>(x2),
-                static_cast<int64_t>(y2), style);
+  DrawPixelLine(static_cast<int64_t>(line->x1), static_cast<int64_t>(line->y1),
+                static_cast<int64_t>(line->x2), static_cast<int64_t>(line->y2), style);
 }
 
 void GraphicsCanvas::DrawBox(int x1, int y1, int x2, int y2) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "graphs/graph_text.h"
@@ -32,15 +33,15 @@ class HomeEquityDrawing {
         text_(console),
         months_(loan_.scheduleLength) {}
 
-  // Why the graph cannot be drawn; empty when it can. Both scales would divide
+  // Why the graph cannot be drawn; nothing when it can. Both scales would divide
   // by zero otherwise: one month has no step between months, and a balance of
   // 0 after month 1 has no height to scale equity to.
-  std::string_view NothingToDraw() const {
+  std::optional<std::string_view> NothingToDraw() const {
     if (months_ < 1)
       return kNoSchedule;
     if (months_ < 2 || Row(1).TraditionalBalance == 0 || !std::isfinite(Scale()))
       return kPaidOffAtOnce;
-    return {};
+    return std::nullopt;
   }
 
   void DrawFrame() { canvas_.DrawBox(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom); }
@@ -165,8 +166,8 @@ void HomeEquityGraph(TextConsole& console, const LoanPlan& loan, GraphKeeper* ke
   console.ClearScreen();
   console.EnterGraphicsMode();
   drawing.DrawFrame();
-  if (const std::string_view reason = drawing.NothingToDraw(); !reason.empty()) {
-    drawing.ExplainNothingToDraw(reason);
+  if (const std::optional<std::string_view> reason = drawing.NothingToDraw()) {
+    drawing.ExplainNothingToDraw(*reason);
   } else {
     drawing.DrawMonths();
   }

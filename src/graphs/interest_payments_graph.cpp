@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "graphs/graph_text.h"
@@ -45,15 +46,15 @@ class InterestPaymentsDrawing {
       yScale_ = 180 / total_;
   }
 
-  // Why the graph cannot be drawn; empty when it can.
-  std::string_view NothingToDraw() const {
+  // Why the graph cannot be drawn; nothing when it can.
+  std::optional<std::string_view> NothingToDraw() const {
     if (months_ < 1)
       return kNoSchedule;
     if (months_ < 2)
       return kPaidOffAtOnce;
     if (total_ == 0 || !std::isfinite(yScale_))
       return kNoInterest;
-    return {};
+    return std::nullopt;
   }
 
   void DrawFrame() { canvas_.DrawBox(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom); }
@@ -156,8 +157,8 @@ void InterestPaymentsGraph(TextConsole& console, const LoanPlan& loan, GraphKeep
   drawing.ComputeScales();
   console.ClearScreen();
   drawing.DrawFrame();
-  if (const std::string_view reason = drawing.NothingToDraw(); !reason.empty()) {
-    drawing.ExplainNothingToDraw(reason);
+  if (const std::optional<std::string_view> reason = drawing.NothingToDraw()) {
+    drawing.ExplainNothingToDraw(*reason);
   } else {
     drawing.DrawMonths();
   }

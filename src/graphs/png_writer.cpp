@@ -1,9 +1,7 @@
 #include "graphs/png_writer.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "machine/pictures/canvas_png.h"
@@ -19,12 +17,12 @@ Error Describe(const std::filesystem::path& file, const std::string& reason) {
 }  // namespace
 
 Status WriteCanvasPng(const Screen& screen, const std::filesystem::path& file) {
-  const std::vector<uint8_t> png = EncodeCanvasPng(screen);
-  if (png.empty())
-    return Describe(file, std::generic_category().message(ENOMEM));
+  const Result<std::vector<uint8_t>> png = EncodeCanvasPng(screen);
+  if (!png)
+    return Describe(file, png.error().message);
   // Replaced whole, so a failed write never leaves half a picture.
   FileSystem files;
-  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
   if (Status replaced = ReplaceFile(files, file, bytes); !replaced)
     return Describe(file, replaced.error().message);
   return Done{};

@@ -19,6 +19,16 @@ constexpr const char* kLoan =
     "client = \"Jane Doe\"\noriginal_balance = 200000\nterm_months = 360\n"
     "interest_rate = 7\npayments_made = 24\nnext_payment = \"2027-01-15\"\n";
 
+// The start with a file or folder named and a folder of clients configured.
+Result<SessionStart> Started(const std::optional<std::filesystem::path>& named,
+                             const std::optional<std::string>& clients) {
+  SessionOptions options;
+  options.clientFile = named;
+  PrepayConfig config;
+  config.clients = clients;
+  return StartSession(options, config);
+}
+
 TEST(StartSession, ThePrinterIsTheCommandLinesElseTheConfigurations) {
   const struct {
     std::string option;
@@ -67,11 +77,7 @@ TEST(StartSession, AFolderIsListedAndAFileOpened) {
   };
   for (const auto& c : cases) {
     const std::string named = c.named ? c.named->string() : "(none)";
-    SessionOptions options;
-    options.clientFile = c.named;
-    PrepayConfig config;
-    config.clients = c.clients;
-    const Result<SessionStart> start = StartSession(options, config);
+    const Result<SessionStart> start = Started(c.named, c.clients);
     ASSERT_TRUE(start) << named << ": " << start.error().message;
     EXPECT_EQ(start->folder, c.folder) << named;
     EXPECT_EQ(start->listed.empty() ? "" : start->listed.front().fileName, c.listed) << named;
@@ -94,11 +100,7 @@ TEST(StartSession, WhatCannotBeUsedStopsTheStartAndIsLeftAsItIs) {
       {std::nullopt, (home / "missing").string(), (home / "missing").string()},
   };
   for (const auto& c : cases) {
-    SessionOptions options;
-    options.clientFile = c.named;
-    PrepayConfig config;
-    config.clients = c.clients;
-    const Result<SessionStart> start = StartSession(options, config);
+    const Result<SessionStart> start = Started(c.named, c.clients);
     ASSERT_FALSE(start) << c.error;
     EXPECT_NE(start.error().message.find(c.error), std::string::npos) << start.error().message;
   }

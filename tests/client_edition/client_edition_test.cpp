@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::CommandOutput;
 using testing::FileBytes;
-using testing::LoanTerms;
+using testing::TypedLoan;
 
 using Ran = testing::ExportRan;
 using testing::Export;
@@ -45,7 +45,7 @@ class ClientEdition : public ::testing::Test {
     testing::WriteFile(folder / "config" / "prepay" / "config.toml", text);
   }
   std::string In(const std::string& name) const { return (folder / name).string(); }
-  void WriteClient(const LoanTerms& loan, const std::string& lines = "") {
+  void WriteClient(const TypedLoan& loan, const std::string& lines = "") {
     testing::WriteFile(In("client.toml"),
                        testing::ClientFile(loan, "investment_rate = 8\n" + lines));
   }
@@ -129,7 +129,7 @@ int MonthIndex(const std::string& month, const std::string& year) {
 
 struct EditionCase {
   const char* name;
-  LoanTerms loan;
+  TypedLoan loan;
   std::string lines;
 };
 
@@ -407,7 +407,7 @@ std::string EarlierText(int months) {
 
 struct StrategyCase {
   const char* name;
-  LoanTerms loan;
+  TypedLoan loan;
   std::string lines;
   // The names of the 13th payment's month and of the goals as the rows say them.
   std::string thirteenth, payoff, saving;

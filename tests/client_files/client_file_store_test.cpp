@@ -154,16 +154,17 @@ TEST(ClientFileStore, HeldElsewhereSaysWhileASessionHoldsTheFileAndTakesNothing)
       std::filesystem::create_hard_link(path, other);
     else
       std::filesystem::create_symlink(path, other);
-    EXPECT_EQ(ClientFile::HeldElsewhere(path), "");
+    EXPECT_EQ(ClientFile::HeldElsewhere(path), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(folder / ".client.toml.lock"));
     auto session = Opened(other, std::make_shared<FileSystem>());
-    EXPECT_NE(ClientFile::HeldElsewhere(path).find(path.string() + " is open in another prepay"),
+    EXPECT_NE(ClientFile::HeldElsewhere(path).value_or("").find(path.string() +
+                                                                " is open in another prepay"),
               std::string::npos);
     // Asking took nothing: the session saves, and a second one is still refused.
     EXPECT_EQ(SaveMessage(*session, kNew), "");
     EXPECT_FALSE(ClientFile::Open(other, std::make_shared<FileSystem>()));
     session.reset();
-    EXPECT_EQ(ClientFile::HeldElsewhere(path), "");
+    EXPECT_EQ(ClientFile::HeldElsewhere(path), std::nullopt);
     EXPECT_TRUE(Opened(path, std::make_shared<FileSystem>()));
   }
 }

@@ -10,10 +10,10 @@
 namespace prepay {
 namespace {
 
-using testing::LoanTerms;
+using testing::TypedLoan;
 
 struct Case {
-  LoanTerms terms;
+  TypedLoan terms;
   std::vector<std::pair<int, int16_t>> lumpSums;  // schedule month, amount
   std::optional<double> investmentRate;
 };

@@ -96,7 +96,7 @@ TEST(InsuranceRecastFile, ARecastTakenAsThePlanIsKeptAndBuiltAgain) {
 }
 
 TEST(InsuranceRecastFile, AMonthLeavingNoMonthOfTheTermIsRefused) {
-  testing::LoanTerms loan;
+  testing::TypedLoan loan;
   loan.term = 24;
   loan.extra = 0;
   // December 1995 is the first of 24 payments, paid off in the 25th month.

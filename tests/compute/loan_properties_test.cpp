@@ -15,7 +15,7 @@ namespace prepay {
 namespace {
 
 using testing::EnterLoan;
-using testing::LoanTerms;
+using testing::TypedLoan;
 
 constexpr int LoanCount = 3000;
 
@@ -25,7 +25,7 @@ constexpr int LoanCount = 3000;
 class OrdinaryLoans {
  public:
   struct Loan {
-    LoanTerms terms;
+    TypedLoan terms;
     int16_t lumpSumMonth = 0;
     int16_t lumpSum = 0;
     double investmentRate = 0;
@@ -62,7 +62,7 @@ class OrdinaryLoans {
   std::mt19937_64 engine_{19951215};
 };
 
-double AnnuityPayment(const LoanTerms& terms) {
+double AnnuityPayment(const TypedLoan& terms) {
   const double i = terms.rate / 1200;
   return terms.balance * i / (1 - std::pow(1 + i, -terms.term));
 }

@@ -80,29 +80,29 @@ struct Plainly {
 
 struct InsuranceCase {
   std::string name;
-  testing::LoanTerms loan;
+  testing::TypedLoan loan;
   MortgageInsurance insurance;
   std::optional<double> typedBalance;
   InsuranceEndRule optionalEndedBy;
 };
 
 std::vector<InsuranceCase> Cases() {
-  testing::LoanTerms sixPercent;
+  testing::TypedLoan sixPercent;
   sixPercent.balance = 200000;
   sixPercent.rate = 6;
   sixPercent.month = 5;
   sixPercent.day = 1;
   sixPercent.year = 2026;
   sixPercent.extra = 200;
-  testing::LoanTerms tenPercent;
+  testing::TypedLoan tenPercent;
   tenPercent.balance = 291000;
   tenPercent.month = 1;
   tenPercent.day = 1;
   tenPercent.year = 2027;
   tenPercent.extra = 0;
-  testing::LoanTerms madeTwelve = sixPercent;
+  testing::TypedLoan madeTwelve = sixPercent;
   madeTwelve.paymentsMade = 12;
-  testing::LoanTerms madeNinety = sixPercent;
+  testing::TypedLoan madeNinety = sixPercent;
   madeNinety.paymentsMade = 90;
   const auto insured = [](double price, std::optional<double> appraisal, bool request,
                           bool refinanced = false) {
@@ -131,7 +131,7 @@ std::vector<InsuranceCase> Cases() {
 }
 
 std::unique_ptr<LoanPlan> PlanOf(const InsuranceCase& c, bool withExtras = true) {
-  testing::LoanTerms loan = c.loan;
+  testing::TypedLoan loan = c.loan;
   if (!withExtras)
     loan.extra = 0;
   LoanTerms terms = testing::EnteredTerms(loan);

@@ -4,11 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace prepay {
 namespace {
 
-double Solve(double balance, double rate, int16_t term) {
+std::optional<double> Solve(double balance, double rate, int16_t term) {
   LoanTerms terms;
   terms.originalBalance = balance;
   terms.interestRate = rate;
@@ -16,25 +17,26 @@ double Solve(double balance, double rate, int16_t term) {
   return LevelPayment(terms);
 }
 
-TEST(PaymentSolver, LoansWithoutAPaymentToSolveGetZero) {
+TEST(PaymentSolver, LoansWithoutAPaymentToSolveGetNone) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   constexpr double inf = std::numeric_limits<double>::infinity();
   const struct {
     const char* what;
     double balance, rate;
     int16_t term;
-  } cases[] = {{"balance 0", 0, 10, 360},
-               {"term 0", 1000, 10, 0},
-               {"term -1", 1000, 10, -1},
-               {"rate not a number", 1000, nan, 12},
-               {"infinite balance", inf, 10, 12}};
-  for (const auto& c : cases) EXPECT_EQ(Solve(c.balance, c.rate, c.term), 0) << c.what;
+    std::optional<double> payment;
+  } cases[] = {{"balance 0", 0, 10, 360, 0.0},
+               {"term 0", 1000, 10, 0, std::nullopt},
+               {"term -1", 1000, 10, -1, std::nullopt},
+               {"rate not a number", 1000, nan, 12, std::nullopt},
+               {"infinite balance", inf, 10, 12, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(Solve(c.balance, c.rate, c.term), c.payment) << c.what;
 }
 
 // The overflowing simulation leaves the first two trials equal; the slope between
 // them would be 0/0.
 TEST(PaymentSolver, EqualTrialsKeepTheTrialInsteadOfDividingByZero) {
-  const double payment = Solve(1e305, 20, 480);
+  const double payment = Solve(1e305, 20, 480).value();
   EXPECT_TRUE(std::isfinite(payment));
   EXPECT_EQ(payment, std::floor(100 * (0.0095f * 1e305) + 0.5) / 100);
 }
@@ -50,7 +52,7 @@ TEST(PaymentSolver, LowRatesStayWithinACentOfTheAnnuity) {
       for (const int16_t term : terms) {
         const double i = rate / 1200;
         const double annuity = balance * i / (1 - std::pow(1 + i, -term));
-        EXPECT_LE(std::fabs(Solve(balance, rate, term) - annuity), 0.01 + 1e-9)
+        EXPECT_LE(std::fabs(Solve(balance, rate, term).value() - annuity), 0.01 + 1e-9)
             << balance << " at " << rate << " over " << term;
       }
     }

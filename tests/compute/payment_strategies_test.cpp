@@ -21,13 +21,13 @@ namespace chrono = std::chrono;
 // The loans every definition is checked on.
 struct StrategyCase {
   std::string name;
-  testing::LoanTerms terms;
+  testing::TypedLoan terms;
   std::vector<std::pair<int, int16_t>> lumpSums;
 };
 
 std::vector<StrategyCase> Cases() {
-  testing::LoanTerms reference;
-  testing::LoanTerms fortyYears;
+  testing::TypedLoan reference;
+  testing::TypedLoan fortyYears;
   fortyYears.balance = 250000;
   fortyYears.rate = 7;
   fortyYears.term = 480;
@@ -35,7 +35,7 @@ std::vector<StrategyCase> Cases() {
   fortyYears.day = 1;
   fortyYears.year = 2027;
   fortyYears.extra = 50;
-  testing::LoanTerms onThe31st;
+  testing::TypedLoan onThe31st;
   onThe31st.balance = 150000;
   onThe31st.rate = 8.5;
   onThe31st.term = 180;
@@ -241,15 +241,15 @@ TEST(PaymentStrategies, BiweeklyDebitsEveryFourteenDaysFromTheNextPayment) {
 // length and across a leap day; a payment large enough that a month's extra
 // passes 32767 is among them.
 TEST(PaymentStrategies, BiweeklyPostsWhatALenderWould) {
-  const testing::LoanTerms loans[] = {
+  const testing::TypedLoan loans[] = {
       {.balance = 100000, .rate = 10, .term = 360, .extra = 0},
       {.balance = 185000, .rate = 2.875, .term = 180, .extra = 0},
       {.balance = 20000000, .rate = 6.5, .term = 240, .extra = 0},
   };
-  for (const testing::LoanTerms& base : loans) {
+  for (const testing::TypedLoan& base : loans) {
     for (const int16_t day : {1, 15, 28, 30, 31}) {
       for (const int16_t month : {1, 2, 4, 12}) {
-        testing::LoanTerms loan = base;
+        testing::TypedLoan loan = base;
         loan.day = day;
         loan.month = month;
         loan.year = 2027;
@@ -275,7 +275,7 @@ TEST(PaymentStrategies, BiweeklyPostsWhatALenderWould) {
 TEST(PaymentStrategies, TheLargestBalanceKeepsTheBiweeklyFiguresSound) {
   for (const int16_t term : {1, 2, 480}) {
     SCOPED_TRACE(term);
-    const testing::LoanTerms loan{
+    const testing::TypedLoan loan{
         .balance = kLargestBalance, .rate = 20, .term = term, .day = 1, .extra = 0};
     const std::unique_ptr<LoanPlan> model = testing::PlanOf(testing::EnteredTerms(loan));
     ASSERT_GE(model->scheduleLength, 1);
@@ -301,8 +301,7 @@ TEST(PaymentStrategies, CurrentRowIsTheSummary) {
     EXPECT_EQ(row.built.payoffMonth, record.optionalPayoffMonth);
     EXPECT_EQ(row.built.interestSaved,
               record.totalTraditionalInterest - record.totalOptionalInterest);
-    EXPECT_EQ(row.built.yearsEarlier, summary.yearsEarlier);
-    EXPECT_EQ(row.built.monthsEarlier, summary.monthsEarlier);
+    EXPECT_EQ(row.built.payoffGap, model->payoffGap);
     EXPECT_EQ(row.built.presentValue, summary.presentValue);
     EXPECT_EQ(row.built.equivalentRateOfReturn, summary.equivalentRateOfReturn);
     EXPECT_EQ(row.levelExtra, std::optional<int16_t>(c.terms.extra));

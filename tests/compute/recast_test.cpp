@@ -15,7 +15,7 @@ namespace chrono = std::chrono;
 
 // The reference loan with a lump sum of 20,000 in its 13th month (December 1996).
 std::unique_ptr<LoanPlan> LumpSumLoan(chrono::year_month recastMonth, double fee = 0) {
-  testing::LoanTerms loan;
+  testing::TypedLoan loan;
   loan.extra = 0;
   LoanTerms terms = testing::EnteredTerms(loan);
   terms.extraPayments(13) = 20000;
@@ -63,7 +63,7 @@ TEST(Recast, SolvesThePaymentAgainForWhatIsOwedOverTheMonthsLeft) {
   left.originalBalance = plan->schedule(17).OptionalBalance;
   left.termMonths = 343;
   left.interestRate = 10;
-  const double payment = LevelPayment(left);
+  const double payment = LevelPayment(left).value();
   EXPECT_EQ(recast.recast->newPayment, payment);
   EXPECT_TRUE(testing::SameCents(recast.recast->paymentDrop, 877.57 - payment));
   const PlainRecast plainly = Plainly(*plan, 17, payment);
@@ -105,7 +105,7 @@ TEST(Recast, TheFeeIsRepaidInTheMonthsOfTheDropRoundedUp) {
 }
 
 TEST(Recast, TheMonthMustLeaveSomethingOwedAndAMonthToPay) {
-  testing::LoanTerms loan;
+  testing::TypedLoan loan;
   loan.term = 24;
   loan.extra = 0;
   const std::unique_ptr<LoanPlan> plan = testing::EnterLoan(loan);

@@ -10,8 +10,8 @@ namespace prepay {
 namespace {
 
 using testing::EnterLoan;
-using testing::LoanTerms;
 using testing::SameCents;
+using testing::TypedLoan;
 
 TEST(SavingsAnalysis, AZeroInvestmentRateTakesThePresentValuesLimit) {
   const auto model = EnterLoan();
@@ -64,7 +64,7 @@ TEST(SavingsAnalysis, AFirstYearWithoutExtrasEliminatesNoPayments) {
 TEST(SavingsAnalysis, ThePaymentsEliminatedStopAtTheTraditionalPayoff) {
   const struct {
     const char* what;
-    LoanTerms terms;
+    TypedLoan terms;
     double firstYearExtra;
     double eliminated;
   } cases[] = {
@@ -106,7 +106,7 @@ TEST(SavingsAnalysis, AModelWithoutASchedulegivesZeros) {
   const auto model = testing::PlanOf(terms);
   const SavingsFigures f = SavingsAnalysis(*model, 8);
   EXPECT_EQ(f.investmentRate, 8);
-  EXPECT_EQ(f.yearsEarlier, 0);
+  EXPECT_EQ(model->payoffGap.years, 0);
   EXPECT_EQ(f.presentValue, 0);
   EXPECT_EQ(f.totalBenefit, 0);
   EXPECT_FALSE(f.equivalentRateOfReturn.has_value());

@@ -99,7 +99,7 @@ TEST(ScheduleBuilder, APaymentThatOnlyCoversTheInterestExceedsCapacityAndBuildsN
 TEST(ScheduleBuilder, CapacityIsSixHundredMonths) {
   const struct {
     const char* what;
-    testing::LoanTerms terms;
+    testing::TypedLoan terms;
     bool built;
     int16_t length;
   } cases[] = {
@@ -114,7 +114,7 @@ TEST(ScheduleBuilder, CapacityIsSixHundredMonths) {
   };
   for (const auto& c : cases) {
     const prepay::LoanTerms terms = EnteredTerms(c.terms);
-    const double payment = LevelPayment(terms);
+    const double payment = LevelPayment(terms).value();
     EXPECT_EQ(SchedulePaysOffWithinCapacity(terms, payment), c.built) << c.what;
     EXPECT_EQ(ScheduleBuilder(terms, payment).ok(), c.built) << c.what;
     EXPECT_EQ(BuiltWith(terms, payment)->scheduleLength, c.length) << c.what;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compute/loan_computation.h"
 #include "compute/payment_solver.h"
@@ -47,6 +48,26 @@ class EnterNewDataTest : public ::testing::Test {
   LoanPlan& built = *plan;
 };
 
+// The reference loan as the reference keys enter it: each value held and built.
+void ExpectTheReferenceLoan(const LoanTerms& record, const LoanPlan& built) {
+  EXPECT_EQ(record.originalBalance, 100000);
+  EXPECT_EQ(record.termMonths, 360);
+  EXPECT_EQ(record.interestRate, 10);
+  EXPECT_DOUBLE_EQ(built.monthlyPayment, 877.57);
+  EXPECT_EQ(record.paymentsMade, 0);
+  EXPECT_EQ(built.paymentsRemaining, 360);
+  EXPECT_EQ(record.outstandingBalance, 100000);
+  EXPECT_EQ(built.nextPaymentMonth, 12);
+  EXPECT_EQ(built.nextPaymentDay, 15);
+  EXPECT_EQ(built.nextPaymentYear, 1995);
+  EXPECT_EQ(record.clientName, "Jane Doe");
+  EXPECT_EQ(record.streetAddress, "1 Main St");
+  EXPECT_EQ(record.optionalExtraPayment, 100);
+  EXPECT_EQ(record.lumpSumAnswer, "N");
+  EXPECT_EQ(built.scheduleLength, 361);
+  EXPECT_EQ(built.optionalPayoffMonth, 231);
+}
+
 TEST_F(EnterNewDataTest, TheFirstRunShowsTheFormWithTheStartValues) {
   ASSERT_FALSE(Play());
   EXPECT_EQ(ScreenRow(1),
@@ -75,22 +96,7 @@ TEST_F(EnterNewDataTest, TheFirstRunShowsTheFormWithTheStartValues) {
 TEST_F(EnterNewDataTest, TheReferenceLoanIsEnteredAndBuilt) {
   machine.Type(ReferenceKeys(12));
   ASSERT_TRUE(Play());
-  EXPECT_EQ(record.originalBalance, 100000);
-  EXPECT_EQ(record.termMonths, 360);
-  EXPECT_EQ(record.interestRate, 10);
-  EXPECT_DOUBLE_EQ(built.monthlyPayment, 877.57);
-  EXPECT_EQ(record.paymentsMade, 0);
-  EXPECT_EQ(built.paymentsRemaining, 360);
-  EXPECT_EQ(record.outstandingBalance, 100000);
-  EXPECT_EQ(built.nextPaymentMonth, 12);
-  EXPECT_EQ(built.nextPaymentDay, 15);
-  EXPECT_EQ(built.nextPaymentYear, 1995);
-  EXPECT_EQ(record.clientName, "Jane Doe");
-  EXPECT_EQ(record.streetAddress, "1 Main St");
-  EXPECT_EQ(record.optionalExtraPayment, 100);
-  EXPECT_EQ(record.lumpSumAnswer, "N");
-  EXPECT_EQ(built.scheduleLength, 361);
-  EXPECT_EQ(built.optionalPayoffMonth, 231);
+  ExpectTheReferenceLoan(record, built);
   EXPECT_EQ(console.screen().mode(), DisplayMode::Graphics);
 }
 
@@ -185,7 +191,7 @@ TEST_F(EnterNewDataTest, TheRateLimitsAreAcceptedAndThePaymentShownAtOnce) {
     machine.Type(ReferenceKeys(2) + c.rate + "\n");
     ASSERT_FALSE(Play());
     EXPECT_EQ(EditedField(), std::make_pair(12, 50)) << c.rate;
-    EXPECT_DOUBLE_EQ(LevelPayment(record), c.payment) << c.rate;
+    EXPECT_DOUBLE_EQ(LevelPayment(record).value(), c.payment) << c.rate;
     EXPECT_EQ(ScreenRow(10), Line({{10, "Monthly Payment:"}, {49, FreeFormat(c.payment)}}))
         << c.rate;
     EXPECT_EQ(ScreenRow(24), "") << c.rate;
@@ -372,170 +378,74 @@ TEST_F(EnterNewDataTest, ASecondEntryShowsTheValuesHeldAndEnterKeepsEachOfThem) 
 
   machine.Type(std::string(12, '\n'));
   ASSERT_TRUE(Play());
-  EXPECT_EQ(record.originalBalance, 100000);
-  EXPECT_EQ(record.termMonths, 360);
-  EXPECT_EQ(record.interestRate, 10);
-  EXPECT_DOUBLE_EQ(built.monthlyPayment, 877.57);
-  EXPECT_EQ(record.outstandingBalance, 100000);
-  EXPECT_EQ(built.nextPaymentMonth, 12);
-  EXPECT_EQ(built.nextPaymentDay, 15);
-  EXPECT_EQ(built.nextPaymentYear, 1995);
-  EXPECT_EQ(record.clientName, "Jane Doe");
-  EXPECT_EQ(record.streetAddress, "1 Main St");
-  EXPECT_EQ(record.optionalExtraPayment, 100);
-  EXPECT_EQ(record.lumpSumAnswer, "N");
-  EXPECT_EQ(built.scheduleLength, 361);
+  ExpectTheReferenceLoan(record, built);
 }
 
 // Input the later steps cannot use is refused where it is typed, nothing of it
 // is stored, and the same field is edited again.
 TEST_F(EnterNewDataTest, UnusableEntriesAreRefusedOnTheSpot) {
+  const auto balance = [](const LoanTerms& r) { return r.originalBalance; };
+  const auto term = [](const LoanTerms& r) -> double { return r.termMonths; };
+  const auto made = [](const LoanTerms& r) -> double { return r.paymentsMade; };
+  const auto outstanding = [](const LoanTerms& r) { return r.outstandingBalance; };
+  const auto year = [](const LoanTerms& r) -> double { return r.entryYear; };
+  const auto extra = [](const LoanTerms& r) { return r.optionalExtraPayment; };
   const struct {
     std::size_t fieldsBefore;
-    std::string typed;
+    std::vector<std::string> typed;
     std::string message;
     std::pair<int, int> field;
     double (*held)(const LoanTerms&);
     double heldBefore;
-  } cases[] = {
-      {0,
-       "0",
-       "Enter a balance greater than 0",
-       {4, 50},
-       [](const LoanTerms& r) { return r.originalBalance; },
-       0},
-      {0,
-       "-5",
-       "Enter a balance greater than 0",
-       {4, 50},
-       [](const LoanTerms& r) { return r.originalBalance; },
-       0},
+  } fields[] = {
+      {0, {"0", "-5"}, "Enter a balance greater than 0", {4, 50}, balance, 0},
       {1,
-       "0",
+       {"0", "0.5", "481", "40000", "-2"},
        "Enter a term from 1 to 480 months",
        {6, 50},
-       [](const LoanTerms& r) -> double { return r.termMonths; },
+       term,
        360},
-      {1,
-       "0.5",
-       "Enter a term from 1 to 480 months",
-       {6, 50},
-       [](const LoanTerms& r) -> double { return r.termMonths; },
-       360},
-      {1,
-       "481",
-       "Enter a term from 1 to 480 months",
-       {6, 50},
-       [](const LoanTerms& r) -> double { return r.termMonths; },
-       360},
-      {1,
-       "40000",
-       "Enter a term from 1 to 480 months",
-       {6, 50},
-       [](const LoanTerms& r) -> double { return r.termMonths; },
-       360},
-      {1,
-       "-2",
-       "Enter a term from 1 to 480 months",
-       {6, 50},
-       [](const LoanTerms& r) -> double { return r.termMonths; },
-       360},
-      {3,
-       "-1",
-       "The number of payments cannot be below 0",
-       {12, 50},
-       [](const LoanTerms& r) -> double { return r.paymentsMade; },
-       0},
-      {3,
-       "-40000",
-       "The number of payments cannot be below 0",
-       {12, 50},
-       [](const LoanTerms& r) -> double { return r.paymentsMade; },
-       0},
-      {3,
-       "40000",
-       "The number of payments should be less than 360",
-       {12, 50},
-       [](const LoanTerms& r) -> double { return r.paymentsMade; },
-       0},
+      {3, {"-1", "-40000"}, "The number of payments cannot be below 0", {12, 50}, made, 0},
+      {3, {"40000"}, "The number of payments should be less than 360", {12, 50}, made, 0},
       {4,
-       "1000000",
+       {"1000000"},
        "The monthly payment does not pay off this balance within 600 months",
        {14, 50},
-       [](const LoanTerms& r) { return r.outstandingBalance; },
+       outstanding,
        100000},
-      {4,
-       "0",
-       "Enter a balance greater than 0",
-       {14, 50},
-       [](const LoanTerms& r) { return r.outstandingBalance; },
-       100000},
-      {4,
-       "-5000",
-       "Enter a balance greater than 0",
-       {14, 50},
-       [](const LoanTerms& r) { return r.outstandingBalance; },
-       100000},
+      {4, {"0", "-5000"}, "Enter a balance greater than 0", {14, 50}, outstanding, 100000},
       // The longest schedule from a later year would print five-digit years.
       {7,
-       "9950",
+       {"9950", "40000", "10000", "-3000"},
        "Enter a year between 1 and 9949",
        {16, 59},
-       [](const LoanTerms& r) -> double { return r.entryYear; },
-       0},
-      {7,
-       "40000",
-       "Enter a year between 1 and 9949",
-       {16, 59},
-       [](const LoanTerms& r) -> double { return r.entryYear; },
-       0},
-      {7,
-       "10000",
-       "Enter a year between 1 and 9949",
-       {16, 59},
-       [](const LoanTerms& r) -> double { return r.entryYear; },
-       0},
-      {7,
-       "-3000",
-       "Enter a year between 1 and 9949",
-       {16, 59},
-       [](const LoanTerms& r) -> double { return r.entryYear; },
+       year,
        0},
       {10,
-       "32768",
+       {"32768", "32767.5", "-32769"},
        "Enter an extra amount between -32768 and 32767",
        {22, 49},
-       [](const LoanTerms& r) { return r.optionalExtraPayment; },
-       0},
-      {10,
-       "32767.5",
-       "Enter an extra amount between -32768 and 32767",
-       {22, 49},
-       [](const LoanTerms& r) { return r.optionalExtraPayment; },
-       0},
-      {10,
-       "-32769",
-       "Enter an extra amount between -32768 and 32767",
-       {22, 49},
-       [](const LoanTerms& r) { return r.optionalExtraPayment; },
+       extra,
        0},
   };
-  for (const auto& c : cases) {
-    HeadlessPlatform machine;
-    TextConsole console{machine};
-    auto terms = std::make_unique<LoanTerms>();
-    const auto held = std::make_unique<LoanPlan>();
-    machine.Type(ReferenceKeys(c.fieldsBefore) + c.typed + "\n");
-    try {
-      EnterNewData(console, *terms, *held);
-      ADD_FAILURE() << c.typed << ": the sequence went on to the end";
-    } catch (const SessionEnded&) {
+  for (const auto& c : fields) {
+    for (const std::string& typed : c.typed) {
+      HeadlessPlatform machine;
+      TextConsole console{machine};
+      auto terms = std::make_unique<LoanTerms>();
+      const auto held = std::make_unique<LoanPlan>();
+      machine.Type(ReferenceKeys(c.fieldsBefore) + typed + "\n");
+      try {
+        EnterNewData(console, *terms, *held);
+        ADD_FAILURE() << typed << ": the sequence went on to the end";
+      } catch (const SessionEnded&) {
+      }
+      EXPECT_EQ(testing::Row(console.screen(), 24), c.message) << typed;
+      EXPECT_EQ(std::make_pair(console.screen().cursorRow(), console.screen().cursorColumn()),
+                c.field)
+          << typed;
+      EXPECT_EQ(c.held(*terms), c.heldBefore) << typed;
     }
-    EXPECT_EQ(testing::Row(console.screen(), 24), c.message) << c.typed;
-    EXPECT_EQ(std::make_pair(console.screen().cursorRow(), console.screen().cursorColumn()),
-              c.field)
-        << c.typed;
-    EXPECT_EQ(c.held(*terms), c.heldBefore) << c.typed;
   }
 }
 

@@ -195,7 +195,7 @@ TEST(ClientChooser, EnterOpensAClientAnd99ReturnsWithItsRowUpdated) {
   EXPECT_EQ(shown.substr(55, 6), "   200");
   EXPECT_LT(shown.substr(62, 7), "2018-02");  // paid off sooner than with 75
   // The session gave the file back.
-  EXPECT_EQ(ClientFile::HeldElsewhere(chooser.folder / "a-lee.toml"), "");
+  EXPECT_EQ(ClientFile::HeldElsewhere(chooser.folder / "a-lee.toml"), std::nullopt);
 }
 
 // What others did to the folder while a client was open is listed on return:

@@ -22,9 +22,9 @@
 namespace prepay {
 namespace {
 
-using testing::LoanTerms;
+using testing::TypedLoan;
 
-const LoanTerms kLoans[] = {
+const TypedLoan kLoans[] = {
     {},
     {87500, 7.125, 180, 12, 2, 28, 2027, 75, "Lee Sample", "4 Oak Road"},
     {250000, 12.5, 240, 30, 7, 1, 2001, 0, "A", ""},
@@ -42,7 +42,7 @@ std::vector<std::string> Split(const std::string& text, const std::string& by) {
 
 // One row a schedule month, every figure the schedule's own to the cent.
 TEST(ExportCsv, OneRowPerScheduleMonthWithTheScheduleFigures) {
-  for (const LoanTerms& loan : kLoans) {
+  for (const TypedLoan& loan : kLoans) {
     const auto model = testing::EnterLoan(loan);
     std::vector<std::string> rows = Split(ScheduleCsv(*model), "\r\n");
     ASSERT_EQ(rows.back(), "");
@@ -70,7 +70,7 @@ TEST(ExportCsv, OneRowPerScheduleMonthWithTheScheduleFigures) {
 
 // The JSON holds the figures the summary report shows.
 TEST(ExportJson, FiguresAreTheSummaryReportsOwn) {
-  for (const LoanTerms& loan : kLoans) {
+  for (const TypedLoan& loan : kLoans) {
     testing::ReportRun run(loan);
     const SavingsFigures shown = SummaryReport(run.channel, run.model, 6.5);
     const nlohmann::json json = nlohmann::json::parse(PlanJson(run.model, {6.5}));
@@ -80,8 +80,8 @@ TEST(ExportJson, FiguresAreTheSummaryReportsOwn) {
     EXPECT_EQ(json["traditional"]["payoff_month"], run.model.traditionalPayoffMonth);
     EXPECT_EQ(json["optional"]["payoff_month"], run.model.optionalPayoffMonth);
     EXPECT_EQ(json["optional"]["average_extra"], Cents(run.model.averageOptionalPayment));
-    EXPECT_EQ(summary["years_earlier"], shown.yearsEarlier);
-    EXPECT_EQ(summary["months_earlier"], shown.monthsEarlier);
+    EXPECT_EQ(summary["years_earlier"], run.model.payoffGap.years);
+    EXPECT_EQ(summary["months_earlier"], run.model.payoffGap.months);
     EXPECT_EQ(summary["payments_eliminated"], Cents(shown.paymentsEliminated));
     EXPECT_EQ(summary["present_value"], Cents(shown.presentValue));
     EXPECT_EQ(summary["total_benefit"], Cents(shown.totalBenefit));
@@ -99,7 +99,7 @@ TEST(ExportJson, FiguresAreTheSummaryReportsOwn) {
 
 // The annual rows are the year-end rows both annual tables show.
 TEST(ExportJson, AnnualRowsAreTheYearEndsOfBothTables) {
-  for (const LoanTerms& loan : kLoans) {
+  for (const TypedLoan& loan : kLoans) {
     const auto model = testing::EnterLoan(loan);
     const nlohmann::json json = nlohmann::json::parse(PlanJson(*model, {6.5}));
     const nlohmann::json& annual = json["annual"];
@@ -131,9 +131,9 @@ TEST(ExportJson, AnnualRowsAreTheYearEndsOfBothTables) {
 // payment, to the cent, not the whole dollars the month table holds; the
 // total is the rows' sum, in the CSV and the JSON alike.
 TEST(ExportData, ThePayoffMonthCarriesTheExtraActuallyPaid) {
-  std::vector<LoanTerms> loans(std::begin(kLoans), std::end(kLoans));
+  std::vector<TypedLoan> loans(std::begin(kLoans), std::end(kLoans));
   loans.push_back({.extra = 200});  // pays off with 927.67: 50.10 beyond the 877.57
-  for (const LoanTerms& loan : loans) {
+  for (const TypedLoan& loan : loans) {
     const auto model = testing::EnterLoan(loan);
     const nlohmann::json json =
         nlohmann::json::parse(PlanJson(*model, {6.5, SchedulePlans::Optional}));
@@ -203,7 +203,7 @@ bool RealDate(const std::string& text) {
 // A due day of 31 repeats every month on the screens; the files give real
 // dates, the day stopping at a shorter month's last, 29 in a leap February.
 TEST(ExportDates, ADueDayOf31GivesRealCalendarDates) {
-  const LoanTerms loan{87500, 7.125, 360, 0, 1, 31, 2027, 75, "Lee Sample", "4 Oak Road"};
+  const TypedLoan loan{87500, 7.125, 360, 0, 1, 31, 2027, 75, "Lee Sample", "4 Oak Road"};
   const auto model = testing::EnterLoan(loan);
   EXPECT_EQ(model->paymentDates(2).Day, 31) << "the program keeps its own day";
   std::vector<std::string> rows = Split(ScheduleCsv(*model), "\r\n");
@@ -234,10 +234,10 @@ TEST(ExportDates, ADueDayOf31GivesRealCalendarDates) {
 // a date that no calendar has does not.
 TEST(ExportJson, EveryDocumentMatchesTheSchema) {
   const auto folder = testing::ExportFolder();
-  std::vector<LoanTerms> loans(std::begin(kLoans), std::end(kLoans));
+  std::vector<TypedLoan> loans(std::begin(kLoans), std::end(kLoans));
   loans.push_back({87500, 7.125, 360, 0, 2, 31, 2027, 0, "No extras", ""});
   int written = 0;
-  for (const LoanTerms& loan : loans) {
+  for (const TypedLoan& loan : loans) {
     const auto model = testing::EnterLoan(loan);
     for (const SchedulePlans plans :
          {SchedulePlans::Optional, SchedulePlans::Traditional, SchedulePlans::Both}) {

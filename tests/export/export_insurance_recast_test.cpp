@@ -24,7 +24,7 @@ using nlohmann::ordered_json;
 // 200,000.00 at 6 % on a home bought for 230,000, 200 extra a month, a
 // premium of 95.50, a lump sum of 10,000 and a recast after it for 250.
 LoanTerms InsuredTerms() {
-  testing::LoanTerms loan;
+  testing::TypedLoan loan;
   loan.balance = 200000;
   loan.rate = 6;
   loan.month = 5;

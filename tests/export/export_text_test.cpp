@@ -10,10 +10,10 @@
 namespace prepay {
 namespace {
 
-using testing::LoanTerms;
+using testing::TypedLoan;
 
-// The loan typed on the input screen, field by field.
-std::string TypedLoan(const LoanTerms& loan) {
+// The keys that type the loan on the input screen, field by field.
+std::string KeysOf(const TypedLoan& loan) {
   std::ostringstream keys;
   keys << loan.balance << "\n"
        << loan.term << "\n"
@@ -30,7 +30,7 @@ std::string TypedLoan(const LoanTerms& loan) {
 
 struct TextCase {
   const char* name;
-  LoanTerms loan;
+  TypedLoan loan;
   double rate;
   SchedulePlans plans;
   const char* planKeys;  // menu 9's answers in the same order
@@ -45,7 +45,7 @@ class ExportText : public ::testing::TestWithParam<TextCase> {};
 TEST_P(ExportText, IsThePrinterStreamOfTheMenuSession) {
   const TextCase& c = GetParam();
   testing::Session session(c.charset);
-  session.machine.Type("x").Type(TypedLoan(c.loan));
+  session.machine.Type("x").Type(KeysOf(c.loan));
   session.machine.Type("2\nP\n4\nP\n ").Type("5\nP\n7\nP\n");
   std::ostringstream rate;
   rate << c.rate;

@@ -45,8 +45,8 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
   return names;
 }
 
-const testing::LoanTerms kLee{87500, 7.125, 180, 12, 2, 28, 2027, 75, "Lee Sample", "4 Oak Road"};
-const testing::LoanTerms kAnn{120000, 6.5, 360, 24, 1, 15, 2027, 0, "Ann Other", "9 Elm Street"};
+const testing::TypedLoan kLee{87500, 7.125, 180, 12, 2, 28, 2027, 75, "Lee Sample", "4 Oak Road"};
+const testing::TypedLoan kAnn{120000, 6.5, 360, 24, 1, 15, 2027, 0, "Ann Other", "9 Elm Street"};
 
 class BatchExport : public ::testing::Test {
  protected:

@@ -44,7 +44,7 @@ class ExportCommand : public ::testing::Test {
 
 // The client file gives the same loan as the same values typed.
 TEST_F(ExportCommand, WritesEveryOutputAndStandardOutputAsTheReportsPrintThem) {
-  const testing::LoanTerms lee{87500, 7.125, 180, 12, 2, 28, 2027, 75, "Lee Sample", "4 Oak Road"};
+  const testing::TypedLoan lee{87500, 7.125, 180, 12, 2, 28, 2027, 75, "Lee Sample", "4 Oak Road"};
   testing::WriteFile(client, testing::ClientFile(lee));
   const Ran ran =
       Export({client, "--investment-rate", "5", "--plan", "both", "--printer-charset", "cp437", "-",
@@ -66,7 +66,7 @@ TEST_F(ExportCommand, WritesEveryOutputAndStandardOutputAsTheReportsPrintThem) {
 // A loan of the rates written from 2012 to 2021, through every output: the
 // printout is the reports' own, the JSON matches the schema, both PDFs are made.
 TEST_F(ExportCommand, ALoanAtTwoAndSevenEighthsPercentGoesThroughEveryOutput) {
-  const testing::LoanTerms low{185000, 2.875, 360, 0, 3, 1, 2021, 150, "Robin Lowrate", "9 Lane"};
+  const testing::TypedLoan low{185000, 2.875, 360, 0, 3, 1, 2021, 150, "Robin Lowrate", "9 Lane"};
   testing::WriteFile(client, testing::ClientFile(low));
   const Ran ran = Export({client, "--investment-rate", "4", "--plan", "both", In("plan.txt"),
                           In("plan.csv"), In("plan.json"), In("plan.pdf")});

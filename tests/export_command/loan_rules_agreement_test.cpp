@@ -230,7 +230,7 @@ TEST(LumpSumMonths, TheSavedFileAndTheJsonListTheSameMonths) {
   };
   for (const Level& level : levels) {
     SCOPED_TRACE(level.extra);
-    testing::LoanTerms loan;
+    testing::TypedLoan loan;
     loan.extra = static_cast<int16_t>(level.extra);
     auto read =
         ReadClientFile(testing::ClientFile(loan, "investment_rate = 8\n" + lumps), "client.toml");

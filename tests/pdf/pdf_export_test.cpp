@@ -94,7 +94,7 @@ std::vector<ExpectedPage> ExpectedPages(const LoanPlan& model, const PlanChoices
 
 class ExportPdf : public ::testing::Test {
  protected:
-  void Write(const testing::LoanTerms& loan, const PlanChoices& choices) {
+  void Write(const testing::TypedLoan& loan, const PlanChoices& choices) {
     model = testing::EnterLoan(loan);
     testing::WriteFile(pdf, PlanPdf(*model, choices, {Paper::Letter, 1700000000, true}).value());
   }

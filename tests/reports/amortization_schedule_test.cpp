@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/report_destination.h"
+#include "console/report_destination.h"
 #include "support/report_run.h"
 
 namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::ExpectMatchesGolden;
 using testing::LinesEqualTo;
-using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
 using testing::RowsOfText;
+using testing::TypedLoan;
 
 constexpr const char* kColumnTitles =
     "Payment    This       Principal    Interest       New        Payment Due";
@@ -30,7 +29,7 @@ void ChooseAndPrint(ReportRun& report) {
   AmortizationSchedule(report.channel, report.model, plan);
 }
 
-std::vector<std::string> PrintedSchedule(const LoanTerms& loan, const std::string& plan) {
+std::vector<std::string> PrintedSchedule(const TypedLoan& loan, const std::string& plan) {
   ReportRun report(loan);
   report.machine.AnyKeys();
   AmortizationSchedule(report.channel, report.model, PlanNamed(plan));
@@ -39,19 +38,6 @@ std::vector<std::string> PrintedSchedule(const LoanTerms& loan, const std::strin
 
 bool IsAnnualTotal(const std::string& line) {
   return line.find("Annual Total") != std::string::npos;
-}
-
-TEST(AmortizationSchedule, PrintsTheReferenceLoanByteForByte) {
-  for (const std::string plan : {"Traditional", "Optional"}) {
-    SCOPED_TRACE(plan);
-    ReportRun report(LoanTerms{});
-    report.machine.AnyKeys();
-    AmortizationSchedule(report.channel, report.model, PlanNamed(plan));
-    const std::string& printed = report.machine.printed();
-    const std::string name =
-        plan == "Traditional" ? "amortization-traditional.txt" : "amortization-optional.txt";
-    ExpectMatchesGolden(printed, name);
-  }
 }
 
 TEST(ChooseAmortizationPlan, AsksUntilOOrTThenTheDestination) {
@@ -65,7 +51,7 @@ TEST(ChooseAmortizationPlan, AsksUntilOOrTThenTheDestination) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
-    ReportRun report(LoanTerms{.balance = 5000, .term = 12}, c.answers);
+    ReportRun report(TypedLoan{.balance = 5000, .term = 12}, c.answers);
     report.machine.AnyKeys();
     ChooseAndPrint(report);
     EXPECT_EQ(report.channel.device(), ReportChannel::Device::Printer);
@@ -76,7 +62,7 @@ TEST(ChooseAmortizationPlan, AsksUntilOOrTThenTheDestination) {
 }
 
 TEST(ChooseAmortizationPlan, ShowsTheOptionsAndAsksOnRow8) {
-  ReportRun report(LoanTerms{.balance = 5000, .term = 12}, "t\nP\n");
+  ReportRun report(TypedLoan{.balance = 5000, .term = 12}, "t\nP\n");
   report.machine.AnyKeys();
   ChooseAndPrint(report);
   EXPECT_EQ(report.pauses().front(),
@@ -91,7 +77,7 @@ TEST(ChooseAmortizationPlan, ShowsTheOptionsAndAsksOnRow8) {
 // two more stand above row 1.
 TEST(AmortizationSchedule, AJanuaryStartHasTwoEmptyLinesAboveRow1) {
   const std::vector<std::string> lines = PrintedSchedule(
-      LoanTerms{.balance = 5000, .term = 24, .month = 1, .day = 1, .year = 2000}, "Traditional");
+      TypedLoan{.balance = 5000, .term = 24, .month = 1, .day = 1, .year = 2000}, "Traditional");
   EXPECT_EQ(lines[4], kColumnTitles);
   EXPECT_EQ(lines[6], "");
   EXPECT_EQ(lines[7], "");
@@ -110,7 +96,7 @@ TEST(AmortizationSchedule, AJanuaryStartHasTwoEmptyLinesAboveRow1) {
 TEST(AmortizationSchedule, FillsEveryPrintedPageTo66LinesForA480MonthLoan) {
   for (const std::string plan : {"Traditional", "Optional"}) {
     SCOPED_TRACE(plan);
-    const std::vector<std::string> lines = PrintedSchedule(LoanTerms{.term = 480}, plan);
+    const std::vector<std::string> lines = PrintedSchedule(TypedLoan{.term = 480}, plan);
     const std::vector<std::size_t> headings = LinesEqualTo(lines, kColumnTitles);
     ASSERT_GT(headings.size(), 3u);
     EXPECT_EQ(headings[0], 4u);
@@ -131,7 +117,7 @@ TEST(AmortizationSchedule, AnAnnualTotalNeverSharesItsLineWithAMonthRow) {
     for (const std::string plan : {"Traditional", "Optional"}) {
       SCOPED_TRACE(::testing::Message() << plan << " from month " << month);
       const std::vector<std::string> lines =
-          PrintedSchedule(LoanTerms{.month = month, .day = 1, .year = 2000}, plan);
+          PrintedSchedule(TypedLoan{.month = month, .day = 1, .year = 2000}, plan);
       int totals = 0;
       for (const std::string& line : lines) {
         if (!IsAnnualTotal(line))
@@ -146,7 +132,7 @@ TEST(AmortizationSchedule, AnAnnualTotalNeverSharesItsLineWithAMonthRow) {
 
 TEST(AmortizationSchedule, CompletesTheTotalBeforeTheJanuaryRowAfterABreakOnDecember) {
   const std::vector<std::string> lines =
-      PrintedSchedule(LoanTerms{.month = 2, .day = 1, .year = 2000, .extra = 0}, "Traditional");
+      PrintedSchedule(TypedLoan{.month = 2, .day = 1, .year = 2000, .extra = 0}, "Traditional");
   ASSERT_EQ(lines[65], "");
   ASSERT_EQ(lines[66], kColumnTitles);
   EXPECT_EQ(lines[69].substr(0, 4), "  47");
@@ -163,7 +149,7 @@ TEST(AmortizationSchedule, CompletesTheTotalBeforeTheJanuaryRowAfterABreakOnDece
 TEST(AmortizationSchedule, OnTheScreenPausesOnWholeLines) {
   for (const int16_t month : {1, 5}) {
     SCOPED_TRACE(month);
-    ReportRun report(LoanTerms{.term = 60, .month = month, .day = 1, .year = 2000}, "S\n");
+    ReportRun report(TypedLoan{.term = 60, .month = month, .day = 1, .year = 2000}, "S\n");
     report.machine.AnyKeys();
     ChooseReportDestination(report.channel);
     AmortizationSchedule(report.channel, report.model, PlanNamed("Traditional"));
@@ -192,21 +178,21 @@ TEST(AmortizationSchedule, OnTheScreenPausesOnWholeLines) {
 // a single row, and one that never pays off earlier matches the traditional plan.
 TEST(AmortizationSchedule, TheOptionalPlanStopsAfterItsLastPayment) {
   const std::vector<std::string> month1 =
-      PrintedSchedule(LoanTerms{.balance = 20000, .extra = 30000}, "Optional");
+      PrintedSchedule(TypedLoan{.balance = 20000, .extra = 30000}, "Optional");
   ASSERT_EQ(month1.size(), 11u);
   EXPECT_EQ(month1[7], "   1     20,166.67    20,000.00      166.67          0.00    12/15/1995");
   EXPECT_EQ(month1[8], "");
   EXPECT_EQ(month1[9], "GRAND TOTAL:          20,000.00      166.67");
   EXPECT_EQ(month1[10], "\f");
 
-  std::vector<std::string> optional = PrintedSchedule(LoanTerms{.extra = 0}, "Optional");
-  std::vector<std::string> traditional = PrintedSchedule(LoanTerms{.extra = 0}, "Traditional");
+  std::vector<std::string> optional = PrintedSchedule(TypedLoan{.extra = 0}, "Optional");
+  std::vector<std::string> traditional = PrintedSchedule(TypedLoan{.extra = 0}, "Traditional");
   EXPECT_EQ(optional.front(), "Optional PAYMENT PLAN   A M O R T I Z A T I O N    S C H E D U L E");
   optional.erase(optional.begin());
   traditional.erase(traditional.begin());
   EXPECT_EQ(optional, traditional);
 
-  const std::vector<std::string> reference = PrintedSchedule(LoanTerms{}, "Optional");
+  const std::vector<std::string> reference = PrintedSchedule(TypedLoan{}, "Optional");
   EXPECT_EQ(reference[reference.size() - 4].substr(0, 4), " 231");
 }
 

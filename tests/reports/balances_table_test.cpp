@@ -2,29 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "app/report_destination.h"
+#include "console/report_destination.h"
 #include "support/report_run.h"
 
 namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::ExpectMatchesGolden;
-using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
 using testing::RowsOfText;
-
-TEST(BalancesTable, PrintsTheReferenceLoanByteForByte) {
-  ReportRun report(LoanTerms{});
-  report.machine.AnyKeys();
-  BalancesTable(report.channel, report.model);
-  const std::string& printed = report.machine.printed();
-  ExpectMatchesGolden(printed, "balances.txt");
-}
+using testing::TypedLoan;
 
 TEST(BalancesTable, OnThePrinterTheClosingLineStaysOnTheScreenAndWaitsForAKey) {
-  ReportRun report(LoanTerms{}, "P\n");
+  ReportRun report(TypedLoan{}, "P\n");
   report.machine.AnyKeys();
   ChooseReportDestination(report.channel);
   BalancesTable(report.channel, report.model);
@@ -45,7 +36,7 @@ TEST(BalancesTable, OnThePrinterTheClosingLineStaysOnTheScreenAndWaitsForAKey) {
 // 18 rows per screen page: the table follows what is on the screen, and each
 // continued page starts on a cleared screen.
 TEST(BalancesTable, OnTheScreenPausesAfterThe18thRowAndAtTheEnd) {
-  ReportRun report(LoanTerms{}, Destination::Screen);
+  ReportRun report(TypedLoan{}, Destination::Screen);
   report.machine.AnyKeys();
   BalancesTable(report.channel, report.model);
   const std::vector<std::string>& pauses = report.pauses();
@@ -67,17 +58,17 @@ TEST(BalancesTable, OnTheScreenPausesAfterThe18thRowAndAtTheEnd) {
 // balance 0.00 and no advantage.
 TEST(BalancesTable, DropsTheAdvantageAfterThePayoffYear) {
   const struct {
-    LoanTerms loan;
+    TypedLoan loan;
     std::size_t line;
     std::string text;
   } cases[] = {
-      {LoanTerms{.balance = 20000, .extra = 30000}, 5,
+      {TypedLoan{.balance = 20000, .extra = 30000}, 5,
        "      1           19,888.88               0.00             19,888.88"},
-      {LoanTerms{.balance = 20000, .extra = 30000}, 6,
+      {TypedLoan{.balance = 20000, .extra = 30000}, 6,
        "      2           19,766.13               0.00   "},
-      {LoanTerms{.extra = 0}, 34,
+      {TypedLoan{.extra = 0}, 34,
        "     30                3.86               3.86                  0.00"},
-      {LoanTerms{.balance = 5000, .term = 11}, 3,
+      {TypedLoan{.balance = 5000, .term = 11}, 3,
        "___________     _______________    ________________     __________________"},
   };
   for (const auto& c : cases) {

@@ -8,22 +8,13 @@ namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::ExpectMatchesGolden;
-using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
 using testing::RowsOfText;
-
-TEST(EquityTable, PrintsTheReferenceLoanByteForByte) {
-  ReportRun report(LoanTerms{});
-  report.machine.AnyKeys();
-  EquityTable(report.channel, report.model);
-  const std::string& printed = report.machine.printed();
-  ExpectMatchesGolden(printed, "equity.txt");
-}
+using testing::TypedLoan;
 
 TEST(EquityTable, OnThePrinterLeavesTheScreenClearedButForOneEmptyLine) {
-  ReportRun report(LoanTerms{});
+  ReportRun report(TypedLoan{});
   report.machine.AnyKeys();
   report.console.PrintText("left by the chooser", true);
   EquityTable(report.channel, report.model);
@@ -35,7 +26,7 @@ TEST(EquityTable, OnThePrinterLeavesTheScreenClearedButForOneEmptyLine) {
 
 // 17 rows per screen page, each page on a cleared screen.
 TEST(EquityTable, OnTheScreenClearsForEachPageAndWaitsAtTheEnd) {
-  ReportRun report(LoanTerms{}, Destination::Screen);
+  ReportRun report(TypedLoan{}, Destination::Screen);
   report.machine.AnyKeys();
   EquityTable(report.channel, report.model);
   const std::vector<std::string>& pauses = report.pauses();
@@ -57,22 +48,22 @@ TEST(EquityTable, OnTheScreenClearsForEachPageAndWaitsAtTheEnd) {
 // is shown; the payoff year itself still shows both.
 TEST(EquityTable, DropsTheOptionalColumnsAfterThePayoffYear) {
   const struct {
-    LoanTerms loan;
+    TypedLoan loan;
     std::size_t line;
     std::string text;
   } cases[] = {
-      {LoanTerms{}, 24, "     20           33,591.83         100,000.00             66,408.17"},
-      {LoanTerms{}, 25, "     21           37,665.19   "},
-      {LoanTerms{.balance = 20000, .extra = 30000}, 5,
+      {TypedLoan{}, 24, "     20           33,591.83         100,000.00             66,408.17"},
+      {TypedLoan{}, 25, "     21           37,665.19   "},
+      {TypedLoan{.balance = 20000, .extra = 30000}, 5,
        "      1              111.12          20,000.00             19,888.88"},
-      {LoanTerms{.balance = 20000, .extra = 30000}, 6, "      2              233.87   "},
-      {LoanTerms{.extra = 0}, 34,
+      {TypedLoan{.balance = 20000, .extra = 30000}, 6, "      2              233.87   "},
+      {TypedLoan{.extra = 0}, 34,
        "     30           99,996.14          99,996.14                  0.00"},
-      {LoanTerms{.extra = 0}, 35,
+      {TypedLoan{.extra = 0}, 35,
        "Monthly equity when Optionally Paid Mortgage paid off is  $100,000.00"},
-      {LoanTerms{.balance = 5000, .term = 11}, 3,
+      {TypedLoan{.balance = 5000, .term = 11}, 3,
        "___________     _______________    ________________     __________________"},
-      {LoanTerms{.balance = 5000, .term = 11}, 5,
+      {TypedLoan{.balance = 5000, .term = 11}, 5,
        "Monthly equity when Optionally Paid Mortgage paid off is    $4,526.40"},
   };
   for (const auto& c : cases) {

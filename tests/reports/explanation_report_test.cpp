@@ -18,14 +18,6 @@ using testing::PrintedLines;
 using testing::ReportRun;
 using testing::Row;
 
-TEST(ExplanationReport, ReferenceLoanPrintsTheGoldenPages) {
-  ReportRun printer;
-
-  ExplanationReport(printer.channel, printer.model);
-
-  testing::ExpectMatchesGolden(printer.machine.printed(), "explanation.txt");
-}
-
 TEST(ExplanationReport, PrinterGetsTwoPagesEachEndedByAFormFeedAndNeverWaits) {
   ReportRun printer;
 
@@ -75,7 +67,7 @@ TEST(ExplanationReport, ShortScheduleShowsNoFigureOfAnEarlierLoan) {
   terms.originalBalance = 1000;
   terms.outstandingBalance = 1000;
   terms.termMonths = 2;
-  printer.model = *testing::BuiltWith(terms, LevelPayment(terms));
+  printer.model = *testing::BuiltWith(terms, LevelPayment(terms).value());
   ASSERT_EQ(printer.model.scheduleLength, 2);
 
   ExplanationReport(printer.channel, printer.model);

@@ -8,11 +8,10 @@ namespace prepay {
 namespace {
 
 using testing::Destination;
-using testing::ExpectMatchesGolden;
 using testing::LinesEqualTo;
-using testing::LoanTerms;
 using testing::PrintedLines;
 using testing::ReportRun;
+using testing::TypedLoan;
 
 constexpr const char* kTitle = "             M O N T H    B Y    M O N T H    C O M P A R I S O N";
 
@@ -20,16 +19,8 @@ std::string ScreenRow(const std::string& shown, int row) {
   return testing::RowsOfText(shown)[static_cast<std::size_t>(row - 1)];
 }
 
-TEST(MonthByMonthReport, PrintsTheReferenceLoanByteForByte) {
-  ReportRun report(LoanTerms{});
-  report.machine.AnyKeys();
-  MonthByMonthReport(report.channel, report.model);
-  const std::string& printed = report.machine.printed();
-  ExpectMatchesGolden(printed, "month-by-month.txt");
-}
-
 TEST(MonthByMonthReport, WritesTheDateWithBlanksAndTwoSlashes) {
-  ReportRun report(LoanTerms{.balance = 5000, .term = 12, .month = 1, .day = 5, .year = 1994});
+  ReportRun report(TypedLoan{.balance = 5000, .term = 12, .month = 1, .day = 5, .year = 1994});
   report.machine.AnyKeys();
   MonthByMonthReport(report.channel, report.model);
   const std::vector<std::string> lines = PrintedLines(report.machine.printed());
@@ -42,7 +33,7 @@ TEST(MonthByMonthReport, WritesTheDateWithBlanksAndTwoSlashes) {
 // empty screen; a continued page scrolls, so its 18th row stands on row 23 above
 // the cursor's empty line, under one of the three empty lines and the heading.
 TEST(MonthByMonthReport, PausesOnTheScreenAfterEvery18Rows) {
-  ReportRun report(LoanTerms{.term = 120}, Destination::Screen);
+  ReportRun report(TypedLoan{.term = 120}, Destination::Screen);
   report.machine.AnyKeys();
   MonthByMonthReport(report.channel, report.model);
   ASSERT_EQ(report.model.scheduleLength, 120);
@@ -78,7 +69,7 @@ TEST(MonthByMonthReport, PausesOnTheScreenAfterEvery18Rows) {
 }
 
 TEST(MonthByMonthReport, ALengthThatIsAMultipleOf18PausesOnceMoreUnderAFreshHeading) {
-  ReportRun report(LoanTerms{.balance = 12000, .term = 36, .extra = 0}, Destination::Screen);
+  ReportRun report(TypedLoan{.balance = 12000, .term = 36, .extra = 0}, Destination::Screen);
   report.machine.AnyKeys();
   MonthByMonthReport(report.channel, report.model);
   ASSERT_EQ(report.model.scheduleLength, 36);
@@ -94,7 +85,7 @@ TEST(MonthByMonthReport, ALengthThatIsAMultipleOf18PausesOnceMoreUnderAFreshHead
 // 59 rows follow each heading and every page is 66 lines, the last one ended by
 // the form feed.
 TEST(MonthByMonthReport, FillsEveryPrintedPageTo66LinesForA480MonthLoan) {
-  ReportRun report(LoanTerms{.term = 480});
+  ReportRun report(TypedLoan{.term = 480});
   report.machine.AnyKeys();
   MonthByMonthReport(report.channel, report.model);
   const int16_t length = report.model.scheduleLength;

@@ -9,8 +9,8 @@
 namespace prepay {
 namespace {
 
-using testing::LoanTerms;
 using testing::ReportRun;
+using testing::TypedLoan;
 
 // Rows after scheduleLength left by a longer loan entered before.
 void LeaveRowsOfAnEarlierLoan(LoanPlan& model) {
@@ -37,7 +37,7 @@ TEST(TableReports, RowsBeyondTheScheduleNeverShow) {
          AmortizationSchedule(channel, model, AmortizationPlan::Optional);
        }},
   };
-  const LoanTerms loan{.balance = 20000, .term = 40, .extra = 50};
+  const TypedLoan loan{.balance = 20000, .term = 40, .extra = 50};
   for (const auto& r : reports) {
     SCOPED_TRACE(r.name);
     ReportRun clean(loan);

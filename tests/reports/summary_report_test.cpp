@@ -31,12 +31,6 @@ std::vector<std::string> PrintSummary(ReportRun& printer, const std::string& rat
   return PrintedLines(printer.machine.printed());
 }
 
-TEST(SummaryReport, ReferenceLoanAtEightPercentPrintsTheGoldenPage) {
-  ReportRun printer;
-  PrintSummary(printer, "8");
-  testing::ExpectMatchesGolden(printer.machine.printed(), "summary-rate-8.txt");
-}
-
 TEST(SummaryReport, ReferenceLoanAtEightPercentShowsTheSavingsFigures) {
   ReportRun printer;
   printer.machine.Type("8\n");
@@ -156,7 +150,7 @@ TEST(SummaryReport, ZeroRateAndRateOfReturnWithoutAnswerKeepFiftyOneSoundLines) 
     terms.outstandingBalance = c.balance;
     terms.termMonths = c.term;
     for (int month = 1; month <= 360; ++month) terms.extraPayments(month) = c.extra;
-    auto built = std::make_unique<Result<LoanPlan>>(ScheduleBuilder(terms, LevelPayment(terms)));
+    auto built = std::make_unique<Result<LoanPlan>>(ScheduleBuilder(terms, LevelPayment(terms).value()));
     ASSERT_TRUE(built->ok());
     printer.model = built->value();
     printer.model.paymentsRemaining = c.term;

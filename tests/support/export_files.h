@@ -61,7 +61,7 @@ inline std::filesystem::path ExportFolder() {
 }
 
 // A client file of the loan as the input screen would take it.
-inline std::string ClientFile(const LoanTerms& loan, const std::string& extraLines = "") {
+inline std::string ClientFile(const TypedLoan& loan, const std::string& extraLines = "") {
   std::ostringstream file;
   file << "client = \"" << loan.client << "\"\naddress = \"" << loan.address << "\"\n"
        << "original_balance = " << loan.balance << "\nterm_months = " << loan.term

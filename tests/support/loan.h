@@ -18,7 +18,7 @@ namespace prepay::testing {
 // A loan as typed on the input screen. The defaults are the reference loan:
 // 100,000.00 at 10 % over 360 months, none made, next payment 12/15/1995, 100
 // extra every month, for Pat Homeowner of 12 Elm Street.
-struct LoanTerms {
+struct TypedLoan {
   double balance = 100000.00;
   double rate = 10;
   int16_t term = 360;
@@ -34,7 +34,7 @@ struct LoanTerms {
 // The terms of a loan typed the way the input screen takes it: the entered
 // values, the extra spread over the term, and the balance rolled forward over
 // the payments made.
-inline prepay::LoanTerms EnteredTerms(const LoanTerms& loan = {}) {
+inline prepay::LoanTerms EnteredTerms(const TypedLoan& loan = {}) {
   prepay::LoanTerms terms;
   terms.originalBalance = loan.balance;
   terms.interestRate = loan.rate;
@@ -48,7 +48,7 @@ inline prepay::LoanTerms EnteredTerms(const LoanTerms& loan = {}) {
   terms.optionalExtraPayment = loan.extra;
   terms.lumpSumAnswer.assign(1, 'N');  // not = "N": GCC 12 at -O3 warns falsely on it
   SpreadExtraPayment(terms, loan.extra);
-  terms.outstandingBalance = RolledForwardBalance(terms, LevelPayment(terms));
+  terms.outstandingBalance = RolledForwardBalance(terms, LevelPayment(terms).value());
   return terms;
 }
 
@@ -60,7 +60,7 @@ inline std::unique_ptr<LoanPlan> PlanOf(const prepay::LoanTerms& terms) {
 }
 
 // A loan entered and computed, as the input screen leaves it.
-inline std::unique_ptr<LoanPlan> EnterLoan(const LoanTerms& loan = {}) {
+inline std::unique_ptr<LoanPlan> EnterLoan(const TypedLoan& loan = {}) {
   return PlanOf(EnteredTerms(loan));
 }
 

@@ -51,7 +51,7 @@ enum class Destination { Screen, Printer };
 // and a loan entered as the input screen leaves it.
 struct ReportRun {
   // The channel open on the destination, as the destination chooser leaves it.
-  explicit ReportRun(const LoanTerms& loan = {}, Destination destination = Destination::Printer) {
+  explicit ReportRun(const TypedLoan& loan = {}, Destination destination = Destination::Printer) {
     model = *EnterLoan(loan);
     channel.Select(destination == Destination::Printer ? ReportChannel::Device::Printer
                                                        : ReportChannel::Device::Screen);
@@ -60,7 +60,7 @@ struct ReportRun {
   struct NoLoan {};
   explicit ReportRun(NoLoan) { channel.Select(ReportChannel::Device::Printer); }
   // No destination yet: the answers to the questions are typed first.
-  ReportRun(const LoanTerms& loan, std::string_view answers) {
+  ReportRun(const TypedLoan& loan, std::string_view answers) {
     machine.Type(answers);
     model = *EnterLoan(loan);
   }

@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <new>
 
 namespace prepay {
@@ -55,7 +57,7 @@ bool Encode(png_bytep* rows, std::vector<uint8_t>* out) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeCanvasPng(const Screen& screen) {
+Result<std::vector<uint8_t>> EncodeCanvasPng(const Screen& screen) {
   // One bit a pixel, the leftmost pixel in the most significant bit.
   std::vector<std::array<png_byte, kRowBytes>> packed(kCanvasHeight);
   for (int y = 0; y < kCanvasHeight; ++y) {
@@ -69,7 +71,7 @@ std::vector<uint8_t> EncodeCanvasPng(const Screen& screen) {
   for (int y = 0; y < kCanvasImageHeight; ++y) rows[y] = packed[y / 2].data();
   std::vector<uint8_t> out;
   if (!Encode(rows.data(), &out))
-    out.clear();
+    return Error{std::strerror(ENOMEM)};
   return out;
 }
 

@@ -55,7 +55,9 @@ void AppendSixelRow(std::string& out, const std::vector<uint8_t>& bits) {
 }  // namespace
 
 std::string KittyCanvasImage(const Screen& screen) {
-  const std::string payload = Base64(EncodeCanvasPng(screen));
+  // Without a picture the terminal is sent an empty one.
+  const Result<std::vector<uint8_t>> png = EncodeCanvasPng(screen);
+  const std::string payload = png ? Base64(*png) : "";
   std::string out(kSaveCursorHome);
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kKittyChunk) {
     const bool last = at + kKittyChunk >= payload.size();

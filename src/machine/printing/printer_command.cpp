@@ -135,8 +135,8 @@ struct Job {
 
   bool Done() const { return status.has_value() && inputEnded; }
 
-  // Empty when the job went well.
-  std::string Failure() const {
+  // Nothing when the job went well.
+  std::optional<std::string> Failure() const {
     const std::string line = LastLine(errorTail);
     std::string reason;
     if (WIFEXITED(*status) && WEXITSTATUS(*status) != 0) {
@@ -146,7 +146,7 @@ struct Job {
     } else if (stoppedReading || !pending.empty() || input >= 0) {
       reason = "it stopped reading the report";
     } else {
-      return {};
+      return std::nullopt;
     }
     // The command's own words say more than a number, and must fit row 24.
     return line.empty() ? reason : line;
@@ -255,8 +255,8 @@ class CommandSink : public PrinterSink {
       }
       // What the command wrote just before it ended is still in the pipe.
       Job::Drain((*job)->errors, &(*job)->errorTail);
-      if (std::string failure = (*job)->Failure(); !failure.empty())
-        failures_.push_back(std::move(failure));
+      if (std::optional<std::string> failure = (*job)->Failure())
+        failures_.push_back(std::move(*failure));
       // What the command left running in the background ends with it. The
       // group outlives its reaped leader while anyone is in it, so its number
       // is nobody else's.

@@ -39,6 +39,19 @@ std::optional<Error> NotARegularFile(const struct stat& status) {
   return std::nullopt;
 }
 
+std::optional<Error> NotARegularFile(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0)
+    return std::nullopt;
+  return NotARegularFile(status);
+}
+
+bool WriteForbidden(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 ||
+         (::stat(path.c_str(), &status) == 0 && (status.st_mode & 0222) == 0);
+}
+
 Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& path) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -70,6 +83,15 @@ Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& 
       return Error{"larger than " + std::to_string(kLargestReadFile >> 20) + " MiB"};
   }
   return std::optional<std::string>(std::move(text));
+}
+
+Result<std::string> ReadExistingFile(const std::filesystem::path& path) {
+  Result<std::optional<std::string>> file = ReadRegularFile(path);
+  if (!file)
+    return file.error();
+  if (!*file)
+    return Reason(ENOENT);
+  return std::move(**file);
 }
 
 std::filesystem::path RealPath(const std::filesystem::path& path) {

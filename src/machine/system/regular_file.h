@@ -18,10 +18,19 @@ inline constexpr std::size_t kLargestReadFile = 16u << 20;
 // waited on or read, and so is a file larger than kLargestReadFile. The error
 // is the reason alone, for the caller to name the file.
 Result<std::optional<std::string>> ReadRegularFile(const std::filesystem::path& path);
+// The same of a file that must be there: when it is not, that is the error.
+Result<std::string> ReadExistingFile(const std::filesystem::path& path);
 
 // Why a file of this status cannot be read as a file (a folder, a FIFO, a
 // device), or nothing when it is a regular file.
 std::optional<Error> NotARegularFile(const struct stat& status);
+// The same for the file at `path` (links followed); nothing too when there is
+// none.
+std::optional<Error> NotARegularFile(const std::filesystem::path& path);
+
+// This process may not write the file at `path`, or its mode lets no one
+// write it: root may write anywhere, so the mode says what its owner meant.
+bool WriteForbidden(const std::filesystem::path& path);
 
 // The path with every symbolic link resolved, the file itself included, so
 // that it names the file that is really read and written. A file that does

@@ -1,4 +1,4 @@
-#include "app/report_destination.h"
+#include "console/report_destination.h"
 
 #include <string_view>
 

@@ -1,8 +1,9 @@
-#include "app/report_destination.h"
+#include "console/report_destination.h"
 
 #include <gtest/gtest.h>
 
-#include "app/run.h"
+#include "console/report_channel.h"
+#include "console/text_console.h"
 #include "machine/platform/headless_platform.h"
 #include "support/screen_text.h"
 
@@ -11,9 +12,17 @@ namespace {
 
 using testing::Row;
 
+// The console and the report channel on a machine, as a session holds them.
+struct ReportingConsole {
+  explicit ReportingConsole(HeadlessPlatform& machine)
+      : console(machine), channel(console, machine.Printer()) {}
+  TextConsole console;
+  ReportChannel channel;
+};
+
 TEST(ChooseReportDestination, ShowsTheOptionsAndAsksOnRow7) {
   HeadlessPlatform machine;
-  prepay::Run run(machine);
+  ReportingConsole run(machine);
   machine.Type("S\n");
   ChooseReportDestination(run.channel);
   EXPECT_EQ(Row(run.console.screen(), 1), "        PRINTing Options");
@@ -25,7 +34,7 @@ TEST(ChooseReportDestination, ShowsTheOptionsAndAsksOnRow7) {
 
 TEST(ChooseReportDestination, OtherAnswersClearTheScreenAndAskAgain) {
   HeadlessPlatform machine;
-  prepay::Run run(machine);
+  ReportingConsole run(machine);
   machine.Type("x\n\nprinter\np\n");
   ChooseReportDestination(run.channel);
   EXPECT_EQ(run.channel.device(), ReportChannel::Device::Printer);
@@ -61,7 +70,7 @@ TEST(ChooseReportDestination, TheChannelStaysOnItsDeviceAndOpensNothing) {
   for (const auto& c : cases) {
     int opens = 0;
     HeadlessPlatform machine(std::make_unique<CountingSink>(opens), PrinterCharset::Utf8);
-    prepay::Run run(machine);
+    ReportingConsole run(machine);
     machine.Type(c.answers);
     while (machine.keysLeft() > 0) ChooseReportDestination(run.channel);
     EXPECT_EQ(run.channel.device(), c.device) << c.answers;
@@ -71,7 +80,7 @@ TEST(ChooseReportDestination, TheChannelStaysOnItsDeviceAndOpensNothing) {
 
 TEST(ReportChannel, OnThePrinterLinesEndInCrLfAndOnTheScreenTheyGoThroughTheConsole) {
   HeadlessPlatform machine(PrinterCharset::Cp437);
-  prepay::Run run(machine);
+  ReportingConsole run(machine);
   run.channel.Select(ReportChannel::Device::Printer);
   run.channel.WriteLine("Amount:");
   run.channel.WritePictured("\xCD\xCD");
@@ -97,7 +106,7 @@ class RefusingSink : public PrinterSink {
 
 TEST(ReportChannel, AnUnwritablePrinterIsNamedOnTheScreenAndTheRunGoesOn) {
   HeadlessPlatform machine(std::make_unique<RefusingSink>(), PrinterCharset::Utf8);
-  prepay::Run run(machine);
+  ReportingConsole run(machine);
   machine.RecordShownScreens();
   machine.Type("P\n").NoKey().Type(" ");
   ChooseReportDestination(run.channel);
