@@ -42,16 +42,16 @@ Error NotPaidOff() {
 // only, so the same walk answers the capacity question.
 Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
                               const std::optional<PaymentChange>& change) {
-  // Filled where it is returned, each return the same object: a plan is some
-  // 45 KB, and a copy of it costs more than the walk of its months.
+  // Made in place and returned on every path: the plan is built where the
+  // caller keeps it, never copied there.
   Result<LoanPlan> walked(std::in_place);
-  LoanPlan& plan = *walked;
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
     walked = NotPaidOff();
     return walked;
   }
 
+  LoanPlan& plan = *walked;
   plan.extraPayments = terms.extraPayments;
 
   double traditional = terms.outstandingBalance;
@@ -111,7 +111,7 @@ Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
       plan.scheduleLength = month;
       if (!std::isfinite(plan.totalTraditionalInterest) ||
           !std::isfinite(plan.totalOptionalInterest))
-        break;
+        walked = NotPaidOff();
       return walked;
     }
   }
@@ -123,7 +123,7 @@ Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
 // on the same day, which may exceed the length of that month.
 void WritePaymentDates(LoanPlan& plan, int16_t length) {
   const LoanTerms& terms = plan.terms;
-  const PaymentDate next{terms.entryYear, terms.entryMonth, terms.entryDay};
+  const PaymentDate next = terms.entryDate();
   for (int16_t row = 1; row <= length; ++row) plan.paymentDates(row) = ScheduleMonthDate(next, row);
 }
 
@@ -154,9 +154,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   LoanPlan& plan = *walked;
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
-  plan.nextPaymentYear = terms.entryYear;
-  plan.nextPaymentMonth = terms.entryMonth;
-  plan.nextPaymentDay = terms.entryDay;
+  plan.setNextPayment(terms.entryDate());
   WritePaymentDates(plan, plan.scheduleLength);
   plan.payoffGap = PayoffGapOf(plan);
 
