@@ -124,6 +124,20 @@ class Reader {
       return node;
     return Refuse(1, std::string(key) + " is missing");
   }
+  // A number the file must hold, and its line.
+  struct NumberOnLine {
+    double value;
+    int line;
+  };
+  Read<NumberOnLine> RequiredNumber(std::string_view key) const {
+    const Read<const toml::node*> node = Required(key);
+    if (!node)
+      return node.error();
+    const Read<double> value = Number(**node, key);
+    if (!value)
+      return value.error();
+    return NumberOnLine{*value, LineOf(**node)};
+  }
 
   Checked CheckKeys();
   Checked ReadLoan();
@@ -159,41 +173,32 @@ Checked Reader::CheckKeys() {
 
 Checked Reader::ReadLoan() {
   LoanTerms& terms = terms_;
-  const Read<const toml::node*> balance = Required("original_balance");
+  const Read<NumberOnLine> balance = RequiredNumber("original_balance");
   if (!balance)
     return balance.error();
-  const Read<double> original = Number(**balance, "original_balance");
-  if (!original)
-    return original.error();
-  terms.originalBalance = *original;
+  terms.originalBalance = balance->value;
   if (!OriginalBalanceAccepted(terms.originalBalance))
-    return Refuse(LineOf(**balance), BalanceRefusal("original_balance", terms.originalBalance));
+    return Refuse(balance->line, BalanceRefusal("original_balance", terms.originalBalance));
 
-  const Read<const toml::node*> term = Required("term_months");
+  const Read<NumberOnLine> term = RequiredNumber("term_months");
   if (!term)
     return term.error();
-  const Read<double> months = Number(**term, "term_months");
-  if (!months)
-    return months.error();
-  if (!TermAccepted(*months))
-    return Refuse(LineOf(**term), "term_months must be from 1 to " + std::to_string(kLongestTerm));
-  terms.termMonths = StoreInt16(*months);
+  if (!TermAccepted(term->value))
+    return Refuse(term->line, "term_months must be from 1 to " + std::to_string(kLongestTerm));
+  terms.termMonths = StoreInt16(term->value);
 
-  const Read<const toml::node*> rate = Required("interest_rate");
+  const Read<NumberOnLine> rate = RequiredNumber("interest_rate");
   if (!rate)
     return rate.error();
-  const Read<double> interestRate = Number(**rate, "interest_rate");
-  if (!interestRate)
-    return interestRate.error();
-  terms.interestRate = *interestRate;
+  terms.interestRate = rate->value;
   if (!InterestRateAccepted(terms.interestRate))
-    return Refuse(LineOf(**rate), "interest_rate must be from " + LimitText(kLowestInterestRate) +
-                                      " to " + LimitText(kHighestInterestRate));
+    return Refuse(rate->line, "interest_rate must be from " + LimitText(kLowestInterestRate) +
+                                  " to " + LimitText(kHighestInterestRate));
   // The balance, term and rate accepted above always have a payment.
   const double payment = LevelPayment(terms).value();
   if (!LevelPaymentRepays(terms, payment))
-    return Refuse(LineOf(**balance), "the monthly payment of " + TwoDecimals(payment) +
-                                         " does not pay off original_balance");
+    return Refuse(balance->line, "the monthly payment of " + TwoDecimals(payment) +
+                                     " does not pay off original_balance");
 
   int madeLine = 1;
   if (const toml::node* made = Find("payments_made")) {

@@ -51,22 +51,22 @@ ordered_json Optional(const std::optional<std::string>& text) {
   return text ? ordered_json(*text) : ordered_json();
 }
 
-// The schedule month of "YYYY-MM", counted from the next payment; 0 when the
-// text is no month.
-int ScheduleMonthOf(const LoanTerms& terms, const std::string& text) {
+// The schedule month of "YYYY-MM", counted from the next payment; none when
+// the text is no month.
+std::optional<int> ScheduleMonthOf(const LoanTerms& terms, const std::string& text) {
   if (text.size() != 7 || text[4] != '-')
-    return 0;
+    return std::nullopt;
   int year = 0;
   int month = 0;
   for (std::size_t i = 0; i < 7; ++i) {
     if (i == 4)
       continue;
     if (text[i] < '0' || text[i] > '9')
-      return 0;
+      return std::nullopt;
     (i < 4 ? year : month) = (i < 4 ? year : month) * 10 + (text[i] - '0');
   }
   if (!MonthAccepted(static_cast<int16_t>(month)))
-    return 0;
+    return std::nullopt;
   return (year - terms.entryYear) * 12 + (month - terms.entryMonth) + 1;
 }
 
@@ -144,9 +144,10 @@ std::optional<Refused> PutExtras(LoanTerms& terms, double level, const json& lum
     return std::nullopt;
   std::map<int, bool> taken;
   for (const json& lump : lumpSums) {
-    const int month = ScheduleMonthOf(terms, TextOf(Member(lump, "month")));
-    if (month < 1 || month > terms.termMonths)
+    const std::optional<int> scheduleMonth = ScheduleMonthOf(terms, TextOf(Member(lump, "month")));
+    if (!scheduleMonth || *scheduleMonth < 1 || *scheduleMonth > terms.termMonths)
       return Refused{"lump_sum", std::string(kLumpSumMonthRefused)};
+    const int month = *scheduleMonth;
     if (taken[month])
       return Refused{"lump_sum", std::string(kLumpSumTwiceRefused)};
     taken[month] = true;
