@@ -93,8 +93,9 @@ void ComparePaymentStrategies(Run& run) {
       console.PrintText("   " + std::string(StrategyTitle(taken->strategy)) +
                             " is now the client's plan.  Press a key.",
                         false);
+      // The message covers the line that asked for the key, so it asks again.
       if (!recastDropped.empty())
-        ShowMessage(console, recastDropped);
+        ShowMessage(console, recastDropped + " (press a key)");
       console.WaitForKey();
     }
   }

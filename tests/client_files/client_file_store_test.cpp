@@ -1,15 +1,19 @@
 #include "client_files/client_file_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/client_files.h"
@@ -166,6 +170,27 @@ TEST(ClientFileStore, HeldElsewhereSaysWhileASessionHoldsTheFileAndTakesNothing)
     session.reset();
     EXPECT_EQ(ClientFile::HeldElsewhere(path), std::nullopt);
     EXPECT_TRUE(Opened(path, std::make_shared<FileSystem>()));
+  }
+}
+
+// A list of clients asking whether the file is held takes a shared lock on
+// the lock file, then on the file, for an instant: a session starting just then
+// waits it out instead of saying the file is open elsewhere.
+TEST(ClientFileStore, AnAskerHoldingTheLockForAnInstantKeepsNoSessionOut) {
+  const auto folder = ClientFolder();
+  const auto path = folder / "client.toml";
+  WriteFile(path, kOld);
+  Opened(path, std::make_shared<FileSystem>()).reset();  // leaves its lock file
+  for (const auto& asked : {folder / ".client.toml.lock", path}) {
+    SCOPED_TRACE(asked);
+    const int fd = ::open(asked.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_SH | LOCK_NB), 0);
+    std::thread asker([fd] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ::close(fd);
+    });
+    EXPECT_EQ(Refusal(path), "(opened)");
+    asker.join();
   }
 }
 

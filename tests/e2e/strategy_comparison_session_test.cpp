@@ -137,6 +137,36 @@ TEST(StrategySession, ARowTakenAsThePlanIsSavedAndTheReportsShowIt) {
   EXPECT_EQ(read->plan->terms.extraPayments, oneTwelfth.table);
 }
 
+// A row that pays off before the client's recast month cannot keep the month
+// (the file would be refused when read again): it is dropped, and row 24 says
+// so while it waits for the key that goes back to the menu.
+TEST(StrategySession, ARowPaidOffBeforeTheRecastMonthSaysItDroppedTheMonth) {
+  const fs::path path = testing::ClientFolder() / "client.toml";
+  testing::WriteFile(
+      path,
+      "original_balance = 20000\nterm_months = 360\ninterest_rate = 5\n"
+      "next_payment = \"2027-01-15\"\nrecast_month = \"2049-06\"\nrecast_fee = 100\n");
+  testing::Session session;
+  auto opened = OpenClient(path);
+  ASSERT_TRUE(opened) << opened.error().message;
+  AttachClient(session.run, std::move(*opened));
+  session.machine.RecordShownScreens();
+  // A key turns to the recast page; row 6 pays off by the goal, June 2040.
+  session.machine.Type("x" + std::string(12, '\n')).Type("11\n6\n6\n2040\n50000\n8\nS\n 6\n");
+  session.machine.Type(" 99\n");
+  ASSERT_EQ(session.Play(), 0);
+
+  bool told = false;
+  for (const Screen& shown : session.machine.shownScreens())
+    told = told || testing::Row(shown, 24).starts_with(
+                       "Recast month June 2049 is outside the plan now: dropped (press a key)");
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(session.run.plan.terms.recast.month);
+  EXPECT_EQ(session.run.plan.terms.optionalExtraPayment, 63);
+  const std::string saved = testing::FileBytes(path);
+  EXPECT_EQ(saved.find("recast_month"), std::string::npos) << saved;
+}
+
 TEST(StrategySession, TheMenuIsTheOldOneWithChoiceElevenOnRowSixteen) {
   HeadlessPlatform machine;
   prepay::Run run(machine);

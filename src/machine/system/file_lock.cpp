@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace prepay {
 namespace {
@@ -34,6 +36,20 @@ LockFailure FailureOf(int error, std::string holder) {
   return LockFailure{refusal, std::strerror(error), std::move(holder)};
 }
 
+// Takes the exclusive lock, waiting out a shared one that ExclusiveLockHolder
+// holds for an instant: that asker is no holder. A real holder is refused
+// once the few tries are spent, as before.
+int LockPastAskers(FileSystem& files, int fd) {
+  constexpr int kRetries = 8;
+  constexpr auto kPause = std::chrono::milliseconds(5);
+  int locked = files.Lock(fd);
+  for (int retry = 0; locked != 0 && errno == EWOULDBLOCK && retry < kRetries; ++retry) {
+    std::this_thread::sleep_for(kPause);
+    locked = files.Lock(fd);
+  }
+  return locked;
+}
+
 }  // namespace
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -54,7 +70,7 @@ Result<FileLock, LockFailure> LockFile(FileSystem& files, const std::filesystem:
   const int fd = ::open(path.c_str(), O_RDONLY | kLockOpenFlags);
   if (fd < 0)
     return FailureOf(errno, "");
-  if (files.Lock(fd) != 0) {
+  if (LockPastAskers(files, fd) != 0) {
     const int failure = errno;
     ::close(fd);
     return FailureOf(failure, "");
@@ -87,7 +103,7 @@ Result<LockFileHeld, LockFileProblem> LockFileHeld::Take(FileSystem& files,
       return LockFileProblem{LockFileFault::NotRegular, {}};
     if (status.st_nlink != 1)
       return LockFileProblem{LockFileFault::OtherNames, {}};
-    if (files.Lock(fd) != 0) {
+    if (LockPastAskers(files, fd) != 0) {
       const int failure = errno;
       // One made here that nobody can lock keeps nobody out: it goes again.
       if (made && failure != EWOULDBLOCK)

@@ -42,7 +42,8 @@ struct LockFailure {
   std::string holder;
 };
 
-// Locks the regular file at `path` itself (a link is refused), without waiting.
+// Locks the regular file at `path` itself (a link is refused), without waiting
+// for a holder; an ExclusiveLockHolder asking at that instant is waited out.
 Result<FileLock, LockFailure> LockFile(FileSystem& files, const std::filesystem::path& path);
 
 // What keeps a lock file from being taken.
@@ -89,7 +90,8 @@ class LockFileHeld {
 // Whether another process holds the regular file at `path` (never a link)
 // locked exclusively, found with a shared lock taken and given back at once:
 // the holder's process number as its lock file holds it (empty for a file
-// that holds none), or nothing when no one does.
+// that holds none), or nothing when no one does. A lock taken meanwhile
+// waits the instant out.
 std::optional<std::string> ExclusiveLockHolder(const std::filesystem::path& path);
 
 }  // namespace prepay
