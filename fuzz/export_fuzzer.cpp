@@ -76,6 +76,25 @@ bool IsOutput(const std::string& arg) {
          (kind == ".txt" || kind == ".csv" || kind == ".json" || kind == ".pdf" || kind == ".html");
 }
 
+// The export's working folder for one input: libFuzzer reads its corpus
+// folders again by the relative paths it was given, so it gets its own back.
+class WorkingFolder {
+ public:
+  WorkingFolder(const fs::path& folder, std::string_view input) : before_(fs::current_path()) {
+    if (::chdir(folder.c_str()) != 0)
+      Fail("cannot enter " + folder.string(), input);
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+  ~WorkingFolder() {
+    if (::chdir(before_.c_str()) != 0)
+      std::abort();
+  }
+
+ private:
+  fs::path before_;
+};
+
 }  // namespace
 
 // fontconfig's memory behind pango's font map lives as long as the process
@@ -122,8 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fs::create_directories(Folder() / "config");
   WriteBytes(Folder() / "client.toml", client);
   WriteBytes(Folder() / "clients" / "a.toml", client);
-  if (::chdir(Folder().c_str()) != 0)
-    Fail("cannot enter " + Folder().string(), input);
+  const WorkingFolder inFolder(Folder(), input);
 
   // A PDF costs some 30 ms: one input in 16 writes them; the others export
   // without a PDF writer, as prepay itself does.
