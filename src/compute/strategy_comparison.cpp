@@ -21,15 +21,12 @@ std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaym
     insurance = InsuranceEndOf(plan.insurance->dates, terms.outstandingBalance, built->schedule,
                                &ScheduleRow::OptionalBalance, built->optionalPayoffMonth);
   }
-  return BuiltStrategy{built->totalOptionalExtra,
-                       built->optionalPayoffMonth,
-                       built->paymentDates(built->optionalPayoffMonth),
-                       savings.yearsEarlier,
-                       savings.monthsEarlier,
-                       built->interestSaved,
-                       savings.presentValue,
-                       savings.equivalentRateOfReturn,
-                       insurance};
+  return BuiltStrategy{
+      built->totalOptionalExtra,      built->totalExtraPaid,
+      built->optionalPayoffMonth,     built->paymentDates(built->optionalPayoffMonth),
+      savings.yearsEarlier,           savings.monthsEarlier,
+      built->interestSaved,           savings.presentValue,
+      savings.equivalentRateOfReturn, insurance};
 }
 
 std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {

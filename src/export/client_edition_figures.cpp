@@ -11,7 +11,6 @@
 #include "compute/mortgage_insurance.h"
 #include "compute/schedule_builder.h"
 #include "compute/strategy_comparison.h"
-#include "export/plan_figures.h"
 #include "model/annual_rate.h"
 #include "model/due_date.h"
 #include "model/money.h"
@@ -284,7 +283,7 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmen
       s.levelExtra = *row.levelExtra;
     if (row.reachable) {
       const BuiltStrategy& built = row.built;
-      s.totalExtra = Cents(built.totalExtra);
+      s.totalExtra = built.totalExtraPaid;
       s.payoff = MonthOf(built.payoffDate);
       s.yearsEarlier = built.yearsEarlier;
       s.monthsEarlier = built.monthsEarlier;
@@ -445,7 +444,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.traditionalInterest = Cents(loan.totalTraditionalInterest);
   f.optionalInterest = Cents(loan.totalOptionalInterest);
   f.interestSaved = Cents(loan.interestSaved);
-  f.totalExtra = TotalExtraPaid(loan);
+  f.totalExtra = loan.totalExtraPaid;
   f.monthlyExtra = LevelExtraDollars(terms.optionalExtraPayment);
   for (const LumpSum& sum : EnteredLumpSums(terms))
     f.lumpSums.push_back(
