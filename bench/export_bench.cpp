@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "client_edition/client_edition.h"
-#include "compute/savings_analysis.h"
+#include "compute/plan_analysis.h"
 #include "export/client_edition_figures.h"
 #include "export/csv_export.h"
 #include "export/json_export.h"
@@ -38,9 +38,8 @@ void BM_ExportClientEdition(benchmark::State& state) {
   const auto model = ReferenceLoan();
   const PdfOptions options{Paper::Letter, 0, true};
   for (auto _ : state) {
-    const ClientEditionFigures figures =
-        ClientEditionFiguresOf(*model, SavingsAnalysis(*model, kChoices.investmentRate), kChoices,
-                               PreparedDate(options), {});
+    const ClientEditionFigures figures = ClientEditionFiguresOf(
+        *model, AnalysePlan(*model, kChoices.investmentRate), kChoices, PreparedDate(options), {});
     benchmark::DoNotOptimize(ClientEditionPdf(figures, options).value());
   }
 }

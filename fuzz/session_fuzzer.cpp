@@ -225,12 +225,12 @@ void CheckSaved(const std::string& text, const prepay::Run& run) {
   if (const auto* problem = (read ? nullptr : &read.error()))
     Fail("the saved client file is refused: " + prepay::Described("client.toml", *problem), text);
   prepay::LoanPlan& reopened = *read.value().plan;
-  prepay::LoanTerms held = run.terms;
+  prepay::LoanTerms held = run.plan.terms;
   // The file keeps the answer only as the lump sums it led to.
   held.lumpSumAnswer = reopened.terms.lumpSumAnswer;
   if (!(reopened.terms == held))
     Fail("the saved client file reopens to other values", text);
-  // The plan keeps the terms it was built from, before a later summary's rate.
+  // The terms were compared above, up to the answer.
   reopened.terms = run.plan.terms;
   if (!(reopened == run.plan))
     Fail("the saved client file reopens to another plan", text);
@@ -316,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const prepay::SessionEnded&) {
       prepay::EndRun(run);
     }
-    CheckExports(run.plan, run.terms.investmentRate, hash);
+    CheckExports(run.plan, run.plan.terms.investmentRate, hash);
   }
   CheckLines("printer", machine->printed().empty() ? *printed : machine->printed(), "\r\n");
   return 0;

@@ -24,7 +24,6 @@ Result<OpenedClient> OpenClient(const std::filesystem::path& path,
 void ForgetClient(Run& run) {
   run.clientFile.reset();
   run.clientFileProblem.clear();
-  run.terms = LoanTerms{};
   run.plan = LoanPlan{};
   run.savings = SavingsFigures{};
 }
@@ -32,9 +31,8 @@ void ForgetClient(Run& run) {
 void AttachClient(Run& run, OpenedClient opened) {
   if (opened.client.plan) {
     run.plan = *opened.client.plan;
-    run.terms = run.plan.terms;
     // A file written by hand keeps its layout until a value changes.
-    opened.file->AssumeSaved(ClientFileText(run.terms));
+    opened.file->AssumeSaved(ClientFileText(run.plan.terms));
   }
   run.clientFile = std::move(opened.file);
 }
@@ -53,7 +51,7 @@ void KeepClientBeforeExit(Run& run) {
 void KeepClient(Run& run) {
   if (!run.clientFile)
     return;
-  const Status saved = run.clientFile->Save(ClientFileText(run.terms));
+  const Status saved = run.clientFile->Save(ClientFileText(run.plan.terms));
   run.clientFileProblem = saved ? std::string() : saved.error().message;
 }
 

@@ -4,7 +4,6 @@
 #include "app/main_menu.h"
 #include "app/title_screen.h"
 #include "console/printer_status.h"
-#include "data_entry/enter_new_data.h"
 
 namespace prepay {
 
@@ -13,7 +12,7 @@ int RunClientSession(Run& run) {
   TitleScreen(run.console);
   run.console.SetColors(7, 0);
   run.console.EnterGraphicsMode();
-  run.plan = EnterNewData(run.console, run.terms, run.plan);
+  EnterLoan(run);
   KeepClient(run);
   while (MainMenu(run) == MenuOutcome::Continue) {
   }

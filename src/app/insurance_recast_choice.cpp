@@ -8,14 +8,12 @@ namespace prepay {
 
 void MortgageInsuranceAndRecast(Run& run) {
   const InsuranceAndRecast answers = AskInsuranceAndRecast(run.console, run.plan);
-  LoanTerms terms = run.terms;
-  terms.insurance = answers.insurance;
-  terms.recast = answers.recast;
+  LoanTerms draft = run.plan.terms;
+  draft.insurance = answers.insurance;
+  draft.recast = answers.recast;
   // The loan is the one already built: only the insurance and the recast changed.
-  if (Result<LoanPlan> plan = ComputeLoan(terms)) {
-    run.terms = std::move(terms);
+  if (Result<LoanPlan> plan = ComputeLoan(draft))
     run.plan = std::move(*plan);
-  }
   ShowInsuranceAndRecast(run.console, run.plan);
   KeepClient(run);
 }

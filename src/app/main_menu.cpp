@@ -86,9 +86,9 @@ void ToChosenDestination(Run& run, Report report) {
 
 void Summary(Run& run) {
   ChooseReportDestination(run.channel);
-  const double investmentRate = AskInvestmentRate(run.console, run.terms.investmentRate);
+  const double investmentRate = AskInvestmentRate(run.console, run.plan.terms.investmentRate);
   RunReport(run, [&] { run.savings = SummaryReport(run.channel, run.plan, investmentRate); });
-  run.terms.investmentRate = investmentRate;
+  run.plan.terms.investmentRate = investmentRate;
   KeepClient(run);
 }
 
@@ -128,7 +128,7 @@ MenuOutcome Dispatch(Run& run, int16_t choice) {
       Amortization(run);
       break;
     case 10:
-      run.plan = EnterNewData(run.console, run.terms, run.plan);
+      EnterLoan(run);
       KeepClient(run);
       break;
     case 11:
@@ -165,6 +165,11 @@ MenuOutcome MainMenu(Run& run) {
     console.MoveCursor(promptRow, 1);
   }
   return Dispatch(run, console.PromptInteger("     Enter Option Number:"));
+}
+
+void EnterLoan(Run& run) {
+  LoanTerms draft = run.plan.terms;
+  run.plan = EnterNewData(run.console, draft, run.plan);
 }
 
 }  // namespace prepay

@@ -11,7 +11,6 @@
 #include "graphs/graph_keeper.h"
 #include "machine/platform/platform.h"
 #include "model/loan_plan.h"
-#include "model/loan_terms.h"
 
 namespace prepay {
 
@@ -24,9 +23,11 @@ struct Run {
   Run& operator=(const Run&) = delete;
 
   Platform& platform;
-  // The loan as entered (with the last investment rate answered or read), and
-  // the plan last computed from it, which the reports, graphs and exports read.
-  LoanTerms terms;
+  // The plan last computed, which the reports, graphs and the client file
+  // read. Its terms are the run's one copy of the loan as entered, with the
+  // last investment rate and goals answered or read (the plan's figures do not
+  // depend on those two). A screen that changes other terms edits a draft and
+  // commits it with the plan computed from it.
   LoanPlan plan;
   TextConsole console;
   ReportChannel channel;

@@ -60,7 +60,7 @@ const StrategyRow* AskRowToTake(TextConsole& console, const std::vector<Strategy
 
 void ComparePaymentStrategies(Run& run) {
   TextConsole& console = run.console;
-  LoanTerms& terms = run.terms;
+  LoanTerms& terms = run.plan.terms;
   terms.strategyGoals = AskStrategyGoals(console, terms.strategyGoals, run.plan.nextPaymentMonth);
   const double investmentRate = AskInvestmentRate(console, terms.investmentRate);
   terms.investmentRate = investmentRate;
@@ -79,15 +79,14 @@ void ComparePaymentStrategies(Run& run) {
   run.channel.EndPrintJob();
   if (run.channel.onScreen() && !left) {
     if (const StrategyRow* taken = AskRowToTake(console, rows)) {
-      LoanTerms takenTerms = TermsWithStrategy(terms, *taken);
+      LoanTerms draft = TermsWithStrategy(terms, *taken);
       // A row that was built builds again: its plan is the one shown.
       std::string recastDropped;
-      if (Result<LoanPlan> plan = ComputeLoan(takenTerms)) {
+      if (Result<LoanPlan> plan = ComputeLoan(draft)) {
         if (!RecastFits(*plan)) {
-          recastDropped = DropRecastMonth(takenTerms);
-          plan = ComputeLoan(takenTerms);
+          recastDropped = DropRecastMonth(draft);
+          plan = ComputeLoan(draft);
         }
-        terms = std::move(takenTerms);
         run.plan = std::move(*plan);
       }
       ClearMessageLine(console);

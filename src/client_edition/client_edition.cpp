@@ -3,7 +3,7 @@
 #include <cairo-pdf.h>
 
 #include "client_edition/client_edition_layout.h"
-#include "compute/savings_analysis.h"
+#include "compute/plan_analysis.h"
 #include "pdf/pdf_document.h"
 
 namespace prepay {
@@ -92,10 +92,9 @@ Result<std::string> PlanDocument(const LoanPlan& loan, const PlanChoices& choice
     return PlanPdf(loan, choices, options);
   if (!types)
     types = std::make_unique<edition::TypeCase>();
-  return ClientEditionPdf(
-      ClientEditionFiguresOf(loan, SavingsAnalysis(loan, choices.investmentRate), choices,
-                             PreparedDate(options), adviser),
-      options, *types);
+  return ClientEditionPdf(ClientEditionFiguresOf(loan, AnalysePlan(loan, choices.investmentRate),
+                                                 choices, PreparedDate(options), adviser),
+                          options, *types);
 }
 
 }  // namespace

@@ -83,13 +83,13 @@ struct GlanceFigure {
 
 std::vector<GlanceFigure> GlanceFigures(const ClientEditionFigures& f) {
   std::vector<GlanceFigure> figures;
-  const bool earlier = f.yearsEarlier > 0 || f.monthsEarlier > 0;
+  const bool earlier = f.earlier.years > 0 || f.earlier.months > 0;
   figures.push_back(
       {"Mortgage-free", PayoffText(f.optionalPayoff),
        "traditional plan: " + PayoffText(f.traditionalPayoff),
        earlier ? "With the optional payments your last payment falls in " +
                      PayoffText(f.optionalPayoff) + ", " +
-                     YearsAndMonths(f.yearsEarlier, f.monthsEarlier) +
+                     YearsAndMonths(f.earlier.years, f.earlier.months) +
                      " earlier than on the traditional schedule."
                : "With these optional payments the loan is paid off no sooner than on the "
                  "traditional schedule."});

@@ -47,7 +47,7 @@ std::vector<TableRow> RowsOf(const ClientEditionFigures& f) {
     }
     rows.push_back(
         {{s.name, s.levelExtra ? WholeDollars(*s.levelExtra) : kNone, Amount(s.totalExtra),
-          ShortMonth(s.payoff), Earlier(s.yearsEarlier, s.monthsEarlier), Amount(s.interestSaved),
+          ShortMonth(s.payoff), Earlier(s.earlier.years, s.earlier.months), Amount(s.interestSaved),
           Amount(s.presentValue), RateCell(s.equivalentRateOfReturn)},
          TableRow::Kind::Plain,
          own});

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "compute/monthly_interest.h"
+#include "compute/balance_roll_forward.h"
 #include "model/numeric.h"
 
 namespace prepay {
@@ -17,16 +17,9 @@ struct TrialPoint {
   double finalBalance = 0;
 };
 
-// The balance a trial payment leaves after the whole term: no final-payment rule and
-// no floor at zero, so a payment that is too large leaves a negative balance.
+// The balance a trial payment leaves after the whole term.
 double FinalBalance(const LoanTerms& terms, double payment) {
-  double balance = terms.originalBalance;
-  for (int month = 0; month < terms.termMonths; ++month) {
-    const double interest = MonthlyInterest(balance, terms.interestRate);
-    const double principal = payment - interest;
-    balance = balance - principal;
-  }
-  return balance;
+  return BalanceAfterPayments(terms.originalBalance, terms.interestRate, payment, terms.termMonths);
 }
 
 double Slope(const TrialPoint& a, const TrialPoint& b) {

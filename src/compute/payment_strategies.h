@@ -90,13 +90,15 @@ struct BuiltStrategy {
   double totalExtraPaid = 0;
   int16_t payoffMonth = 0;
   PaymentDate payoffDate;
-  int16_t yearsEarlier = 0;
-  int16_t monthsEarlier = 0;
+  PayoffGap payoffGap;
   double interestSaved = 0;
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;
   // How the mortgage insurance ends in this plan, when it is modelled.
   std::optional<InsuranceEnd> insurance;
+  // The balance after each payment, months 1..payoffMonth, for the client
+  // edition's chart.
+  std::vector<double> balances;
 };
 
 // What a recast changes: the new level payment, how much less it is, the

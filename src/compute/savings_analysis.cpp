@@ -18,20 +18,6 @@ bool HasBuiltSchedule(const LoanPlan& plan) {
          plan.optionalPayoffMonth <= length;
 }
 
-// The gap between the two payoff dates, in whole years and months 0..11.
-void PayoffGap(const LoanPlan& plan, SavingsFigures& figures) {
-  const PaymentDate& traditional = plan.paymentDates(plan.traditionalPayoffMonth);
-  const PaymentDate& optional = plan.paymentDates(plan.optionalPayoffMonth);
-  int years = traditional.Year - optional.Year;
-  int months = traditional.Month - optional.Month;
-  if (months < 0) {
-    years -= 1;
-    months += 12;
-  }
-  figures.yearsEarlier = static_cast<int16_t>(years);
-  figures.monthsEarlier = static_cast<int16_t>(months);
-}
-
 // Traditional payments, with a fraction, whose principal the first year's extras
 // cover, counted from month 12's payment and never past the traditional payoff.
 double PaymentsEliminated(const LoanPlan& plan, double firstYearExtra) {
@@ -135,7 +121,6 @@ SavingsFigures SavingsAnalysis(const LoanPlan& plan, double investmentRate) {
   if (!HasBuiltSchedule(plan))
     return figures;
 
-  PayoffGap(plan, figures);
   figures.equityAfter10Years = plan.traditionalBalanceAt120 - plan.optionalBalanceAt120;
   figures.equityAfter5Years = plan.traditionalBalanceAt60 - plan.optionalBalanceAt60;
 
@@ -146,8 +131,7 @@ SavingsFigures SavingsAnalysis(const LoanPlan& plan, double investmentRate) {
   figures.paymentsEliminated = PaymentsEliminated(plan, figures.firstYearExtra);
   figures.firstYearInterestSaving = figures.paymentsEliminated * plan.monthlyPayment;
 
-  figures.monthsRemainingAtOptionalPayoff =
-      static_cast<int16_t>(12 * figures.yearsEarlier + figures.monthsEarlier);
+  figures.monthsRemainingAtOptionalPayoff = plan.payoffGap.InMonths();
   figures.presentValue =
       PresentValue(plan.monthlyPayment, figures.monthsRemainingAtOptionalPayoff, investmentRate);
   figures.totalBenefit = figures.presentValue + plan.traditionalBalanceAtOptionalPayoff;

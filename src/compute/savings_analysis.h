@@ -13,8 +13,6 @@ struct SavingsFigures {
   double firstYearExtra = 0;
   double paymentsEliminated = 0;
   double firstYearInterestSaving = 0;
-  int16_t yearsEarlier = 0;
-  int16_t monthsEarlier = 0;
   int16_t monthsRemainingAtOptionalPayoff = 0;
   double equityAfter10Years = 0;
   double equityAfter5Years = 0;

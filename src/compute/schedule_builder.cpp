@@ -124,6 +124,18 @@ void WritePaymentDates(LoanPlan& plan, int16_t length) {
   for (int16_t row = 1; row <= length; ++row) plan.paymentDates(row) = ScheduleMonthDate(next, row);
 }
 
+PayoffGap PayoffGapOf(const LoanPlan& plan) {
+  const PaymentDate& traditional = plan.paymentDates(plan.traditionalPayoffMonth);
+  const PaymentDate& optional = plan.paymentDates(plan.optionalPayoffMonth);
+  int years = traditional.Year - optional.Year;
+  int months = traditional.Month - optional.Month;
+  if (months < 0) {
+    years -= 1;
+    months += 12;
+  }
+  return {static_cast<int16_t>(years), static_cast<int16_t>(months)};
+}
+
 double AverageOptionalPayment(const LoanPlan& plan) {
   const int16_t payoff = plan.optionalPayoffMonth;
   // A payoff month whose extra is 0 was finished by the level payment alone.
@@ -150,6 +162,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   plan.nextPaymentDay = terms.entryDay;
   plan.recast = change;
   WritePaymentDates(plan, plan.scheduleLength);
+  plan.payoffGap = PayoffGapOf(plan);
 
   double totalExtra = 0;
   for (int month = 1; month <= plan.optionalPayoffMonth; ++month) {

@@ -21,12 +21,20 @@ std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaym
     insurance = InsuranceEndOf(plan.insurance->dates, terms.outstandingBalance, built->schedule,
                                &ScheduleRow::OptionalBalance, built->optionalPayoffMonth);
   }
-  return BuiltStrategy{
-      built->totalOptionalExtra,      built->totalExtraPaid,
-      built->optionalPayoffMonth,     built->paymentDates(built->optionalPayoffMonth),
-      savings.yearsEarlier,           savings.monthsEarlier,
-      built->interestSaved,           savings.presentValue,
-      savings.equivalentRateOfReturn, insurance};
+  std::vector<double> balances;
+  balances.reserve(static_cast<std::size_t>(built->optionalPayoffMonth));
+  for (int month = 1; month <= built->optionalPayoffMonth; ++month)
+    balances.push_back(built->schedule(month).OptionalBalance);
+  return BuiltStrategy{built->totalOptionalExtra,
+                       built->totalExtraPaid,
+                       built->optionalPayoffMonth,
+                       built->paymentDates(built->optionalPayoffMonth),
+                       built->payoffGap,
+                       built->interestSaved,
+                       savings.presentValue,
+                       savings.equivalentRateOfReturn,
+                       insurance,
+                       std::move(balances)};
 }
 
 std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {

@@ -13,7 +13,8 @@ namespace prepay {
 
 // Builds a month table on the plan's loan, its level payment unchanged unless a
 // recast changes it, and analyses it at the investment rate; the insurance
-// ends as the plan's dates and the table's balances say.
+// ends as the plan's dates and the table's balances say. Keeps the table's
+// balances, so that no reader builds it again.
 std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
                                            double investmentRate,
                                            const std::optional<PaymentChange>& change = {});

@@ -9,7 +9,6 @@
 
 #include "compute/loan_rules.h"
 #include "compute/mortgage_insurance.h"
-#include "compute/schedule_builder.h"
 #include "compute/strategy_comparison.h"
 #include "model/annual_rate.h"
 #include "model/due_date.h"
@@ -268,11 +267,12 @@ std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
   return std::string(NamesOf(row.strategy).forOwner);
 }
 
-// The comparison's rows, from the same source as the JSON export's, each
-// with the balances of its own schedule.
-std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmentRate) {
+// The comparison's rows, the same the JSON export gives, each with the
+// balances of its own schedule.
+std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan,
+                                          const std::vector<StrategyRow>& rows) {
   std::vector<StrategyFigures> strategies;
-  for (const StrategyRow& row : CompareStrategies(loan, loan.terms.strategyGoals, investmentRate)) {
+  for (const StrategyRow& row : rows) {
     // The recast has a section of its own.
     if (row.recast)
       continue;
@@ -285,19 +285,13 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan, double investmen
       const BuiltStrategy& built = row.built;
       s.totalExtra = built.totalExtraPaid;
       s.payoff = MonthOf(built.payoffDate);
-      s.yearsEarlier = built.yearsEarlier;
-      s.monthsEarlier = built.monthsEarlier;
+      s.earlier = built.payoffGap;
       s.interestSaved = Cents(built.interestSaved);
       s.presentValue = Cents(built.presentValue);
       // As the summary shows it, two places.
       if (built.equivalentRateOfReturn)
         s.equivalentRateOfReturn = RateAsShown(*built.equivalentRateOfReturn);
-      const Result<LoanPlan> plan =
-          ScheduleBuilder(TermsWithStrategy(loan.terms, row), loan.monthlyPayment);
-      if (plan) {
-        for (int month = 1; month <= plan->optionalPayoffMonth; ++month)
-          s.balances.push_back(Cents(plan->schedule(month).OptionalBalance));
-      }
+      for (const double balance : built.balances) s.balances.push_back(Cents(balance));
     }
     strategies.push_back(std::move(s));
   }
@@ -422,10 +416,11 @@ std::string InsuranceSentence(const InsuranceEditionFigures& f) {
   return sentence + ".";
 }
 
-ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
+ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const PlanAnalysis& analysis,
                                             const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser) {
   const LoanTerms& terms = loan.terms;
+  const SavingsFigures& savings = analysis.savings;
   ClientEditionFigures f;
   f.client = terms.clientName;
   f.address = terms.streetAddress;
@@ -439,8 +434,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
   f.optionalPayoff = PayoffOf(loan, loan.optionalPayoffMonth);
   f.traditionalPayments = loan.traditionalPayoffMonth;
   f.optionalPayments = loan.optionalPayoffMonth;
-  f.yearsEarlier = savings.yearsEarlier;
-  f.monthsEarlier = savings.monthsEarlier;
+  f.earlier = loan.payoffGap;
   f.traditionalInterest = Cents(loan.totalTraditionalInterest);
   f.optionalInterest = Cents(loan.totalOptionalInterest);
   f.interestSaved = Cents(loan.interestSaved);
@@ -471,7 +465,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsF
     f.schedules.push_back(ScheduleOf(loan, true));
   if (choices.plans != SchedulePlans::Traditional)
     f.schedules.push_back(ScheduleOf(loan, false));
-  f.strategies = StrategiesOf(loan, choices.investmentRate);
+  f.strategies = StrategiesOf(loan, analysis.strategies);
   return f;
 }
 

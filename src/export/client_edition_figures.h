@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compute/savings_analysis.h"
+#include "compute/plan_analysis.h"
 #include "export/document_options.h"
 #include "export/plan_printout.h"
 #include "model/loan_plan.h"
@@ -88,8 +88,7 @@ struct StrategyFigures {
   std::optional<double> levelExtra;  // for the ways with one amount a month
   double totalExtra = 0;
   CalendarMonth payoff;
-  int yearsEarlier = 0;
-  int monthsEarlier = 0;
+  PayoffGap earlier;
   double interestSaved = 0;
   double presentValue = 0;
   std::optional<double> equivalentRateOfReturn;  // percent, to two places
@@ -130,8 +129,7 @@ struct ClientEditionFigures {
   std::optional<CalendarMonth> optionalPayoff;
   int traditionalPayments = 0;
   int optionalPayments = 0;
-  int yearsEarlier = 0;
-  int monthsEarlier = 0;
+  PayoffGap earlier;
   double traditionalInterest = 0;
   double optionalInterest = 0;
   double interestSaved = 0;
@@ -157,7 +155,8 @@ struct ClientEditionFigures {
   std::vector<StrategyFigures> strategies;
 };
 
-ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const SavingsFigures& savings,
+// The analysis is the plan's at choices.investmentRate.
+ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const PlanAnalysis& analysis,
                                             const PlanChoices& choices, const std::string& prepared,
                                             const AdviserDetails& adviser);
 

@@ -158,9 +158,9 @@ ordered_json InsuranceJson(const LoanPlan& loan, const PlanInsurance& insurance)
 }
 
 // One object a row of the comparison; a goal not reachable has no figures.
-ordered_json StrategiesJson(const LoanPlan& loan, double investmentRate) {
+ordered_json StrategiesJson(const LoanPlan& loan, const std::vector<StrategyRow>& rows) {
   ordered_json strategies = ordered_json::array();
-  for (const StrategyRow& row : CompareStrategies(loan, loan.terms.strategyGoals, investmentRate)) {
+  for (const StrategyRow& row : rows) {
     const BuiltStrategy& built = row.built;
     ordered_json strategy;
     strategy["name"] = StrategyName(row.strategy);
@@ -207,7 +207,12 @@ ordered_json StrategiesJson(const LoanPlan& loan, double investmentRate) {
 }  // namespace
 
 std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
-  const SavingsFigures savings = SavingsAnalysis(loan, choices.investmentRate);
+  return PlanJson(loan, choices, AnalysePlan(loan, choices.investmentRate));
+}
+
+std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices,
+                     const PlanAnalysis& analysis) {
+  const SavingsFigures& savings = analysis.savings;
   ordered_json json;
   json["program"] = "prepay";
   json["version"] = PREPAY_VERSION;
@@ -248,8 +253,8 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   json["schedules"] = Schedules(loan, choices.plans);
 
   ordered_json summary;
-  summary["years_earlier"] = savings.yearsEarlier;
-  summary["months_earlier"] = savings.monthsEarlier;
+  summary["years_earlier"] = loan.payoffGap.years;
+  summary["months_earlier"] = loan.payoffGap.months;
   summary["months_remaining_at_optional_payoff"] = savings.monthsRemainingAtOptionalPayoff;
   summary["first_year_extra"] = Cents(savings.firstYearExtra);
   summary["payments_eliminated"] = Cents(savings.paymentsEliminated);
@@ -265,7 +270,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices) {
   summary["equivalent_rate_of_return_unrounded"] =
       rateOfReturn ? ordered_json(*rateOfReturn) : ordered_json();
   json["summary"] = summary;
-  json["strategies"] = StrategiesJson(loan, choices.investmentRate);
+  json["strategies"] = StrategiesJson(loan, analysis.strategies);
   if (loan.insurance)
     json["pmi"] = InsuranceJson(loan, *loan.insurance);
   return json.dump(2) + "\n";

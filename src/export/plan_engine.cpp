@@ -6,8 +6,8 @@
 
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
+#include "compute/plan_analysis.h"
 #include "compute/refusal_messages.h"
-#include "compute/savings_analysis.h"
 #include "compute/strategy_comparison.h"
 #include "export/json_export.h"
 #include "model/numeric.h"
@@ -324,11 +324,12 @@ std::string AnswerPlanRequest(std::string_view request) {
       break;
     }
   }
-  const SavingsFigures savings = SavingsAnalysis(*plan, page.choices.investmentRate);
+  // The export's figures and the edition's from one analysis of the plan.
+  const PlanAnalysis analysis = AnalysePlan(*plan, page.choices.investmentRate);
   const AdviserDetails none;
-  const ClientEditionFigures figures =
-      ClientEditionFiguresOf(*plan, savings, page.choices, TextOf(Member(*data, "prepared")), none);
-  return "{\"plan\":" + PlanJson(*plan, page.choices) +
+  const ClientEditionFigures figures = ClientEditionFiguresOf(
+      *plan, analysis, page.choices, TextOf(Member(*data, "prepared")), none);
+  return "{\"plan\":" + PlanJson(*plan, page.choices, analysis) +
          ",\"edition\":" + EditionJson(figures).dump() + "}";
 }
 

@@ -55,6 +55,18 @@ inline const char* SpelledMonthName(int month) {
   return month >= 1 && month <= 12 ? kNames[static_cast<std::size_t>(month)] : "";
 }
 
+// How much sooner the optional plan pays off than the traditional one, by
+// their payoff dates: whole years and months 0..11. Negative years when the
+// optional plan ends later.
+struct PayoffGap {
+  int16_t years = 0;
+  int16_t months = 0;
+
+  int16_t InMonths() const { return static_cast<int16_t>(12 * years + months); }
+
+  bool operator==(const PayoffGap&) const = default;
+};
+
 // What the computation derives from one LoanTerms, with the terms it was
 // computed from. A default plan is the empty one shown before any loan.
 struct LoanPlan {
@@ -72,6 +84,7 @@ struct LoanPlan {
   double totalOptionalInterest = 0;
   // What paying early saves: the traditional interest less the optional.
   double interestSaved = 0;
+  PayoffGap payoffGap;
   double traditionalBalanceAt60 = 0;
   double optionalBalanceAt60 = 0;
   double traditionalBalanceAt120 = 0;

@@ -66,7 +66,8 @@ std::string Row(std::size_t number, const StrategyRow& row) {
   line += Picture(" $$###,###", built.totalExtra);
   line += RightAligned(MonthYear(built.payoffDate.Month, built.payoffDate.Year), 9);
   line += RightAligned(
-      std::to_string(built.yearsEarlier) + "y " + std::to_string(built.monthsEarlier) + "m", 8);
+      std::to_string(built.payoffGap.years) + "y " + std::to_string(built.payoffGap.months) + "m",
+      8);
   line += Picture(" $$###,###", built.interestSaved);
   line += Picture(" $$###,###", built.presentValue);
   line += built.equivalentRateOfReturn ? Picture("  ##.##%", *built.equivalentRateOfReturn)

@@ -113,7 +113,8 @@ void WritePlanComparison(ReportChannel& channel, const LoanPlan& loan) {
 }
 
 // Lines 16 to 23: the first year's extras and the earlier payoff.
-void WriteEarlierPayoff(ReportChannel& channel, const SavingsFigures& savings) {
+void WriteEarlierPayoff(ReportChannel& channel, const LoanPlan& loan,
+                        const SavingsFigures& savings) {
   channel.WritePictured(
       Picture("   Your first year's Optional Payments of $$##,###.##", savings.firstYearExtra));
   channel.Write(" will reduce the total");
@@ -127,9 +128,9 @@ void WriteEarlierPayoff(ReportChannel& channel, const SavingsFigures& savings) {
   channel.EndLine();
   channel.WriteLine("   Using the Optional method, you will pay off your mortgage earlier.");
   channel.Write("   You will pay off your mortgage ");
-  channel.Write(FreeFormat(savings.yearsEarlier));
+  channel.Write(FreeFormat(loan.payoffGap.years));
   channel.Write(" years and ");
-  channel.Write(FreeFormat(savings.monthsEarlier));
+  channel.Write(FreeFormat(loan.payoffGap.months));
   channel.Write(" months before");
   channel.EndLine();
   channel.WriteLine("   you would with the traditional Monthly method.");
@@ -255,7 +256,7 @@ SavingsFigures SummaryReport(ReportChannel& channel, const LoanPlan& loan, doubl
 
   WriteLoanData(channel, loan);
   WritePlanComparison(channel, loan);
-  WriteEarlierPayoff(channel, savings);
+  WriteEarlierPayoff(channel, loan, savings);
   channel.Pause();
   WriteEquity(channel, loan, savings);
   channel.Pause();

@@ -301,8 +301,7 @@ TEST(PaymentStrategies, CurrentRowIsTheSummary) {
     EXPECT_EQ(row.built.payoffMonth, record.optionalPayoffMonth);
     EXPECT_EQ(row.built.interestSaved,
               record.totalTraditionalInterest - record.totalOptionalInterest);
-    EXPECT_EQ(row.built.yearsEarlier, summary.yearsEarlier);
-    EXPECT_EQ(row.built.monthsEarlier, summary.monthsEarlier);
+    EXPECT_EQ(row.built.payoffGap, model->payoffGap);
     EXPECT_EQ(row.built.presentValue, summary.presentValue);
     EXPECT_EQ(row.built.equivalentRateOfReturn, summary.equivalentRateOfReturn);
     EXPECT_EQ(row.levelExtra, std::optional<int16_t>(c.terms.extra));

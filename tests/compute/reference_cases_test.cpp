@@ -148,8 +148,8 @@ TEST(ReferenceCases, SavingsOfTheReferenceLoan) {
     const SavingsFigures f = SavingsAnalysis(*model, c.investmentRate);
     ExpectFigures({
         {"investmentRate", f.investmentRate, c.investmentRate},
-        {"yearsEarlier", double(f.yearsEarlier), 10},
-        {"monthsEarlier", double(f.monthsEarlier), 10},
+        {"yearsEarlier", double(model->payoffGap.years), 10},
+        {"monthsEarlier", double(model->payoffGap.months), 10},
         {"monthsRemainingAtOptionalPayoff", double(f.monthsRemainingAtOptionalPayoff), 130},
         {"totalAvailable", f.totalAvailable, 114084.10},
         {"equityAfter10Years", f.equityAfter10Years, 20484.54},

@@ -106,7 +106,7 @@ TEST(SavingsAnalysis, AModelWithoutASchedulegivesZeros) {
   const auto model = testing::PlanOf(terms);
   const SavingsFigures f = SavingsAnalysis(*model, 8);
   EXPECT_EQ(f.investmentRate, 8);
-  EXPECT_EQ(f.yearsEarlier, 0);
+  EXPECT_EQ(model->payoffGap.years, 0);
   EXPECT_EQ(f.presentValue, 0);
   EXPECT_EQ(f.totalBenefit, 0);
   EXPECT_FALSE(f.equivalentRateOfReturn.has_value());

@@ -226,7 +226,7 @@ void ExpectTheFileGivesTheSessionsFigures(const Session& session,
   const LoanPlan& reopened = *read.value().plan;
   const LoanPlan& held = session.run.plan;
   // The file keeps the lump sums, not the Y/N answer: a Y with none reopens as N.
-  LoanTerms typed = session.run.terms;
+  LoanTerms typed = session.run.plan.terms;
   typed.lumpSumAnswer = reopened.terms.lumpSumAnswer;
   EXPECT_TRUE(reopened.terms == typed);
   EXPECT_EQ(reopened.scheduleLength, held.scheduleLength);
@@ -235,9 +235,9 @@ void ExpectTheFileGivesTheSessionsFigures(const Session& session,
     EXPECT_EQ(reopened.extraPayments(month), held.extraPayments(month)) << month;
   }
   EXPECT_EQ(reopened.totalOptionalInterest, held.totalOptionalInterest);
-  if (!session.run.terms.investmentRate)
+  if (!session.run.plan.terms.investmentRate)
     return;  // no summary shown
-  const SavingsFigures savings = SavingsAnalysis(reopened, *session.run.terms.investmentRate);
+  const SavingsFigures savings = SavingsAnalysis(reopened, *session.run.plan.terms.investmentRate);
   EXPECT_EQ(savings.firstYearExtra, session.run.savings.firstYearExtra);
   EXPECT_EQ(savings.presentValue, session.run.savings.presentValue);
 }
@@ -317,7 +317,7 @@ TEST(ClientFileSession, AShortenedTermSaysItDroppedTheRecastMonth) {
                        .starts_with(
                            "Recast month June 2049 is outside the plan now: dropped (press a key)");
   EXPECT_TRUE(told);
-  EXPECT_FALSE(session.run.terms.recast.month);
+  EXPECT_FALSE(session.run.plan.terms.recast.month);
   EXPECT_EQ(FileBytes(path).find("recast_month"), std::string::npos) << FileBytes(path);
 }
 
@@ -363,8 +363,8 @@ TEST(ClientFileSession, ABalanceEnteredOnItsOwnStaysSoWhenItEqualsTheRolledForwa
   typed.machine.Type("x30000\n360\n5\n0\n20000\n1\n15\n2027\nAnn Lee\n\n50\nn\n")
       .Type("10\n20000\n" + std::string(11, '\n'));
   ASSERT_FALSE(typed.Play().has_value());
-  ASSERT_EQ(typed.run.terms.originalBalance, typed.run.terms.outstandingBalance);
-  ASSERT_TRUE(typed.run.terms.outstandingBalanceEntered);
+  ASSERT_EQ(typed.run.plan.terms.originalBalance, typed.run.plan.terms.outstandingBalance);
+  ASSERT_TRUE(typed.run.plan.terms.outstandingBalanceEntered);
   ExpectTheFileGivesTheSessionsFigures(typed, path);
   typed.run.clientFile.reset();
 
@@ -374,8 +374,8 @@ TEST(ClientFileSession, ABalanceEnteredOnItsOwnStaysSoWhenItEqualsTheRolledForwa
   ASSERT_FALSE(reopened.Play().has_value());
   typed.machine.Type(newOriginalBalance);
   ASSERT_FALSE(typed.Play().has_value());
-  EXPECT_EQ(reopened.run.terms.outstandingBalance, 20000);
-  EXPECT_EQ(reopened.run.terms, typed.run.terms);
+  EXPECT_EQ(reopened.run.plan.terms.outstandingBalance, 20000);
+  EXPECT_EQ(reopened.run.plan.terms, typed.run.plan.terms);
 }
 
 // The program itself, on a file it cannot use: status 2 before the title, one

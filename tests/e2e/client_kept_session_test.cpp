@@ -65,7 +65,7 @@ TEST(ClientKeptSession, TheOutstandingBalanceShowsInCentsAndEnterKeepsItsBits) {
   EXPECT_EQ(Row(session.run.console.screen(), 14), kBalanceRow);
   session.machine.Type(ToField(kFields) + "99\n");
   ASSERT_EQ(session.Play(), 0);
-  EXPECT_EQ(session.run.terms.outstandingBalance, stored);
+  EXPECT_EQ(session.run.plan.terms.outstandingBalance, stored);
   session.run.clientFile.reset();
   EXPECT_NE(FileBytes(path).find("outstanding_balance = 180419.9699999999\n"), std::string::npos);
   EXPECT_EQ(Reopened(path).outstandingBalance, stored);

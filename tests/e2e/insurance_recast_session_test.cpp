@@ -52,7 +52,7 @@ TEST(InsuranceRecastSession, TheAnswersMakeThePlanAndChoiceElevenShowsBothSectio
   session.machine.Type(kCompare).Type("S\n").Type("  ").Type("\n99\n");
   ASSERT_EQ(session.Play(), 0);
 
-  const LoanTerms& terms = session.run.terms;
+  const LoanTerms& terms = session.run.plan.terms;
   EXPECT_EQ(terms.insurance.homePrice, 120000);
   EXPECT_EQ(terms.insurance.appraisedValue, std::nullopt);
   EXPECT_EQ(terms.insurance.monthlyPremium, 45.50);
@@ -118,8 +118,8 @@ TEST(InsuranceRecastSession, ARefusedAnswerIsToldAndAskedAgainAndNothingChanges)
   session.machine.Type("x").Type(testing::ReferenceKeys(12));
   session.machine.Type("12\n-5\n\n\n\n100000\n\n\n11\n2030\n0\n\n ").Type("99\n");
   ASSERT_EQ(session.Play(), 0);
-  EXPECT_EQ(session.run.terms.insurance, MortgageInsurance{});
-  EXPECT_EQ(session.run.terms.recast, RecastTerms{});
+  EXPECT_EQ(session.run.plan.terms.insurance, MortgageInsurance{});
+  EXPECT_EQ(session.run.plan.terms.recast, RecastTerms{});
   EXPECT_FALSE(session.run.plan.insurance);
   EXPECT_NE(
       ScreenWith(session.machine, "Enter an amount above 0 and up to 99999999, or 0 for none"), "");
@@ -141,7 +141,7 @@ TEST(InsuranceRecastSession, TheRecastRowTakenIsTheClientsPlan) {
   session.machine.Type("x").Type(testing::ReferenceKeys(12)).Type(kInsurance);
   session.machine.Type(kCompare).Type("S\n").Type("  ").Type("6\n ").Type("99\n");
   ASSERT_EQ(session.Play(), 0);
-  EXPECT_TRUE(session.run.terms.recast.taken);
+  EXPECT_TRUE(session.run.plan.terms.recast.taken);
   ASSERT_TRUE(session.run.plan.recast);
   const std::vector<StrategyRow> rows = CompareStrategies(session.run.plan, {}, 8);
   EXPECT_EQ(session.run.plan.optionalPayoffMonth, rows.front().built.payoffMonth);

@@ -64,8 +64,8 @@ TEST(StrategySession, TheComparisonOnTheScreenAsksWhichRowToTake) {
       std::string::npos);
   EXPECT_TRUE(session.machine.printed().empty());
   // Nothing was taken: the plan is the one entered.
-  EXPECT_EQ(session.run.terms.optionalExtraPayment, 100);
-  EXPECT_EQ(session.run.terms.strategyGoals, kGoals);
+  EXPECT_EQ(session.run.plan.terms.optionalExtraPayment, 100);
+  EXPECT_EQ(session.run.plan.terms.strategyGoals, kGoals);
 }
 
 // The second time, every question offers the last answer, the rate too: Enter
@@ -75,8 +75,8 @@ TEST(StrategySession, EnterAtEveryQuestionKeepsTheGoalsAndTheRate) {
   session.machine.Type("x").Type(testing::ReferenceKeys(12)).Type(kChoice).Type("S\n\n");
   session.machine.Type("11\n\n\n\n\n\nS\n\n99\n");
   ASSERT_EQ(session.Play(), 0);
-  EXPECT_EQ(session.run.terms.strategyGoals, kGoals);
-  EXPECT_EQ(session.run.terms.investmentRate, 8);
+  EXPECT_EQ(session.run.plan.terms.strategyGoals, kGoals);
+  EXPECT_EQ(session.run.plan.terms.investmentRate, 8);
 }
 
 TEST(StrategySession, OnThePrinterTheComparisonIsOneJobEndingInAFormFeed) {

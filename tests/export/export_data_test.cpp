@@ -80,8 +80,8 @@ TEST(ExportJson, FiguresAreTheSummaryReportsOwn) {
     EXPECT_EQ(json["traditional"]["payoff_month"], run.model.traditionalPayoffMonth);
     EXPECT_EQ(json["optional"]["payoff_month"], run.model.optionalPayoffMonth);
     EXPECT_EQ(json["optional"]["average_extra"], Cents(run.model.averageOptionalPayment));
-    EXPECT_EQ(summary["years_earlier"], shown.yearsEarlier);
-    EXPECT_EQ(summary["months_earlier"], shown.monthsEarlier);
+    EXPECT_EQ(summary["years_earlier"], run.model.payoffGap.years);
+    EXPECT_EQ(summary["months_earlier"], run.model.payoffGap.months);
     EXPECT_EQ(summary["payments_eliminated"], Cents(shown.paymentsEliminated));
     EXPECT_EQ(summary["present_value"], Cents(shown.presentValue));
     EXPECT_EQ(summary["total_benefit"], Cents(shown.totalBenefit));

@@ -104,6 +104,29 @@ TEST(PlanEngine, TheAdvisersPlanIsTheJsonExportOfItsFile) {
   }
 }
 
+// Each way's chart runs to the payoff its row gives, the client's own recast
+// plan included.
+TEST(PlanEngine, EachWaysBalancesRunToItsPayoff) {
+  for (const std::string& client : {kClients[0], kClients[1], kClients[2], kEveryKey}) {
+    const json answer = Answer(client, json::object());
+    const json& rows = answer["plan"]["strategies"];
+    const json& ways = answer["edition"]["strategies"];
+    ASSERT_LE(ways.size(), rows.size());
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+      SCOPED_TRACE(rows[i]["name"]);
+      if (!rows[i]["reachable"].get<bool>())
+        continue;
+      const json& balances = ways[i]["balances"];
+      ASSERT_EQ(balances.size(), rows[i]["payoff_month"].get<std::size_t>());
+      EXPECT_EQ(balances.back(), 0);
+    }
+    const json& own = answer["plan"]["schedules"]["optional"];
+    ASSERT_EQ(ways[0]["balances"].size(), answer["plan"]["optional"]["payoff_month"]);
+    for (std::size_t month = 0; month < ways[0]["balances"].size(); ++month)
+      EXPECT_EQ(ways[0]["balances"][month], own[month]["balance"]) << month;
+  }
+}
+
 // A what-if gives what the export gives for the file holding the same values.
 TEST(PlanEngine, AWhatIfIsTheExportOfTheFileWithThoseValues) {
   for (const std::string& client : kClients) {
