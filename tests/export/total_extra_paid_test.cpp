@@ -7,7 +7,7 @@
 #include <string>
 
 #include "compute/loan_rules.h"
-#include "compute/savings_analysis.h"
+#include "compute/plan_analysis.h"
 #include "export/client_edition_figures.h"
 #include "export/json_export.h"
 #include "support/loan.h"
@@ -37,6 +37,13 @@ LoanTerms WithLumpSum(int month, int16_t amount, LoanTerms terms = testing::Ente
   return terms;
 }
 
+// The third lump sum is more than the balance still owed.
+LoanTerms LumpSumsBeyondTheBalance() {
+  LoanTerms terms = testing::EnteredTerms();
+  for (int month : {100, 101, 102}) terms = WithLumpSum(month, 32000, terms);
+  return terms;
+}
+
 LoanTerms RecastTaken() {
   LoanTerms terms = WithLumpSum(12, 20000);
   terms.recast = {chrono::year(1997) / chrono::January, 250};
@@ -50,7 +57,7 @@ std::vector<PaidCase> PaidCases() {
           {"extra_1000", WithExtra(1000), true},
           {"odd_extra_100_5", WithExtra(100.5), false},
           {"lump_sum_30000", WithLumpSum(100, 30000), true},
-          {"lump_sum_beyond_the_balance", WithLumpSum(101, 32000, WithLumpSum(100, 32000)), true},
+          {"lump_sums_beyond_the_balance", LumpSumsBeyondTheBalance(), true},
           {"recast_taken", RecastTaken(), true}};
 }
 
@@ -69,7 +76,7 @@ TEST(TotalExtraPaid, TheGlancePageTheOwnPlanRowAndTheExportAgree) {
     const auto plan = testing::PlanOf(c.terms);
     ASSERT_GT(plan->optionalPayoffMonth, 0);
     const ClientEditionFigures figures =
-        ClientEditionFiguresOf(*plan, SavingsAnalysis(*plan, 8), {8}, "", {});
+        ClientEditionFiguresOf(*plan, AnalysePlan(*plan, 8), {8}, "", {});
     ASSERT_FALSE(figures.strategies.empty());
     EXPECT_EQ(figures.strategies.front().totalExtra, figures.totalExtra);
 
