@@ -45,6 +45,17 @@ void BM_ExportClientEdition(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportClientEdition)->Unit(benchmark::kMillisecond);
 
+// The same with the fonts and words kept from the document before, as a
+// batch's worker writes its clients after the first.
+void BM_ExportClientEditionKept(benchmark::State& state) {
+  const auto model = ReferenceLoan();
+  const PdfOptions options{Paper::Letter, 0, true};
+  PlanDocumentWriter writer;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(writer(*model, kChoices, PdfLayout::Client, options, {}).value());
+}
+BENCHMARK(BM_ExportClientEditionKept)->Unit(benchmark::kMillisecond);
+
 void BM_ExportCsv(benchmark::State& state) {
   const auto model = ReferenceLoan();
   for (auto _ : state) benchmark::DoNotOptimize(ScheduleCsv(*model));

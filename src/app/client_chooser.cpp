@@ -360,21 +360,21 @@ class ClientChooser {
       return 0;
     }
     const std::filesystem::path path = row.listed.path;
-    const int status = Session(row.listed);
-    if (status < 0)
+    const std::optional<int> status = Session(row.listed);
+    if (!status)
       return 0;
     Relist(path);
     Resort(path);
-    return status;
+    return *status;
   }
 
-  // The session of one client file; -1 when it could not be opened (the
-  // reason then on row 24).
-  int Session(const FolderClient& listed) {
+  // The exit status of the session of one client file; none when it could
+  // not be opened (the reason then on row 24).
+  std::optional<int> Session(const FolderClient& listed) {
     Result<OpenedClient> opened = OpenClient(listed.path);
     if (!opened) {
       message_ = ByFileName(opened.error().message, listed);
-      return -1;
+      return std::nullopt;
     }
     ForgetClient(run_);
     AttachClient(run_, std::move(*opened));
@@ -474,7 +474,7 @@ class ClientChooser {
     FolderClient listed;
     listed.path = path;
     listed.fileName = path.filename().string();
-    if (Session(listed) < 0)
+    if (!Session(listed))
       return;
     // Left before the first data entry was done: no file, no row.
     Relist(path);

@@ -9,7 +9,6 @@
 namespace prepay {
 namespace {
 
-using edition::EditionPage;
 using edition::PageGeometry;
 using edition::Typesetter;
 
@@ -37,6 +36,37 @@ void DrawFrame(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
 
 }  // namespace
 
+namespace edition {
+
+void DrawPages(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page,
+               const PageFinished& finished) {
+  std::vector<EditionPage> pages;
+  const auto add = [&pages](std::vector<EditionPage> part) {
+    for (EditionPage& p : part) pages.push_back(std::move(p));
+  };
+  add(CoverPages(f, page));
+  add(GlancePages(f, page));
+  add(ExplanationPages(f, page, set));
+  add(StrategyPages(f, page));
+  add(ChartPages(f, page));
+  add(AnnualTablePages(f, page));
+  add(MonthTablePages(f, page));
+  add(SchedulePages(f, page));
+  add(ClosingPages(f, page));
+
+  const int count = static_cast<int>(pages.size());
+  for (int number = 1; number <= count; ++number) {
+    const EditionPage& p = pages[static_cast<std::size_t>(number - 1)];
+    p.draw(set);
+    if (number > 1)
+      DrawFrame(set, f, page, number, count);
+    set.FinishPage();
+    finished(number, p.bookmark);
+  }
+}
+
+}  // namespace edition
+
 Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOptions& options) {
   edition::TypeCase types;
   return ClientEditionPdf(f, options, types);
@@ -52,34 +82,14 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
     metadata.author = f.adviser.adviser.value_or(*f.adviser.firm);
   return DrawPdf(options, metadata, [&](cairo_surface_t* surface, cairo_t* cr) {
     Typesetter set(cr, types);
-    std::vector<EditionPage> pages;
-    const auto add = [&pages](std::vector<EditionPage> part) {
-      for (EditionPage& p : part) pages.push_back(std::move(p));
-    };
-    add(edition::CoverPages(f, page));
-    add(edition::GlancePages(f, page));
-    add(edition::ExplanationPages(f, page, set));
-    add(edition::StrategyPages(f, page));
-    add(edition::ChartPages(f, page));
-    add(edition::AnnualTablePages(f, page));
-    add(edition::MonthTablePages(f, page));
-    add(edition::SchedulePages(f, page));
-    add(edition::ClosingPages(f, page));
-
-    const int count = static_cast<int>(pages.size());
-    for (int number = 1; number <= count; ++number) {
-      const EditionPage& p = pages[static_cast<std::size_t>(number - 1)];
-      p.draw(set);
-      if (number > 1)
-        DrawFrame(set, f, page, number, count);
-      if (!p.bookmark.empty()) {
+    edition::DrawPages(set, f, page, [&](int number, const std::string& bookmark) {
+      if (!bookmark.empty()) {
         const std::string link = "page=" + std::to_string(number);
-        cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, p.bookmark.c_str(),
+        cairo_pdf_surface_add_outline(surface, CAIRO_PDF_OUTLINE_ROOT, bookmark.c_str(),
                                       link.c_str(), static_cast<cairo_pdf_outline_flags_t>(0));
       }
-      set.FinishPage();
       cairo_show_page(cr);
-    }
+    });
   });
 }
 

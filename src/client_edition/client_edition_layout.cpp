@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace prepay::edition {
 namespace {
@@ -35,6 +36,10 @@ PangoFontMap* DocumentFontMap() {
     FcConfigDestroy(config);
   return map != nullptr ? map : PANGO_FONT_MAP(g_object_ref(pango_cairo_font_map_get_default()));
 }
+
+// Some 10 MB of glyphs kept from document to document, a document's
+// sentences some 20,000.
+constexpr std::size_t kMostLaidGlyphs = 400'000;
 
 void Release(ShapedTexts& texts) {
   for (auto& [text, shaped] : texts) {
@@ -85,20 +90,40 @@ TypeCase::TypeCase() : fontMap_(DocumentFontMap()) {
 }
 
 TypeCase::~TypeCase() {
-  Release(words_);
+  Release(laid_);
+  if (surfaceOptions_ != nullptr)
+    cairo_font_options_destroy(surfaceOptions_);
   for (PangoFontDescription* font : fonts_) pango_font_description_free(font);
   g_object_unref(layout_);
   g_object_unref(fontMap_);
 }
 
 Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
-  // The fonts follow the surface's options; words set for another kind of
-  // surface are set again.
-  PangoContext* context = pango_layout_get_context(types_.layout_);
-  const guint serial = pango_context_get_serial(context);
-  pango_cairo_update_context(cr, context);
-  if (pango_context_get_serial(context) != serial)
-    Release(types_.words_);
+  // The fonts follow the surface's options and the context's matrix: texts
+  // set for another kind of surface are set again. (Telling pango of the
+  // same ones again would count as a change of its own.)
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_surface_get_font_options(cairo_get_target(cr), options);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  const bool same = types_.surfaceOptions_ != nullptr &&
+                    cairo_font_options_equal(options, types_.surfaceOptions_) &&
+                    std::memcmp(&matrix, &types_.matrix_, sizeof matrix) == 0;
+  // The texts of clients before are let go once they add up: the words and
+  // sentences every document has are laid out again then.
+  if (!same || types_.laidGlyphs_ > kMostLaidGlyphs) {
+    Release(types_.laid_);
+    types_.laidGlyphs_ = 0;
+  }
+  if (same) {
+    cairo_font_options_destroy(options);
+    return;
+  }
+  pango_cairo_update_context(cr, pango_layout_get_context(types_.layout_));
+  if (types_.surfaceOptions_ != nullptr)
+    cairo_font_options_destroy(types_.surfaceOptions_);
+  types_.surfaceOptions_ = options;
+  types_.matrix_ = matrix;
 }
 
 Typesetter::~Typesetter() {
@@ -153,14 +178,16 @@ const ShapedText& Typesetter::Shaped(const std::string& text, const TextStyle& s
   const bool word = line && text.find(' ') == std::string::npos;
   const bool composed = line && text.size() > 1 &&
                         (!word || text.find_first_not_of("0123456789,.-$") == std::string::npos);
-  // A word and a character are kept for the next document, the rest with
-  // this one.
-  ShapedTexts& home = word && !composed ? types_.words_ : shaped_;
+  // What pango lays out is kept for the next document, a line set from its
+  // parts with this one.
+  ShapedTexts& home = composed ? shaped_ : types_.laid_;
   if (const auto known = home.find(key); known != home.end())
     return known->second;
-  return home
-      .emplace(std::move(key), composed ? Composed(text, style) : Laid(text, style, width, align))
-      .first->second;
+  ShapedText shaped = composed ? Composed(text, style) : Laid(text, style, width, align);
+  if (!composed) {
+    for (const PlacedGlyphs& run : shaped.runs) types_.laidGlyphs_ += run.glyphs.size();
+  }
+  return home.emplace(std::move(key), std::move(shaped)).first->second;
 }
 
 ShapedText Typesetter::Laid(const std::string& text, const TextStyle& style, double width,

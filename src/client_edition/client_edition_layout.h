@@ -57,11 +57,11 @@ struct ShapedText {
 };
 using ShapedTexts = std::unordered_map<std::string, ShapedText>;
 
-// The document's fonts and the words set in them, made once and kept from
-// one document to the next: a batch's worker sets its fonts up for its first
-// client alone. The words are the same in every client's document; the
-// figures and sentences, which are not, are kept by each document's
-// Typesetter.
+// The document's fonts and the texts pango laid out in them, made once and
+// kept from one document to the next: a batch's worker sets its fonts up for
+// its first client alone, and lays out the words, titles, headings and
+// sentences that every client's document has once. The lines set from words
+// and figures are kept by each document's Typesetter.
 class TypeCase {
  public:
   TypeCase();
@@ -74,7 +74,12 @@ class TypeCase {
   PangoFontMap* fontMap_;
   PangoLayout* layout_;
   PangoFontDescription* fonts_[4];
-  ShapedTexts words_;
+  ShapedTexts laid_;
+  std::size_t laidGlyphs_ = 0;
+  // What the texts were laid out for: the surface's font options and the
+  // context's matrix.
+  cairo_font_options_t* surfaceOptions_ = nullptr;
+  cairo_matrix_t matrix_{};
 };
 
 // Text set with pango on one cairo context: wrapped at word boundaries,
@@ -165,6 +170,13 @@ std::vector<EditionPage> MonthTablePages(const ClientEditionFigures& f, const Pa
 std::vector<EditionPage> SchedulePages(const ClientEditionFigures& f, const PageGeometry& page);
 // The assumptions of every figure, and whom to ask when the adviser is configured.
 std::vector<EditionPage> ClosingPages(const ClientEditionFigures& f, const PageGeometry& page);
+
+// Draws the document's pages in order on the typesetter's context, telling
+// `finished` of each page drawn, with the bookmark of a section starting on
+// it (else empty).
+using PageFinished = std::function<void(int number, const std::string& bookmark)>;
+void DrawPages(Typesetter& set, const ClientEditionFigures& f, const PageGeometry& page,
+               const PageFinished& finished);
 
 // A page's title at the top of its body; returns the y below it.
 double PageTitle(Typesetter& set, const PageGeometry& page, const std::string& title,

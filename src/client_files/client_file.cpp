@@ -124,6 +124,20 @@ class Reader {
       return node;
     return Refuse(1, std::string(key) + " is missing");
   }
+  // A number the file must hold, and its line.
+  struct NumberOnLine {
+    double value;
+    int line;
+  };
+  Read<NumberOnLine> RequiredNumber(std::string_view key) const {
+    const Read<const toml::node*> node = Required(key);
+    if (!node)
+      return node.error();
+    const Read<double> value = Number(**node, key);
+    if (!value)
+      return value.error();
+    return NumberOnLine{*value, LineOf(**node)};
+  }
 
   Checked CheckKeys();
   Checked ReadLoan();
@@ -159,41 +173,32 @@ Checked Reader::CheckKeys() {
 
 Checked Reader::ReadLoan() {
   LoanTerms& terms = terms_;
-  const Read<const toml::node*> balance = Required("original_balance");
+  const Read<NumberOnLine> balance = RequiredNumber("original_balance");
   if (!balance)
     return balance.error();
-  const Read<double> original = Number(**balance, "original_balance");
-  if (!original)
-    return original.error();
-  terms.originalBalance = *original;
+  terms.originalBalance = balance->value;
   if (!OriginalBalanceAccepted(terms.originalBalance))
-    return Refuse(LineOf(**balance), BalanceRefusal("original_balance", terms.originalBalance));
+    return Refuse(balance->line, BalanceRefusal("original_balance", terms.originalBalance));
 
-  const Read<const toml::node*> term = Required("term_months");
+  const Read<NumberOnLine> term = RequiredNumber("term_months");
   if (!term)
     return term.error();
-  const Read<double> months = Number(**term, "term_months");
-  if (!months)
-    return months.error();
-  if (!TermAccepted(*months))
-    return Refuse(LineOf(**term), "term_months must be from 1 to " + std::to_string(kLongestTerm));
-  terms.termMonths = StoreInt16(*months);
+  if (!TermAccepted(term->value))
+    return Refuse(term->line, "term_months must be from 1 to " + std::to_string(kLongestTerm));
+  terms.termMonths = StoreInt16(term->value);
 
-  const Read<const toml::node*> rate = Required("interest_rate");
+  const Read<NumberOnLine> rate = RequiredNumber("interest_rate");
   if (!rate)
     return rate.error();
-  const Read<double> interestRate = Number(**rate, "interest_rate");
-  if (!interestRate)
-    return interestRate.error();
-  terms.interestRate = *interestRate;
+  terms.interestRate = rate->value;
   if (!InterestRateAccepted(terms.interestRate))
-    return Refuse(LineOf(**rate), "interest_rate must be from " + LimitText(kLowestInterestRate) +
-                                      " to " + LimitText(kHighestInterestRate));
+    return Refuse(rate->line, "interest_rate must be from " + LimitText(kLowestInterestRate) +
+                                  " to " + LimitText(kHighestInterestRate));
   // The balance, term and rate accepted above always have a payment.
   const double payment = LevelPayment(terms).value();
   if (!LevelPaymentRepays(terms, payment))
-    return Refuse(LineOf(**balance), "the monthly payment of " + TwoDecimals(payment) +
-                                         " does not pay off original_balance");
+    return Refuse(balance->line, "the monthly payment of " + TwoDecimals(payment) +
+                                     " does not pay off original_balance");
 
   int madeLine = 1;
   if (const toml::node* made = Find("payments_made")) {
@@ -277,9 +282,7 @@ Checked Reader::ReadDate() {
   }
   if (!MonthAccepted(month) || !DayAccepted(day))
     return Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
-  terms.entryYear = static_cast<int16_t>(year);
-  terms.entryMonth = month;
-  terms.entryDay = day;
+  terms.setEntryDate({static_cast<int16_t>(year), month, day});
   return Done{};
 }
 
@@ -353,7 +356,9 @@ Checked Reader::ReadLumpSums(const toml::node& lumps) {
     const std::optional<std::vector<int>> parts = DateParts(*monthText, 2);
     if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
       return Refuse(LineOf(*monthNode), "lump_sum month must be a payment month \"YYYY-MM\"");
-    const int month = ((*parts)[0] - terms.entryYear) * 12 + ((*parts)[1] - terms.entryMonth) + 1;
+    const CalendarMonth calendar{static_cast<int16_t>((*parts)[0]),
+                                 static_cast<int16_t>((*parts)[1])};
+    const int month = MonthsBetween(MonthOf(terms.entryDate()), calendar) + 1;
     if (month < 1 || month > terms.termMonths)
       return Refuse(LineOf(*monthNode), "lump_sum month " + *monthText + " is outside the term");
     if (const auto earlier = lineOfMonth.find(month); earlier != lineOfMonth.end()) {
@@ -520,8 +525,8 @@ Checked Reader::ReadRecast() {
   const std::optional<std::vector<int>> parts = DateParts(*text, 2);
   if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
     return Refuse(LineOf(*month), "recast_month must be a payment month \"YYYY-MM\"");
-  const std::chrono::year_month recastMonth =
-      std::chrono::year((*parts)[0]) / std::chrono::month(static_cast<unsigned>((*parts)[1]));
+  const CalendarMonth recastMonth{static_cast<int16_t>((*parts)[0]),
+                                  static_cast<int16_t>((*parts)[1])};
   const RecastCheck check = CheckRecast(ComputeLoan(terms_).value(), recastMonth);
   if (check != RecastCheck::Accepted)
     return Refuse(LineOf(*month),
@@ -602,6 +607,11 @@ std::string Digits(int value, int width) {
          text;
 }
 
+// "YYYY-MM", quoted.
+std::string MonthText(const CalendarMonth& month) {
+  return "\"" + Digits(month.Year, 4) + "-" + Digits(month.Month, 2) + "\"";
+}
+
 }  // namespace
 
 Result<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
@@ -654,8 +664,9 @@ std::string ClientFileText(const LoanTerms& terms) {
     out += "# outstanding_balance" + CentsFreeFormat(terms.outstandingBalance) +
            "is rolled forward from payments_made\n";
   }
-  line("next_payment", "\"" + Digits(terms.entryYear, 4) + "-" + Digits(terms.entryMonth, 2) + "-" +
-                           Digits(terms.entryDay, 2) + "\"");
+  const PaymentDate next = terms.entryDate();
+  line("next_payment", "\"" + Digits(next.Year, 4) + "-" + Digits(next.Month, 2) + "-" +
+                           Digits(next.Day, 2) + "\"");
   line("extra_monthly", FileNumber(terms.optionalExtraPayment));
   if (terms.investmentRate)
     line("investment_rate", FileNumber(*terms.investmentRate));
@@ -665,10 +676,7 @@ std::string ClientFileText(const LoanTerms& terms) {
   if (goals.thirteenthMonth)
     line("thirteenth_month", std::to_string(*goals.thirteenthMonth));
   if (goals.targetPayoff) {
-    line("target_payoff",
-         "\"" + Digits(static_cast<int>(goals.targetPayoff->year()), 4) + "-" +
-             Digits(static_cast<int>(static_cast<unsigned>(goals.targetPayoff->month())), 2) +
-             "\"");
+    line("target_payoff", MonthText(*goals.targetPayoff));
   }
   if (goals.targetSaving)
     line("target_saving", FileNumber(*goals.targetSaving));
@@ -684,10 +692,7 @@ std::string ClientFileText(const LoanTerms& terms) {
   if (!insurance.request)
     line("pmi_request", "false");
   if (terms.recast.month) {
-    line("recast_month",
-         "\"" + Digits(static_cast<int>(terms.recast.month->year()), 4) + "-" +
-             Digits(static_cast<int>(static_cast<unsigned>(terms.recast.month->month())), 2) +
-             "\"");
+    line("recast_month", MonthText(*terms.recast.month));
   }
   if (terms.recast.fee != 0)
     line("recast_fee", FileNumber(terms.recast.fee));
@@ -696,10 +701,8 @@ std::string ClientFileText(const LoanTerms& terms) {
 
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
-    const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
     out += "\n[[lump_sum]]\n";
-    const std::string when = Digits(date.Year, 4) + "-" + Digits(date.Month, 2);
-    line("month", '"' + when + '"');
+    line("month", MonthText(MonthOf(ScheduleMonthDate(next, sum.month))));
     line("amount", std::to_string(sum.amount));
   }
   return out;

@@ -18,7 +18,7 @@ Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
   Result<LoanPlan> plan = ScheduleBuilder(terms, *payment);
   // A recast taken as the plan: the payment after its month is solved from the
   // balance the plan owes then.
-  const std::optional<std::chrono::year_month>& month = terms.recast.month;
+  const std::optional<CalendarMonth>& month = terms.recast.month;
   if (plan && terms.recast.taken && month && CheckRecast(*plan, *month) == RecastCheck::Accepted) {
     const int recastMonth = ScheduleMonthOf(terms, *month);
     const PaymentChange change{

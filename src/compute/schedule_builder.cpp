@@ -120,7 +120,7 @@ Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
 // on the same day, which may exceed the length of that month.
 void WritePaymentDates(LoanPlan& plan, int16_t length) {
   const LoanTerms& terms = plan.terms;
-  const PaymentDate next{terms.entryYear, terms.entryMonth, terms.entryDay};
+  const PaymentDate next = terms.entryDate();
   for (int16_t row = 1; row <= length; ++row) plan.paymentDates(row) = ScheduleMonthDate(next, row);
 }
 
@@ -157,9 +157,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   LoanPlan& plan = *walked;
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
-  plan.nextPaymentYear = terms.entryYear;
-  plan.nextPaymentMonth = terms.entryMonth;
-  plan.nextPaymentDay = terms.entryDay;
+  plan.setNextPayment(terms.entryDate());
   plan.recast = change;
   WritePaymentDates(plan, plan.scheduleLength);
   plan.payoffGap = PayoffGapOf(plan);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "model/numeric.h"
 #include "model/picture_formatter.h"
@@ -31,10 +32,10 @@ struct AxisLabels {
   int Row(int64_t k) const { return TextRowNearest(kBottom - Value(k) * yScale); }
 };
 
-// The last k with Value(k) <= total; -1 when there is none.
-int64_t LastLabel(const AxisLabels& labels, double total) {
+// The last k with Value(k) <= total; none when there is none.
+std::optional<int64_t> LastLabel(const AxisLabels& labels, double total) {
   if (!(total >= 0))
-    return -1;
+    return std::nullopt;
   auto last = static_cast<int64_t>(
       std::min(std::floor(total / labels.step), static_cast<double>(kMostLabels)));
   while (last >= 0 && labels.Value(last) > total) --last;
@@ -53,12 +54,14 @@ int TextRowNearest(double y) {
 // would otherwise mean millions of labels.
 void InterestAxisLabels(GraphText& text, double total, double yScale) {
   const AxisLabels labels{LabelStep(total), yScale};
-  const int64_t last = LastLabel(labels, total);
-  for (int64_t k = 0; k <= last;) {
+  const std::optional<int64_t> last = LastLabel(labels, total);
+  if (!last)
+    return;
+  for (int64_t k = 0; k <= *last;) {
     const int row = labels.Row(k);
     // Rows never grow with k: search for the last label of this row.
     int64_t low = k;
-    int64_t high = last;
+    int64_t high = *last;
     while (low < high) {
       const int64_t middle = low + (high - low + 1) / 2;
       if (labels.Row(middle) == row) {
