@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "compute/loan_computation.h"
 #include "compute/strategy_comparison.h"
 #include "support/loan.h"
@@ -10,7 +8,7 @@ namespace prepay {
 namespace {
 
 // Both goals set, so that the comparison runs both searches.
-const StrategyGoals kGoals{std::nullopt, std::chrono::year(2010) / std::chrono::June, 50000.0};
+const StrategyGoals kGoals{std::nullopt, CalendarMonth{2010, 6}, 50000.0};
 
 // The whole comparison of the reference loan, goals included; read beside
 // BM_OneComputeLoan (the budget is 40 of those).

@@ -149,19 +149,19 @@ Plot DrawFrame(Typesetter& set, const ClientEditionFigures& f, const std::string
     set.Line(Money(v), label, plot.left - 5, plot.y(v) + 2.6, Align::Right);
   }
   // Date axis: a tick at each January, a label every few years.
-  const int firstYear = f.months.front().date.year;
-  const int lastYear = f.months.back().date.year;
+  const int firstYear = f.months.front().date.Year;
+  const int lastYear = f.months.back().date.Year;
   const int every = lastYear - firstYear > 24 ? 5 : lastYear - firstYear > 10 ? 2 : 1;
   for (std::size_t i = 0; i < f.months.size(); ++i) {
     const CalendarMonth& d = f.months[i].date;
-    if (d.month != 1)
+    if (d.Month != 1)
       continue;
     const double at = plot.x(static_cast<double>(i + 1));
-    const bool labelled = d.year % every == 0;
+    const bool labelled = d.Year % every == 0;
     cairo_move_to(cr, at, plot.bottom);
     cairo_line_to(cr, at, plot.bottom + (labelled ? 4 : 2));
     if (labelled && at > plot.left + 10 && at < plot.right - 10)
-      set.Line(std::to_string(d.year), label, at, plot.bottom + 13, Align::Centre);
+      set.Line(std::to_string(d.Year), label, at, plot.bottom + 13, Align::Centre);
   }
   SetColour(cr, kAxisGrey);
   cairo_set_line_width(cr, 0.6);

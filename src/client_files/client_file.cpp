@@ -282,9 +282,7 @@ Checked Reader::ReadDate() {
   }
   if (!MonthAccepted(month) || !DayAccepted(day))
     return Refuse(line, "next_payment must have a month from 1 to 12 and a day from 1 to 31");
-  terms.entryYear = static_cast<int16_t>(year);
-  terms.entryMonth = month;
-  terms.entryDay = day;
+  terms.setEntryDate({static_cast<int16_t>(year), month, day});
   return Done{};
 }
 
@@ -358,7 +356,9 @@ Checked Reader::ReadLumpSums(const toml::node& lumps) {
     const std::optional<std::vector<int>> parts = DateParts(*monthText, 2);
     if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
       return Refuse(LineOf(*monthNode), "lump_sum month must be a payment month \"YYYY-MM\"");
-    const int month = ((*parts)[0] - terms.entryYear) * 12 + ((*parts)[1] - terms.entryMonth) + 1;
+    const CalendarMonth calendar{static_cast<int16_t>((*parts)[0]),
+                                 static_cast<int16_t>((*parts)[1])};
+    const int month = MonthsBetween(MonthOf(terms.entryDate()), calendar) + 1;
     if (month < 1 || month > terms.termMonths)
       return Refuse(LineOf(*monthNode), "lump_sum month " + *monthText + " is outside the term");
     if (const auto earlier = lineOfMonth.find(month); earlier != lineOfMonth.end()) {
@@ -525,8 +525,8 @@ Checked Reader::ReadRecast() {
   const std::optional<std::vector<int>> parts = DateParts(*text, 2);
   if (!parts || !MonthAccepted(static_cast<int16_t>((*parts)[1])))
     return Refuse(LineOf(*month), "recast_month must be a payment month \"YYYY-MM\"");
-  const std::chrono::year_month recastMonth =
-      std::chrono::year((*parts)[0]) / std::chrono::month(static_cast<unsigned>((*parts)[1]));
+  const CalendarMonth recastMonth{static_cast<int16_t>((*parts)[0]),
+                                  static_cast<int16_t>((*parts)[1])};
   const RecastCheck check = CheckRecast(ComputeLoan(terms_).value(), recastMonth);
   if (check != RecastCheck::Accepted)
     return Refuse(LineOf(*month),
@@ -607,6 +607,11 @@ std::string Digits(int value, int width) {
          text;
 }
 
+// "YYYY-MM", quoted.
+std::string MonthText(const CalendarMonth& month) {
+  return "\"" + Digits(month.Year, 4) + "-" + Digits(month.Month, 2) + "\"";
+}
+
 }  // namespace
 
 Result<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
@@ -659,8 +664,9 @@ std::string ClientFileText(const LoanTerms& terms) {
     out += "# outstanding_balance" + CentsFreeFormat(terms.outstandingBalance) +
            "is rolled forward from payments_made\n";
   }
-  line("next_payment", "\"" + Digits(terms.entryYear, 4) + "-" + Digits(terms.entryMonth, 2) + "-" +
-                           Digits(terms.entryDay, 2) + "\"");
+  const PaymentDate next = terms.entryDate();
+  line("next_payment", "\"" + Digits(next.Year, 4) + "-" + Digits(next.Month, 2) + "-" +
+                           Digits(next.Day, 2) + "\"");
   line("extra_monthly", FileNumber(terms.optionalExtraPayment));
   if (terms.investmentRate)
     line("investment_rate", FileNumber(*terms.investmentRate));
@@ -670,10 +676,7 @@ std::string ClientFileText(const LoanTerms& terms) {
   if (goals.thirteenthMonth)
     line("thirteenth_month", std::to_string(*goals.thirteenthMonth));
   if (goals.targetPayoff) {
-    line("target_payoff",
-         "\"" + Digits(static_cast<int>(goals.targetPayoff->year()), 4) + "-" +
-             Digits(static_cast<int>(static_cast<unsigned>(goals.targetPayoff->month())), 2) +
-             "\"");
+    line("target_payoff", MonthText(*goals.targetPayoff));
   }
   if (goals.targetSaving)
     line("target_saving", FileNumber(*goals.targetSaving));
@@ -689,10 +692,7 @@ std::string ClientFileText(const LoanTerms& terms) {
   if (!insurance.request)
     line("pmi_request", "false");
   if (terms.recast.month) {
-    line("recast_month",
-         "\"" + Digits(static_cast<int>(terms.recast.month->year()), 4) + "-" +
-             Digits(static_cast<int>(static_cast<unsigned>(terms.recast.month->month())), 2) +
-             "\"");
+    line("recast_month", MonthText(*terms.recast.month));
   }
   if (terms.recast.fee != 0)
     line("recast_fee", FileNumber(terms.recast.fee));
@@ -701,10 +701,8 @@ std::string ClientFileText(const LoanTerms& terms) {
 
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
-    const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
     out += "\n[[lump_sum]]\n";
-    const std::string when = Digits(date.Year, 4) + "-" + Digits(date.Month, 2);
-    line("month", '"' + when + '"');
+    line("month", MonthText(MonthOf(ScheduleMonthDate(next, sum.month))));
     line("amount", std::to_string(sum.amount));
   }
   return out;

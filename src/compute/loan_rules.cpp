@@ -178,11 +178,11 @@ bool ThirteenthMonthAccepted(double month) {
   return InRange(month, 1, 12);
 }
 
-std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear) {
+std::optional<CalendarMonth> AcceptedTargetPayoff(double month, double typedYear) {
   const std::optional<int16_t> year = AcceptedYear(typedYear);
   if (!ThirteenthMonthAccepted(month) || !year)
     return std::nullopt;
-  return std::chrono::year(*year) / std::chrono::month(static_cast<unsigned>(StoreInt16(month)));
+  return CalendarMonth{*year, StoreInt16(month)};
 }
 
 bool TargetSavingAccepted(double dollars) {

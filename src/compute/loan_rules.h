@@ -1,12 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/due_date.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
 #include "model/numeric.h"
@@ -124,7 +124,7 @@ bool InvestmentRateAccepted(double rate);
 bool ThirteenthMonthAccepted(double month);
 // The month to be mortgage-free by: a calendar month, and a year as a payment
 // date's year is taken; nothing when either is refused.
-std::optional<std::chrono::year_month> AcceptedTargetPayoff(double month, double typedYear);
+std::optional<CalendarMonth> AcceptedTargetPayoff(double month, double typedYear);
 // Dollars of interest to save: above 0, and no more than any loan can charge.
 inline constexpr double kLargestTargetSaving = 99999999;
 bool TargetSavingAccepted(double dollars);

@@ -126,10 +126,12 @@ std::string_view InsuranceEndRuleName(InsuranceEndRule rule) {
   return "";
 }
 
-std::chrono::year_month PaymentNumberMonth(const LoanTerms& terms, int paymentNumber) {
-  const std::chrono::year_month next{std::chrono::year(terms.entryYear),
-                                     std::chrono::month(static_cast<unsigned>(terms.entryMonth))};
-  return next + std::chrono::months(paymentNumber - terms.paymentsMade - 1);
+PaymentDate PaymentNumberDate(const LoanTerms& terms, int paymentNumber) {
+  return ScheduleMonthDate(terms.entryDate(), paymentNumber - terms.paymentsMade);
+}
+
+CalendarMonth PaymentNumberMonth(const LoanTerms& terms, int paymentNumber) {
+  return MonthOf(PaymentNumberDate(terms, paymentNumber));
 }
 
 }  // namespace prepay

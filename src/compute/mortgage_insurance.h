@@ -1,9 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string_view>
 
+#include "model/due_date.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
 #include "model/mortgage_insurance.h"
@@ -53,7 +53,9 @@ int MonthsSooner(const PlanInsurance& insurance, const InsuranceEnd& end);
 // "request_scheduled", "request_actual", "automatic", "midpoint".
 std::string_view InsuranceEndRuleName(InsuranceEndRule rule);
 
-// The calendar month of a payment number, from the next payment's month.
-std::chrono::year_month PaymentNumberMonth(const LoanTerms& terms, int paymentNumber);
+// The due date of a payment number, counted from the next payment's date.
+PaymentDate PaymentNumberDate(const LoanTerms& terms, int paymentNumber);
+// Its calendar month.
+CalendarMonth PaymentNumberMonth(const LoanTerms& terms, int paymentNumber);
 
 }  // namespace prepay

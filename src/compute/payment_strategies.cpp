@@ -11,8 +11,6 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
-
 // A month of the table holds at most this many whole dollars; more waits.
 constexpr long long kLargestMonthExtra = std::numeric_limits<int16_t>::max();
 
@@ -25,9 +23,8 @@ int LastTermMonth(const StrategyLoan& loan) {
   return std::clamp<int>(loan.termMonths, 0, MaxScheduleMonths);
 }
 
-chrono::year_month CalendarYearMonthOf(const StrategyLoan& loan, int month) {
-  const PaymentDate date = ScheduleMonthDate(loan.nextYear, loan.nextMonth, month);
-  return chrono::year(date.Year) / chrono::month(static_cast<unsigned>(date.Month));
+CalendarMonth CalendarMonthOf(const StrategyLoan& loan, int month) {
+  return MonthOf(ScheduleMonthDate(loan.next, month));
 }
 
 // A table that keeps the lump sums and gives every other month of the term
@@ -67,9 +64,7 @@ StrategyLoan StrategyLoanOf(const LoanPlan& plan) {
   const LoanTerms& terms = plan.terms;
   return {plan.monthlyPayment,
           terms.termMonths,
-          plan.nextPaymentYear,
-          plan.nextPaymentMonth,
-          plan.nextPaymentDay,
+          plan.nextPayment(),
           terms.extraPayments,
           LevelExtraDollars(terms.optionalExtraPayment),
           LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)};
@@ -86,8 +81,7 @@ ExtraPaymentTable OneTwelfthTable(const StrategyLoan& loan) {
 ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMonth) {
   const int16_t payment = StoreInt16(loan.levelPayment);
   return StrategyTable(loan, [&](int month) {
-    const PaymentDate date = ScheduleMonthDate(loan.nextYear, loan.nextMonth, month);
-    return date.Month == calendarMonth ? payment : int16_t{0};
+    return CalendarMonthOf(loan, month).Month == calendarMonth ? payment : int16_t{0};
   });
 }
 
@@ -95,35 +89,24 @@ double BiweeklyDebit(double levelPayment) {
   return static_cast<double>(HalfPaymentCents(levelPayment)) / 100;
 }
 
-std::vector<chrono::year_month_day> BiweeklyDebits(const StrategyLoan& loan, int months) {
-  std::vector<chrono::year_month_day> debits;
+std::vector<PaymentDate> BiweeklyDebits(const StrategyLoan& loan, int months) {
+  std::vector<PaymentDate> debits;
   if (months < 1)
     return debits;
-  const chrono::year_month first = CalendarYearMonthOf(loan, 1);
-  const chrono::year_month_day_last lastOfFirst(first.year(),
-                                                chrono::month_day_last(first.month()));
-  const chrono::year_month_day start(
-      first.year(), first.month(),
-      std::min(chrono::day(static_cast<unsigned>(std::max<int>(loan.nextDay, 1))),
-               lastOfFirst.day()));
-  const chrono::year_month end = CalendarYearMonthOf(loan, months);
-  for (chrono::sys_days day{start};; day += chrono::days(14)) {
-    const chrono::year_month_day date(day);
-    if (chrono::year_month(date.year(), date.month()) > end)
-      break;
+  const CalendarMonth end = CalendarMonthOf(loan, months);
+  const PaymentDate next = loan.next;
+  for (PaymentDate date = CalendarDate({next.Year, next.Month, std::max<int16_t>(next.Day, 1)});
+       MonthOf(date) <= end; date = DaysAfter(date, 14))
     debits.push_back(date);
-  }
   return debits;
 }
 
 ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan) {
   const int months = LastTermMonth(loan);
-  const chrono::year_month first = CalendarYearMonthOf(loan, 1);
+  const CalendarMonth first = CalendarMonthOf(loan, 1);
   std::vector<long long> debitsIn(static_cast<std::size_t>(months) + 1, 0);
-  for (const chrono::year_month_day& debit : BiweeklyDebits(loan, months)) {
-    const chrono::months after = chrono::year_month(debit.year(), debit.month()) - first;
-    ++debitsIn[static_cast<std::size_t>(after.count()) + 1];
-  }
+  for (const PaymentDate& debit : BiweeklyDebits(loan, months))
+    ++debitsIn[static_cast<std::size_t>(MonthsBetween(first, MonthOf(debit))) + 1];
   // In exact cents: the loan rules' largest balance keeps every product far
   // inside 64 bits.
   const long long halfCents = HalfPaymentCents(loan.levelPayment);
@@ -188,16 +171,13 @@ std::vector<StrategyRow> CompareStrategies(const StrategyLoan& loan, const Strat
   add(Strategy::None, int16_t{0}, ExtraPaymentTable{});
   add(Strategy::OneTwelfth, StoreInt16(loan.levelPayment / 12), OneTwelfthTable(loan));
   add(Strategy::Thirteenth, std::nullopt,
-      ThirteenthTable(loan, goals.thirteenthMonth.value_or(loan.nextMonth)));
+      ThirteenthTable(loan, goals.thirteenthMonth.value_or(loan.next.Month)));
   add(Strategy::Biweekly, std::nullopt, BiweeklyTable(loan));
   if (goals.targetPayoff) {
-    const chrono::year_month target = *goals.targetPayoff;
+    const CalendarMonth target = *goals.targetPayoff;
     rows.push_back(SmallestLevelMeeting(
-        loan, Strategy::TargetPayoff, build, [target](const BuiltStrategy& built) {
-          return chrono::year_month(chrono::year(built.payoffDate.Year),
-                                    chrono::month(static_cast<unsigned>(built.payoffDate.Month))) <=
-                 target;
-        }));
+        loan, Strategy::TargetPayoff, build,
+        [target](const BuiltStrategy& built) { return MonthOf(built.payoffDate) <= target; }));
   }
   if (goals.targetSaving) {
     const double target = *goals.targetSaving;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -48,9 +47,7 @@ std::string_view StrategyName(Strategy strategy);
 struct StrategyLoan {
   double levelPayment = 0;
   int16_t termMonths = 0;
-  int16_t nextYear = 0;
-  int16_t nextMonth = 0;
-  int16_t nextDay = 0;
+  PaymentDate next;
   ExtraPaymentTable entered;
   int16_t levelAmount = 0;
   std::vector<LumpSum> lumpSums;
@@ -75,8 +72,8 @@ ExtraPaymentTable ThirteenthTable(const StrategyLoan& loan, int16_t calendarMont
 // month) wait for a later month.
 ExtraPaymentTable BiweeklyTable(const StrategyLoan& loan);
 // The debit dates of the biweekly plan that fall in the calendar months of
-// schedule months 1..months.
-std::vector<std::chrono::year_month_day> BiweeklyDebits(const StrategyLoan& loan, int months);
+// schedule months 1..months, as real calendar dates.
+std::vector<PaymentDate> BiweeklyDebits(const StrategyLoan& loan, int months);
 double BiweeklyDebit(double levelPayment);
 // The entered table through the recast month and only the lump sums after it:
 // the extras of both the recast and the kept payment.

@@ -8,17 +8,15 @@
 
 namespace prepay {
 
-int ScheduleMonthOf(const LoanTerms& terms, std::chrono::year_month month) {
-  const std::chrono::year_month next{std::chrono::year(terms.entryYear),
-                                     std::chrono::month(static_cast<unsigned>(terms.entryMonth))};
-  return static_cast<int>((month - next).count()) + 1;
+int ScheduleMonthOf(const LoanTerms& terms, const CalendarMonth& month) {
+  return MonthsBetween(MonthOf(terms.entryDate()), month) + 1;
 }
 
 int RecastMonthsLeft(const LoanTerms& terms, int recastMonth) {
   return terms.termMonths - terms.paymentsMade - recastMonth;
 }
 
-RecastCheck CheckRecast(const LoanPlan& plan, std::chrono::year_month month) {
+RecastCheck CheckRecast(const LoanPlan& plan, const CalendarMonth& month) {
   const int recastMonth = ScheduleMonthOf(plan.terms, month);
   if (recastMonth < 1 || recastMonth > plan.terms.termMonths - plan.terms.paymentsMade)
     return RecastCheck::OutsidePlan;
@@ -37,12 +35,10 @@ bool RecastFits(const LoanPlan& plan) {
 std::string DropRecastMonth(LoanTerms& terms) {
   if (!terms.recast.month)
     return {};
-  const std::chrono::year_month month = *terms.recast.month;
+  const CalendarMonth month = *terms.recast.month;
   terms.recast.month.reset();
   terms.recast.taken = false;
-  return "Recast month " +
-         std::string(SpelledMonthName(static_cast<int>(static_cast<unsigned>(month.month())))) +
-         " " + std::to_string(static_cast<int>(month.year())) + " is outside the plan now: dropped";
+  return "Recast month " + SpelledMonthAndYear(month) + " is outside the plan now: dropped";
 }
 
 std::string_view RecastRefusal(RecastCheck check) {

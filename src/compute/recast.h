@@ -1,11 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/due_date.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
 
@@ -13,13 +13,13 @@ namespace prepay {
 
 // The schedule month of a calendar month, counted from the next payment's
 // month (1 = the next payment; 0 and below before it).
-int ScheduleMonthOf(const LoanTerms& terms, std::chrono::year_month month);
+int ScheduleMonthOf(const LoanTerms& terms, const CalendarMonth& month);
 
 enum class RecastCheck { Accepted, OutsidePlan, AfterPayoff, NoMonthLeft };
 // Whether the plan can be recast after the payment of this month: a payment
 // month of the term, before the plan's payoff, leaving at least one month of
 // the term after it.
-RecastCheck CheckRecast(const LoanPlan& plan, std::chrono::year_month month);
+RecastCheck CheckRecast(const LoanPlan& plan, const CalendarMonth& month);
 // Why a month is refused, after its name: "is outside the plan", ...
 std::string_view RecastRefusal(RecastCheck check);
 

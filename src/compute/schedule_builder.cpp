@@ -42,12 +42,16 @@ Error NotPaidOff() {
 // only, so the same walk answers the capacity question.
 Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
                               const std::optional<PaymentChange>& change) {
+  // Made in place and returned on every path: the plan is built where the
+  // caller keeps it, never copied there.
+  Result<LoanPlan> walked(std::in_place);
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
-    return NotPaidOff();
+    walked = NotPaidOff();
+    return walked;
   }
 
-  LoanPlan plan;
+  LoanPlan& plan = *walked;
   plan.extraPayments = terms.extraPayments;
 
   double traditional = terms.outstandingBalance;
@@ -107,18 +111,19 @@ Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
       plan.scheduleLength = month;
       if (!std::isfinite(plan.totalTraditionalInterest) ||
           !std::isfinite(plan.totalOptionalInterest))
-        return NotPaidOff();
-      return plan;
+        walked = NotPaidOff();
+      return walked;
     }
   }
-  return NotPaidOff();
+  walked = NotPaidOff();
+  return walked;
 }
 
 // Month 1 is the next payment's date; each row after it is one calendar month later
 // on the same day, which may exceed the length of that month.
 void WritePaymentDates(LoanPlan& plan, int16_t length) {
   const LoanTerms& terms = plan.terms;
-  const PaymentDate next{terms.entryYear, terms.entryMonth, terms.entryDay};
+  const PaymentDate next = terms.entryDate();
   for (int16_t row = 1; row <= length; ++row) plan.paymentDates(row) = ScheduleMonthDate(next, row);
 }
 
@@ -149,9 +154,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   LoanPlan& plan = *walked;
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
-  plan.nextPaymentYear = terms.entryYear;
-  plan.nextPaymentMonth = terms.entryMonth;
-  plan.nextPaymentDay = terms.entryDay;
+  plan.setNextPayment(terms.entryDate());
   WritePaymentDates(plan, plan.scheduleLength);
   plan.payoffGap = PayoffGapOf(plan);
 

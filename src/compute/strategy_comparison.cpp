@@ -37,7 +37,7 @@ std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaym
 }
 
 std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {
-  const std::optional<std::chrono::year_month> month = plan.terms.recast.month;
+  const std::optional<CalendarMonth> month = plan.terms.recast.month;
   if (!month)
     return {};
   const int recastMonth = ScheduleMonthOf(plan.terms, *month);

@@ -156,9 +156,8 @@ std::vector<std::string> LumpSumsAfter(const LoanTerms& terms, int16_t lastMonth
   for (const LumpSum& sum : LumpSums(terms.extraPayments, terms.optionalExtraPayment, lastMonth)) {
     if (sum.month <= terms.termMonths)
       continue;
-    const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
-    sums.push_back(Dollars(sum.amount) + " in " + SpelledMonthName(date.Month) + " " +
-                   std::to_string(date.Year));
+    const CalendarMonth month = MonthOf(ScheduleMonthDate(terms.entryDate(), sum.month));
+    sums.push_back(Dollars(sum.amount) + " in " + SpelledMonthAndYear(month));
   }
   return sums;
 }
@@ -420,9 +419,7 @@ LoanPlan DataEntry::Enter() {
   const TextConsole::HelpScope help(console_, InputScreenHelp());
   console_.LeaveGraphicsMode();
   // The date fields start from the held plan's next payment.
-  terms_.entryMonth = held_.nextPaymentMonth;
-  terms_.entryDay = held_.nextPaymentDay;
-  terms_.entryYear = held_.nextPaymentYear;
+  terms_.setEntryDate(held_.nextPayment());
   DrawMortgageInputScreen(console_, terms_, payment_);
 
   // A balance too small for its payment to repay is caught once the payment

@@ -1,6 +1,5 @@
 #include "data_entry/insurance_recast_questions.h"
 
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -64,11 +63,6 @@ std::string YesNo(bool value) {
   return value ? "Y" : "N";
 }
 
-std::string MonthText(std::chrono::year_month month) {
-  return MonthName(static_cast<int>(static_cast<unsigned>(month.month()))) + " " +
-         std::to_string(static_cast<int>(month.year()));
-}
-
 // Dollars above 0 and up to a limit, or none.
 std::optional<double> AskDollars(QuestionRows& ask, int row, const std::string& question,
                                  std::optional<double> held, bool (*accepted)(double),
@@ -90,11 +84,11 @@ struct RecastTyped {
 };
 
 // A year refused asks for the month again.
-std::optional<std::chrono::year_month> AskRecastMonth(QuestionRows& ask, const LoanPlan& plan,
-                                                      std::optional<std::chrono::year_month> held) {
-  using Checking = Checked<std::optional<std::chrono::year_month>>;
-  const std::string now = held ? MonthText(*held) : "none";
-  const std::string year = held ? std::to_string(static_cast<int>(held->year())) : "none";
+std::optional<CalendarMonth> AskRecastMonth(QuestionRows& ask, const LoanPlan& plan,
+                                            std::optional<CalendarMonth> held) {
+  using Checking = Checked<std::optional<CalendarMonth>>;
+  const std::string now = held ? MonthAndYear(*held) : "none";
+  const std::string year = held ? std::to_string(held->Year) : "none";
   const auto typed = [&] {
     RecastTyped recast{
         ask.AskMonth(kRecastMonthRow,
@@ -114,16 +108,15 @@ std::optional<std::chrono::year_month> AskRecastMonth(QuestionRows& ask, const L
       return Checking::Kept(std::nullopt);
     if (!recast.year && !held)
       return Checking::Refused("Enter the year of the recast, or 0 for no recast");
-    const double typedYear = recast.year ? *recast.year : static_cast<int>(held->year());
-    const std::optional<std::chrono::year_month> chosen =
-        AcceptedTargetPayoff(*recast.month, typedYear);
+    const double typedYear = recast.year ? *recast.year : held->Year;
+    const std::optional<CalendarMonth> chosen = AcceptedTargetPayoff(*recast.month, typedYear);
     if (!chosen)
       return Checking::Refused("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +
                                std::to_string(kLastPaymentYear) + ", or 0 for no recast");
     const RecastCheck check = CheckRecast(plan, *chosen);
     if (check == RecastCheck::Accepted)
       return Checking::Kept(chosen);
-    return Checking::Refused(MonthText(*chosen) + " " + std::string(RecastRefusal(check)) +
+    return Checking::Refused(MonthAndYear(*chosen) + " " + std::string(RecastRefusal(check)) +
                              ": another, or 0 for no recast");
   };
   return AskUntilTaken(ask.console(), typed, check);
@@ -176,8 +169,8 @@ void ShowInsuranceAndRecast(TextConsole& console, const LoanPlan& plan) {
   if (const std::optional<PlanInsurance>& insurance = plan.insurance) {
     const InsuranceEnd& end = insurance->optional;
     console.PrintText("   The insurance ends with payment " + std::to_string(end.endPayment) +
-                          " (" + MonthText(PaymentNumberMonth(plan.terms, end.endPayment)) + "), " +
-                          std::to_string(end.premiumsLeft) + " premiums still to pay.",
+                          " (" + MonthAndYear(PaymentNumberMonth(plan.terms, end.endPayment)) +
+                          "), " + std::to_string(end.premiumsLeft) + " premiums still to pay.",
                       true);
   } else {
     console.PrintText("   No mortgage insurance: it needs a premium and a price or appraisal.",

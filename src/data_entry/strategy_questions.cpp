@@ -48,11 +48,6 @@ constexpr int kPayoffMonthRow = 11;
 constexpr int kPayoffYearRow = 12;
 constexpr int kSavingRow = 14;
 
-std::string MonthYearText(std::chrono::year_month month) {
-  return MonthName(static_cast<int>(static_cast<unsigned>(month.month()))) + " " +
-         std::to_string(static_cast<int>(month.year()));
-}
-
 std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> saved,
                                      int16_t nextPaymentMonth) {
   const std::string now = MonthName(saved.value_or(nextPaymentMonth));
@@ -66,10 +61,9 @@ std::optional<int16_t> AskThirteenth(QuestionRows& ask, std::optional<int16_t> s
   return StoreInt16(*month);
 }
 
-std::optional<std::chrono::year_month> AskPayoff(QuestionRows& ask,
-                                                 std::optional<std::chrono::year_month> saved) {
-  using Checking = Checked<std::optional<std::chrono::year_month>>;
-  const std::string now = saved ? MonthYearText(*saved) : "none";
+std::optional<CalendarMonth> AskPayoff(QuestionRows& ask, std::optional<CalendarMonth> saved) {
+  using Checking = Checked<std::optional<CalendarMonth>>;
+  const std::string now = saved ? MonthAndYear(*saved) : "none";
   const std::optional<double> month =
       ask.AskMonth(kPayoffMonthRow, "   Mortgage-free by: month, 1 to 12 (now " + now + ")",
                    "Enter a month from 1 to 12, or 0 for no payoff goal");
@@ -77,7 +71,7 @@ std::optional<std::chrono::year_month> AskPayoff(QuestionRows& ask,
     return saved;
   if (*month == 0)
     return std::nullopt;
-  const std::string year = saved ? std::to_string(static_cast<int>(saved->year())) : "none";
+  const std::string year = saved ? std::to_string(saved->Year) : "none";
   return ask.Ask(
       kPayoffYearRow, "                     year (now " + year + ")",
       [&](std::optional<double> typed) {
@@ -85,7 +79,7 @@ std::optional<std::chrono::year_month> AskPayoff(QuestionRows& ask,
           return Checking::Kept(std::nullopt);
         if (typed && *typed == 0)
           return Checking::Taken(std::nullopt);
-        const double typedYear = typed ? *typed : static_cast<int>(saved->year());
+        const double typedYear = typed ? *typed : saved->Year;
         if (const auto target = AcceptedTargetPayoff(*month, typedYear))
           return typed ? Checking::Taken(target) : Checking::Kept(target);
         return Checking::Refused("Enter a year from " + std::to_string(kFirstPaymentYear) + " to " +

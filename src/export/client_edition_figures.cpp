@@ -20,10 +20,6 @@
 namespace prepay {
 namespace {
 
-CalendarMonth MonthOf(const PaymentDate& date) {
-  return {date.Year, date.Month};
-}
-
 std::string Grouped(double amount, bool dollar) {
   const double cents = Cents(amount);
   std::array<char, 64> digits{};
@@ -250,11 +246,9 @@ std::string StrategyTitle(const StrategyRow& row, const LoanPlan& loan) {
   switch (row.strategy) {
     case Strategy::Thirteenth:
       return std::string("A 13th payment each ") +
-             SpelledMonthName(goals.thirteenthMonth.value_or(StrategyLoanOf(loan).nextMonth));
+             SpelledMonthName(goals.thirteenthMonth.value_or(StrategyLoanOf(loan).next.Month));
     case Strategy::TargetPayoff: {
-      const std::chrono::year_month target = goals.targetPayoff.value_or(std::chrono::year_month{});
-      return "Mortgage-free by " + ShortMonth({static_cast<int>(target.year()),
-                                               static_cast<int>(unsigned(target.month()))});
+      return "Mortgage-free by " + ShortMonth(goals.targetPayoff.value_or(CalendarMonth{}));
     }
     case Strategy::TargetSaving: {
       std::string saving = Dollars(goals.targetSaving.value_or(0));
@@ -302,15 +296,15 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan,
 }  // namespace
 
 std::string ShortMonth(const CalendarMonth& date) {
-  if (date.month < 1 || date.month > 12)
+  if (!date.ok())
     return "";
-  return std::string(SpelledMonthName(date.month)).substr(0, 3) + " " + std::to_string(date.year);
+  return std::string(SpelledMonthName(date.Month)).substr(0, 3) + " " + std::to_string(date.Year);
 }
 
 std::string LongMonth(const CalendarMonth& date) {
-  if (date.month < 1 || date.month > 12)
+  if (!date.ok())
     return "";
-  return std::string(SpelledMonthName(date.month)) + " " + std::to_string(date.year);
+  return SpelledMonthAndYear(date);
 }
 
 std::string Dollars(double amount) {
@@ -333,19 +327,14 @@ std::string Percent(double rate, int decimals) {
 
 namespace {
 
-CalendarMonth PaymentNumberCalendarMonth(const LoanTerms& terms, int paymentNumber) {
-  const std::chrono::year_month month = PaymentNumberMonth(terms, paymentNumber);
-  return {static_cast<int>(month.year()), static_cast<int>(static_cast<unsigned>(month.month()))};
-}
-
 std::optional<InsuranceEditionFigures> InsuranceOf(const LoanPlan& loan) {
   if (!loan.insurance)
     return std::nullopt;
   const PlanInsurance& insurance = *loan.insurance;
   const InsuranceEnd& end = insurance.optional;
   InsuranceEditionFigures f;
-  f.ends = PaymentNumberCalendarMonth(loan.terms, end.endPayment);
-  f.traditionalEnds = PaymentNumberCalendarMonth(loan.terms, insurance.traditional.endPayment);
+  f.ends = PaymentNumberMonth(loan.terms, end.endPayment);
+  f.traditionalEnds = PaymentNumberMonth(loan.terms, insurance.traditional.endPayment);
   f.endedBy = end.endedBy;
   f.alreadyEnded = end.premiumsLeft == 0;
   const int sooner = std::max(0, MonthsSooner(insurance, end));
@@ -357,8 +346,8 @@ std::optional<InsuranceEditionFigures> InsuranceOf(const LoanPlan& loan) {
   f.originalValue = Cents(insurance.dates.originalValue);
   f.automaticReached = insurance.dates.automaticTermination > 0;
   if (f.automaticReached)
-    f.automatic = PaymentNumberCalendarMonth(loan.terms, insurance.dates.automaticTermination);
-  f.midpoint = PaymentNumberCalendarMonth(loan.terms, insurance.dates.finalTermination);
+    f.automatic = PaymentNumberMonth(loan.terms, insurance.dates.automaticTermination);
+  f.midpoint = PaymentNumberMonth(loan.terms, insurance.dates.finalTermination);
   return f;
 }
 
@@ -430,7 +419,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const PlanAnal
   f.outstandingBalance = Cents(terms.outstandingBalance);
   f.mortgageRate = terms.interestRate;
   f.levelPayment = Cents(loan.monthlyPayment);
-  f.firstPayment = {terms.entryYear, terms.entryMonth};
+  f.firstPayment = MonthOf(terms.entryDate());
   f.traditionalPayoff = PayoffOf(loan, loan.traditionalPayoffMonth);
   f.optionalPayoff = PayoffOf(loan, loan.optionalPayoffMonth);
   f.traditionalPayments = loan.traditionalPayoffMonth;
@@ -442,9 +431,8 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const PlanAnal
   f.totalExtra = TotalExtraPaid(loan);
   f.monthlyExtra = LevelExtraDollars(terms.optionalExtraPayment);
   for (const LumpSum& sum : EnteredLumpSums(terms))
-    f.lumpSums.push_back(
-        {MonthOf(ScheduleMonthDate(loan.nextPaymentYear, loan.nextPaymentMonth, sum.month)),
-         static_cast<double>(sum.amount)});
+    f.lumpSums.push_back({MonthOf(ScheduleMonthDate(loan.nextPayment(), sum.month)),
+                          static_cast<double>(sum.amount)});
   f.investmentRate = choices.investmentRate;
   f.freedMonths = savings.monthsRemainingAtOptionalPayoff;
   f.totalAvailable = Cents(savings.totalAvailable);

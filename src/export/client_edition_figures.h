@@ -7,15 +7,10 @@
 #include "compute/plan_analysis.h"
 #include "export/document_options.h"
 #include "export/plan_printout.h"
+#include "model/due_date.h"
 #include "model/loan_plan.h"
 
 namespace prepay {
-
-// A calendar month of the schedule.
-struct CalendarMonth {
-  int year = 0;
-  int month = 0;  // 1..12
-};
 
 // One block of the explanation's prose.
 struct ProseBlock {

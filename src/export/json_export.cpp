@@ -34,8 +34,8 @@ ordered_json LumpSumsJson(const LoanTerms& terms) {
   ordered_json sums = ordered_json::array();
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
-    const PaymentDate date = ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month);
-    sums.push_back({{"month", IsoDate(date).substr(0, 7)}, {"amount", sum.amount}});
+    const CalendarMonth month = MonthOf(ScheduleMonthDate(terms.entryDate(), sum.month));
+    sums.push_back({{"month", IsoMonth(month)}, {"amount", sum.amount}});
   }
   return sums;
 }
@@ -113,25 +113,19 @@ ordered_json Schedules(const LoanPlan& loan, SchedulePlans plans) {
   return schedules;
 }
 
-// The calendar date of a payment number, on the due day.
-std::string PaymentNumberDate(const LoanTerms& terms, int paymentNumber) {
-  const std::chrono::year_month month = PaymentNumberMonth(terms, paymentNumber);
-  return IsoDate({static_cast<int16_t>(static_cast<int>(month.year())),
-                  static_cast<int16_t>(static_cast<unsigned>(month.month())), terms.entryDay});
-}
-
 // A payment number and its date; both null when the schedule never reaches it.
 ordered_json PaymentNumberJson(const LoanTerms& terms, int paymentNumber) {
   if (paymentNumber < 1)
     return {{"payment_number", nullptr}, {"date", nullptr}};
-  return {{"payment_number", paymentNumber}, {"date", PaymentNumberDate(terms, paymentNumber)}};
+  return {{"payment_number", paymentNumber},
+          {"date", IsoDate(PaymentNumberDate(terms, paymentNumber))}};
 }
 
 ordered_json InsuranceEndJson(const LoanTerms& terms, const PlanInsurance& insurance,
                               const InsuranceEnd& end, bool againstTraditional) {
   ordered_json json;
   json["end_payment_number"] = end.endPayment;
-  json["end_date"] = PaymentNumberDate(terms, end.endPayment);
+  json["end_date"] = IsoDate(PaymentNumberDate(terms, end.endPayment));
   json["ended_by"] = InsuranceEndRuleName(end.endedBy);
   json["premiums_remaining"] = Cents(end.premiumsRemaining);
   if (againstTraditional) {
@@ -168,7 +162,7 @@ ordered_json StrategiesJson(const LoanPlan& loan, const std::vector<StrategyRow>
     if (row.reachable) {
       strategy["total_extra"] = Cents(built.totalExtra);
       strategy["payoff_month"] = built.payoffMonth;
-      strategy["payoff_date"] = IsoDate(built.payoffDate).substr(0, 7);
+      strategy["payoff_date"] = IsoMonth(MonthOf(built.payoffDate));
       strategy["interest_saved"] = Cents(built.interestSaved);
       strategy["present_value"] = Cents(built.presentValue);
       strategy["equivalent_rate_of_return"] =
@@ -223,8 +217,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices,
   json["interest_rate"] = loan.terms.interestRate;
   json["payments_made"] = loan.terms.paymentsMade;
   json["outstanding_balance"] = Cents(loan.terms.outstandingBalance);
-  json["next_payment"] =
-      IsoDate({loan.terms.entryYear, loan.terms.entryMonth, loan.terms.entryDay});
+  json["next_payment"] = IsoDate(loan.terms.entryDate());
   // The due day as entered: the dates above stop at a short month's last day.
   json["payment_day"] = loan.terms.entryDay;
   json["extra_monthly"] = loan.terms.optionalExtraPayment;

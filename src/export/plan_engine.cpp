@@ -67,7 +67,14 @@ std::optional<int> ScheduleMonthOf(const LoanTerms& terms, const std::string& te
   }
   if (!MonthAccepted(static_cast<int16_t>(month)))
     return std::nullopt;
-  return (year - terms.entryYear) * 12 + (month - terms.entryMonth) + 1;
+  return MonthsBetween(MonthOf(terms.entryDate()),
+                       {static_cast<int16_t>(year), static_cast<int16_t>(month)}) +
+         1;
+}
+
+// A month of the page's data, its numbers cut to whole ones.
+CalendarMonth WholeMonth(double year, double month) {
+  return {static_cast<int16_t>(year), static_cast<int16_t>(month)};
 }
 
 // The terms of the page's data, with the level extra amount and the lump sums
@@ -94,9 +101,9 @@ PageTerms TermsOf(const json& data) {
   const json* entered = Member(*loan, "outstanding_balance_entered");
   terms.outstandingBalanceEntered =
       entered != nullptr && entered->is_boolean() && entered->get<bool>();
-  terms.entryYear = StoreInt16(number("next_payment_year"));
-  terms.entryMonth = StoreInt16(number("next_payment_month"));
-  terms.entryDay = StoreInt16(number("next_payment_day"));
+  terms.setEntryDate({StoreInt16(number("next_payment_year")),
+                      StoreInt16(number("next_payment_month")),
+                      StoreInt16(number("next_payment_day"))});
   terms.optionalExtraPayment = number("extra_monthly");
   if (const auto rate = NumberOf(Member(*loan, "investment_rate")))
     terms.investmentRate = *rate;
@@ -104,8 +111,7 @@ PageTerms TermsOf(const json& data) {
   if (const auto month = NumberOf(Member(*loan, "thirteenth_month")))
     goals.thirteenthMonth = StoreInt16(*month);
   if (const auto year = NumberOf(Member(*loan, "target_payoff_year"))) {
-    goals.targetPayoff = std::chrono::year(static_cast<int>(*year)) /
-                         std::chrono::month(static_cast<unsigned>(number("target_payoff_month")));
+    goals.targetPayoff = WholeMonth(*year, number("target_payoff_month"));
   }
   if (const auto saving = NumberOf(Member(*loan, "target_saving")))
     goals.targetSaving = *saving;
@@ -120,8 +126,7 @@ PageTerms TermsOf(const json& data) {
   insurance.refinanced = flag("refinanced", false);
   insurance.request = flag("pmi_request", true);
   if (const auto year = NumberOf(Member(*loan, "recast_year"))) {
-    terms.recast.month = std::chrono::year(static_cast<int>(*year)) /
-                         std::chrono::month(static_cast<unsigned>(number("recast_month")));
+    terms.recast.month = WholeMonth(*year, number("recast_month"));
   }
   terms.recast.fee = number("recast_fee");
   terms.recast.taken = flag("recast_taken", false);
@@ -166,10 +171,8 @@ ordered_json LumpSumsOf(const LoanTerms& terms) {
   ordered_json sums = ordered_json::array();
   for (const LumpSum& sum :
        LumpSums(terms.extraPayments, terms.optionalExtraPayment, terms.termMonths)) {
-    sums.push_back(
-        {{"month",
-          IsoDate(ScheduleMonthDate(terms.entryYear, terms.entryMonth, sum.month)).substr(0, 7)},
-         {"amount", sum.amount}});
+    sums.push_back({{"month", IsoMonth(MonthOf(ScheduleMonthDate(terms.entryDate(), sum.month)))},
+                    {"amount", sum.amount}});
   }
   return sums;
 }
@@ -183,12 +186,10 @@ ordered_json EditionJson(const ClientEditionFigures& f) {
   edition["address"] = f.address;
   ordered_json months = ordered_json::array();
   for (const ScheduleMonth& m : f.months) {
-    const PaymentDate month{static_cast<int16_t>(m.date.year), static_cast<int16_t>(m.date.month),
-                            0};
-    months.push_back({m.number, IsoDate(month).substr(0, 7), m.traditionalPayment,
-                      m.traditionalPrincipal, m.traditionalInterest, m.traditionalBalance,
-                      m.traditionalInterestSoFar, m.optionalPayment, m.optionalPrincipal,
-                      m.optionalInterest, m.optionalBalance, m.optionalInterestSoFar, m.lumpSum});
+    months.push_back({m.number, IsoMonth(m.date), m.traditionalPayment, m.traditionalPrincipal,
+                      m.traditionalInterest, m.traditionalBalance, m.traditionalInterestSoFar,
+                      m.optionalPayment, m.optionalPrincipal, m.optionalInterest, m.optionalBalance,
+                      m.optionalInterestSoFar, m.lumpSum});
   }
   edition["months"] = std::move(months);
   ordered_json strategies = ordered_json::array();
@@ -239,8 +240,8 @@ std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
   if (goals.thirteenthMonth)
     loan["thirteenth_month"] = *goals.thirteenthMonth;
   if (goals.targetPayoff) {
-    loan["target_payoff_year"] = static_cast<int>(goals.targetPayoff->year());
-    loan["target_payoff_month"] = static_cast<unsigned>(goals.targetPayoff->month());
+    loan["target_payoff_year"] = goals.targetPayoff->Year;
+    loan["target_payoff_month"] = goals.targetPayoff->Month;
   }
   if (goals.targetSaving)
     loan["target_saving"] = *goals.targetSaving;
@@ -254,8 +255,8 @@ std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
   loan["refinanced"] = insurance.refinanced;
   loan["pmi_request"] = insurance.request;
   if (terms.recast.month) {
-    loan["recast_year"] = static_cast<int>(terms.recast.month->year());
-    loan["recast_month"] = static_cast<unsigned>(terms.recast.month->month());
+    loan["recast_year"] = terms.recast.month->Year;
+    loan["recast_month"] = terms.recast.month->Month;
   }
   loan["recast_fee"] = terms.recast.fee;
   loan["recast_taken"] = terms.recast.taken;

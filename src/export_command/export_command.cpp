@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -51,7 +49,7 @@ struct LoanOverrides {
   std::optional<bool> refinanced;
   std::optional<double> pmiMonthly;
   std::optional<bool> pmiRequest;
-  std::optional<std::chrono::year_month> recastMonth;
+  std::optional<CalendarMonth> recastMonth;
   std::optional<double> recastFee;
 
   bool any() const {
@@ -116,13 +114,11 @@ CommandOption DollarsOption(std::string_view option, std::optional<double>& into
 }
 
 // A month "YYYY-MM".
-CommandOption MonthOption(std::string_view option, std::optional<std::chrono::year_month>& into) {
+CommandOption MonthOption(std::string_view option, std::optional<CalendarMonth>& into) {
   return {option, [option, &into](const std::string& text) -> Status {
-            const std::chrono::year_month month{
-                std::chrono::year(text.size() == 7 ? std::atoi(text.substr(0, 4).c_str()) : 0),
-                std::chrono::month(text.size() == 7
-                                       ? static_cast<unsigned>(std::atoi(text.substr(5, 2).c_str()))
-                                       : 0)};
+            const CalendarMonth month{
+                static_cast<int16_t>(text.size() == 7 ? std::atoi(text.substr(0, 4).c_str()) : 0),
+                static_cast<int16_t>(text.size() == 7 ? std::atoi(text.substr(5, 2).c_str()) : 0)};
             const bool digits = text.size() == 7 && text[4] == '-' &&
                                 text.find_first_not_of("0123456789", 0) == 4 &&
                                 text.find_first_not_of("0123456789", 5) == std::string::npos;
@@ -300,11 +296,8 @@ Result<LoanPlan> WithOverrides(const LoanPlan& plan, const LoanOverrides& overri
     terms.recast.month = overrides.recastMonth;
     const RecastCheck check = CheckRecast(plan, *overrides.recastMonth);
     if (check != RecastCheck::Accepted) {
-      const auto month = *overrides.recastMonth;
-      char text[16];
-      std::snprintf(text, sizeof text, "%04d-%02u", static_cast<int>(month.year()),
-                    static_cast<unsigned>(month.month()));
-      return Error{"--recast-month " + std::string(text) + " " + std::string(RecastRefusal(check))};
+      return Error{"--recast-month " + IsoMonth(*overrides.recastMonth) + " " +
+                   std::string(RecastRefusal(check))};
     }
   }
   return ComputeLoan(terms);
@@ -338,6 +331,14 @@ ClientExported ExportClient(const ExportRequest& request, const PdfWriter& write
   }
   const LoanPlan& model = *client.plan;
   const PlanChoices choices{*investmentRate, request.plans};
+  // Made when the first output that reads it is written, then carried to the
+  // rest: the CSV and the HTML alone never need it.
+  std::optional<PlanAnalysis> analysed;
+  const auto analysis = [&]() -> const PlanAnalysis& {
+    if (!analysed)
+      analysed = AnalysePlan(model, choices.investmentRate);
+    return *analysed;
+  };
   ClientExported exported;
   for (const Output& output : request.outputs) {
     std::string bytes;
@@ -348,7 +349,7 @@ ClientExported ExportClient(const ExportRequest& request, const PdfWriter& write
           if (writePdf == nullptr) {
             problem = "only prepay-export writes a PDF";
           } else if (Result<std::string> document =
-                         writePdf(model, choices, request.layout, pdf,
+                         writePdf(model, choices, analysis(), request.layout, pdf,
                                   {config.adviser, config.firm, config.phone, config.email})) {
             bytes = std::move(*document);
           } else {
@@ -357,13 +358,13 @@ ClientExported ExportClient(const ExportRequest& request, const PdfWriter& write
           break;
         case OutputKind::Text:
         case OutputKind::StandardOutput:
-          bytes = PlanPrintout(model, choices, request.charset);
+          bytes = PlanPrintout(model, choices, analysis(), request.charset);
           break;
         case OutputKind::Csv:
           bytes = ScheduleCsv(model);
           break;
         case OutputKind::Json:
-          bytes = PlanJson(model, choices);
+          bytes = PlanJson(model, choices, analysis());
           break;
         case OutputKind::Html:
           bytes = InteractivePlanHtml(model, choices, PreparedDate(pdf),

@@ -7,14 +7,28 @@
 
 namespace prepay {
 
-PaymentDate ScheduleMonthDate(const PaymentDate& next, int month) {
-  const int fromJanuary = next.Month - 1 + month - 1;
-  return {static_cast<int16_t>(next.Year + fromJanuary / 12),
-          static_cast<int16_t>(fromJanuary % 12 + 1), next.Day};
+CalendarMonth MonthOf(const PaymentDate& date) {
+  return {date.Year, date.Month};
 }
 
-PaymentDate ScheduleMonthDate(int16_t nextYear, int16_t nextMonth, int month) {
-  return ScheduleMonthDate({nextYear, nextMonth, 0}, month);
+CalendarMonth MonthsAfter(const CalendarMonth& from, int months) {
+  if (months == 0)
+    return from;
+  // Counted from January of the year, whole years taken downwards so that a
+  // step back across January lands in December of the year before.
+  const int fromJanuary = from.Month - 1 + months;
+  const int years = fromJanuary >= 0 ? fromJanuary / 12 : (fromJanuary - 11) / 12;
+  return {static_cast<int16_t>(from.Year + years),
+          static_cast<int16_t>(fromJanuary - years * 12 + 1)};
+}
+
+int MonthsBetween(const CalendarMonth& from, const CalendarMonth& to) {
+  return (to.Year - from.Year) * 12 + (to.Month - from.Month);
+}
+
+PaymentDate ScheduleMonthDate(const PaymentDate& next, int month) {
+  const CalendarMonth calendar = MonthsAfter(MonthOf(next), month - 1);
+  return {calendar.Year, calendar.Month, next.Day};
 }
 
 int LastDayOfMonth(int year, int month) {
@@ -24,14 +38,35 @@ int LastDayOfMonth(int year, int month) {
   return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
-std::string IsoDate(const PaymentDate& date) {
+PaymentDate CalendarDate(const PaymentDate& date) {
   // The due day repeats every month; a month shorter than it pays on its last day.
-  const int day = date.Month >= 1 && date.Month <= 12
-                      ? std::min<int>(date.Day, LastDayOfMonth(date.Year, date.Month))
-                      : date.Day;
+  if (!MonthOf(date).ok())
+    return date;
+  return {date.Year, date.Month,
+          static_cast<int16_t>(std::min<int>(date.Day, LastDayOfMonth(date.Year, date.Month)))};
+}
+
+PaymentDate DaysAfter(const PaymentDate& date, int days) {
+  namespace chrono = std::chrono;
+  const chrono::year_month_day later{
+      chrono::sys_days{chrono::year{date.Year} / chrono::month(static_cast<unsigned>(date.Month)) /
+                       chrono::day(static_cast<unsigned>(date.Day))} +
+      chrono::days(days)};
+  return {static_cast<int16_t>(static_cast<int>(later.year())),
+          static_cast<int16_t>(static_cast<unsigned>(later.month())),
+          static_cast<int16_t>(static_cast<unsigned>(later.day()))};
+}
+
+std::string IsoDate(const PaymentDate& date) {
+  const PaymentDate day = CalendarDate(date);
   std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.Year, date.Month, day);
+  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", day.Year, day.Month, day.Day);
   return text.data();
+}
+
+std::string IsoMonth(const CalendarMonth& month) {
+  // The date's first seven characters, as the exports have always cut them.
+  return IsoDate({month.Year, month.Month, 0}).substr(0, 7);
 }
 
 }  // namespace prepay

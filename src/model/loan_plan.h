@@ -67,6 +67,16 @@ struct PayoffGap {
   bool operator==(const PayoffGap&) const = default;
 };
 
+// "Feburary 1997": a calendar month as the screens name it.
+inline std::string MonthAndYear(const CalendarMonth& month) {
+  return MonthName(month.Month) + " " + std::to_string(month.Year);
+}
+
+// "February 1997": a calendar month as the messages and documents spell it.
+inline std::string SpelledMonthAndYear(const CalendarMonth& month) {
+  return std::string(SpelledMonthName(month.Month)) + " " + std::to_string(month.Year);
+}
+
 // What the computation derives from one LoanTerms, with the terms it was
 // computed from. A default plan is the empty one shown before any loan.
 struct LoanPlan {
@@ -74,6 +84,7 @@ struct LoanPlan {
 
   double monthlyPayment = 0;
   int16_t paymentsRemaining = 0;
+  // The due date of schedule month 1; nextPayment() is how it is read as a date.
   int16_t nextPaymentMonth = 0;
   int16_t nextPaymentDay = 0;
   int16_t nextPaymentYear = 0;
@@ -102,6 +113,13 @@ struct LoanPlan {
   std::optional<PlanInsurance> insurance;
   // When the client's plan is recast: the optional plan's payment after it.
   std::optional<PaymentChange> recast;
+
+  PaymentDate nextPayment() const { return {nextPaymentYear, nextPaymentMonth, nextPaymentDay}; }
+  void setNextPayment(const PaymentDate& date) {
+    nextPaymentYear = date.Year;
+    nextPaymentMonth = date.Month;
+    nextPaymentDay = date.Day;
+  }
 
   bool operator==(const LoanPlan&) const = default;
 };

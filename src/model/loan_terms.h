@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "model/due_date.h"
 #include "model/month_table.h"
 #include "model/mortgage_insurance.h"
 #include "model/recast.h"
@@ -26,7 +27,7 @@ struct LoanTerms {
   // The balance was entered as a figure of its own, not rolled forward from the
   // payments made: keeping the payments made then keeps it too.
   bool outstandingBalanceEntered = false;
-  // The date of the next payment.
+  // The date of the next payment; entryDate() is how it is read as a date.
   int16_t entryMonth = 0;
   int16_t entryDay = 0;
   int16_t entryYear = 0;
@@ -44,6 +45,13 @@ struct LoanTerms {
   StrategyGoals strategyGoals;
   MortgageInsurance insurance;
   RecastTerms recast;
+
+  PaymentDate entryDate() const { return {entryYear, entryMonth, entryDay}; }
+  void setEntryDate(const PaymentDate& date) {
+    entryYear = date.Year;
+    entryMonth = date.Month;
+    entryDay = date.Day;
+  }
 
   bool operator==(const LoanTerms&) const = default;
 };

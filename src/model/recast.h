@@ -1,15 +1,16 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
+
+#include "model/due_date.h"
 
 namespace prepay {
 
 // A recast as the adviser entered it: after the payment of `month` the lender
 // solves the level payment again for what is still owed, for a fee.
 struct RecastTerms {
-  std::optional<std::chrono::year_month> month;
+  std::optional<CalendarMonth> month;
   double fee = 0;
   // The client's plan is the recast one (taken from the comparison).
   bool taken = false;

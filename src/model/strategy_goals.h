@@ -1,8 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
+
+#include "model/due_date.h"
 
 namespace prepay {
 
@@ -12,7 +13,7 @@ struct StrategyGoals {
   // The calendar month of the 13th payment; none: the next payment's month.
   std::optional<int16_t> thirteenthMonth;
   // Mortgage-free in or before this month.
-  std::optional<std::chrono::year_month> targetPayoff;
+  std::optional<CalendarMonth> targetPayoff;
   // At least this much interest saved, in dollars.
   std::optional<double> targetSaving;
 

@@ -51,8 +51,8 @@ std::string Heading(bool top) {
 }
 
 // "Feb 2015": the month's name as the reports spell it, cut to three letters.
-std::string MonthYear(int16_t month, int16_t year) {
-  return MonthName(month).substr(0, 3) + " " + std::to_string(year);
+std::string MonthYear(const CalendarMonth& month) {
+  return MonthName(month.Month).substr(0, 3) + " " + std::to_string(month.Year);
 }
 
 std::string Row(std::size_t number, const StrategyRow& row) {
@@ -64,7 +64,7 @@ std::string Row(std::size_t number, const StrategyRow& row) {
   const BuiltStrategy& built = row.built;
   line += row.levelExtra ? Picture("$$##,###", *row.levelExtra) : RightAligned("-", 8);
   line += Picture(" $$###,###", built.totalExtra);
-  line += RightAligned(MonthYear(built.payoffDate.Month, built.payoffDate.Year), 9);
+  line += RightAligned(MonthYear(MonthOf(built.payoffDate)), 9);
   line += RightAligned(
       std::to_string(built.payoffGap.years) + "y " + std::to_string(built.payoffGap.months) + "m",
       8);
@@ -73,11 +73,6 @@ std::string Row(std::size_t number, const StrategyRow& row) {
   line += built.equivalentRateOfReturn ? Picture("  ##.##%", *built.equivalentRateOfReturn)
                                        : RightAligned("-", 8);
   return line;
-}
-
-std::string MonthYear(std::chrono::year_month month) {
-  return MonthYear(static_cast<int16_t>(static_cast<unsigned>(month.month())),
-                   static_cast<int16_t>(static_cast<int>(month.year())));
 }
 
 std::string Dollars(double amount) {
@@ -168,7 +163,7 @@ std::vector<std::string> InsuranceSectionLines(const LoanPlan& plan,
 
 std::vector<std::string> RecastSectionLines(const LoanPlan& plan,
                                             const std::vector<StrategyRow>& rows) {
-  const std::optional<std::chrono::year_month> month = plan.terms.recast.month;
+  const std::optional<CalendarMonth> month = plan.terms.recast.month;
   if (!month)
     return {};
   const StrategyRow* recast = nullptr;
@@ -188,7 +183,7 @@ std::vector<std::string> RecastSectionLines(const LoanPlan& plan,
   }
   const RecastFigures& figures = *recast->recast;
   const auto payoff = [](const StrategyRow& row) {
-    return MonthYear(row.built.payoffDate.Month, row.built.payoffDate.Year);
+    return MonthYear(MonthOf(row.built.payoffDate));
   };
   const auto saved = [](const StrategyRow& row) {
     return Trimmed(Picture("$$##,###,###", row.built.interestSaved));
@@ -224,11 +219,8 @@ std::vector<std::string> StrategyComparisonLines(const std::vector<StrategyRow>&
   lines.push_back("   more payment every " + MonthName(thirteenthMonth) +
                   ".  Biweekly: half the payment every 14 days.");
   if (goals.targetPayoff) {
-    lines.push_back(
-        "   Payoff goal: the least level extra that is mortgage-free by " +
-        MonthYear(static_cast<int16_t>(static_cast<unsigned>(goals.targetPayoff->month())),
-                  static_cast<int16_t>(static_cast<int>(goals.targetPayoff->year()))) +
-        ".");
+    lines.push_back("   Payoff goal: the least level extra that is mortgage-free by " +
+                    MonthYear(*goals.targetPayoff) + ".");
   }
   if (goals.targetSaving) {
     lines.push_back("   Saving goal: the least level extra that saves " +

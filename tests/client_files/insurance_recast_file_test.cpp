@@ -11,8 +11,6 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
-
 Result<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
   return ReadClientFile(testing::ClientFile({}, lines), "client.toml");
 }
@@ -20,7 +18,7 @@ Result<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
 TEST(InsuranceRecastFile, EveryValueIsSavedAndReadBack) {
   LoanTerms terms = testing::EnteredTerms();
   terms.insurance = {125000, 118000.5, true, 61.25, false};
-  terms.recast = {chrono::year(1997) / chrono::March, 250};
+  terms.recast = {CalendarMonth{1997, 3}, 250};
   const std::string text = ClientFileText(terms);
   EXPECT_NE(text.find("home_price = 125000\nappraised_value = 118000.5\nrefinanced = true\n"
                       "pmi_monthly = 61.25\npmi_request = false\nrecast_month = \"1997-03\"\n"
@@ -83,7 +81,7 @@ TEST(InsuranceRecastFile, ARefusalNamesTheLineAndWhy) {
 
 TEST(InsuranceRecastFile, ARecastTakenAsThePlanIsKeptAndBuiltAgain) {
   LoanTerms terms = testing::EnteredTerms();
-  terms.recast = {chrono::year(1997) / chrono::March, 0, true};
+  terms.recast = {CalendarMonth{1997, 3}, 0, true};
   const std::string text = ClientFileText(terms);
   EXPECT_NE(text.find("recast_month = \"1997-03\"\nrecast_taken = true\n"), std::string::npos)
       << text;

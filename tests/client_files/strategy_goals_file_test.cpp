@@ -13,8 +13,6 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
-
 Result<LoadedClient, ClientFileProblem> ReadWith(const std::string& lines) {
   return ReadClientFile(testing::ClientFile({}, lines), "client.toml");
 }
@@ -28,7 +26,7 @@ StrategyGoals Asked(const std::string& keys) {
 
 TEST(StrategyGoalsFile, TheGoalsAreSavedAndReadBack) {
   LoanTerms terms = testing::EnteredTerms();
-  terms.strategyGoals = {7, chrono::year(2012) / chrono::March, 45000.5};
+  terms.strategyGoals = {7, CalendarMonth{2012, 3}, 45000.5};
   const std::string text = ClientFileText(terms);
   EXPECT_NE(
       text.find("thirteenth_month = 7\ntarget_payoff = \"2012-03\"\ntarget_saving = 45000.5\n"),
@@ -81,7 +79,7 @@ TEST(StrategyGoalsFile, ARefusalNamesTheLineAndTheLimits) {
 }
 
 TEST(StrategyGoalsFile, TheQuestionScreenKeepsOrClearsWhatIsSaved) {
-  const StrategyGoals saved{3, chrono::year(2015) / chrono::May, 20000.0};
+  const StrategyGoals saved{3, CalendarMonth{2015, 5}, 20000.0};
   testing::ReportRun keep;
   keep.machine.Type("\n\n\n");
   EXPECT_EQ(AskStrategyGoals(keep.console, saved, 12), saved);
@@ -91,8 +89,7 @@ TEST(StrategyGoalsFile, TheQuestionScreenKeepsOrClearsWhatIsSaved) {
   // A new month keeps the saved year when Enter is pressed at the year.
   testing::ReportRun month;
   month.machine.Type("\n9\n\n\n");
-  EXPECT_EQ(AskStrategyGoals(month.console, saved, 12).targetPayoff,
-            chrono::year(2015) / chrono::September);
+  EXPECT_EQ(AskStrategyGoals(month.console, saved, 12).targetPayoff, (CalendarMonth{2015, 9}));
 }
 
 }  // namespace

@@ -256,9 +256,9 @@ TEST(MortgageInsurance, EveryStrategyRowEndsAsItsOwnBalancesSay) {
 TEST(MortgageInsurance, APaymentNumbersMonthCountsFromTheNextPayment) {
   LoanTerms terms = testing::EnteredTerms();
   terms.paymentsMade = 24;
-  EXPECT_EQ(PaymentNumberMonth(terms, 25), std::chrono::year(1995) / std::chrono::December);
-  EXPECT_EQ(PaymentNumberMonth(terms, 26), std::chrono::year(1996) / std::chrono::January);
-  EXPECT_EQ(PaymentNumberMonth(terms, 1), std::chrono::year(1993) / std::chrono::December);
+  EXPECT_EQ(PaymentNumberMonth(terms, 25), (CalendarMonth{1995, 12}));
+  EXPECT_EQ(PaymentNumberMonth(terms, 26), (CalendarMonth{1996, 1}));
+  EXPECT_EQ(PaymentNumberMonth(terms, 1), (CalendarMonth{1993, 12}));
 }
 
 }  // namespace

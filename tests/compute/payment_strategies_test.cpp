@@ -16,8 +16,6 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
-
 // The loans every definition is checked on.
 struct StrategyCase {
   std::string name;
@@ -213,28 +211,26 @@ TEST(PaymentStrategies, EachTableBuildsAsItsDefinitionSays) {
 TEST(PaymentStrategies, BiweeklyDebitsEveryFourteenDaysFromTheNextPayment) {
   // 877.57 / 2 = 438.785, rounded up: 438.79. December 15, 1995 and 29, then
   // January 12 and 26, February 9 and 23, March 8, 22 ...
-  StrategyLoan loan{877.57, 360, 1995, 12, 15, {}, 0, {}};
+  StrategyLoan loan{877.57, 360, {1995, 12, 15}, {}, 0, {}};
   EXPECT_EQ(BiweeklyDebit(877.57), 438.79);
   const auto debits = BiweeklyDebits(loan, 4);
-  using chrono::day;
-  std::vector<unsigned> days;
-  for (const auto& d : debits) days.push_back(static_cast<unsigned>(d.day()));
-  EXPECT_EQ(days, (std::vector<unsigned>{15, 29, 12, 26, 9, 23, 8, 22}));
+  std::vector<int> days;
+  for (const PaymentDate& d : debits) days.push_back(d.Day);
+  EXPECT_EQ(days, (std::vector<int>{15, 29, 12, 26, 9, 23, 8, 22}));
   // December 1, 15, 29: 3 x 438.79 - 877.57 = 438.80, of which 438 is posted
   // and 0.80 waits; January 12, 26 add 0.01 to it.
-  loan.nextDay = 1;
+  loan.next.Day = 1;
   const ExtraPaymentTable table = BiweeklyTable(loan);
   EXPECT_EQ(table(1), 438);
   EXPECT_EQ(table(2), 0);
   // Due on the 29th: one half-payment in December. The half missing is
   // carried, not posted as a negative, until a month of three debits makes it up.
-  loan.nextDay = 29;
+  loan.next.Day = 29;
   const ExtraPaymentTable late = BiweeklyTable(loan);
   for (int month = 1; month <= 4; ++month) EXPECT_EQ(late(month), 0) << month;
   // A due day past the month's end: the first debit on the month's last day.
-  const StrategyLoan february{1000, 12, 2027, 2, 31, {}, 0, {}};
-  EXPECT_EQ(BiweeklyDebits(february, 1).front(),
-            chrono::year_month_day(chrono::year(2027), chrono::February, chrono::day(28)));
+  const StrategyLoan february{1000, 12, {2027, 2, 31}, {}, 0, {}};
+  EXPECT_EQ(BiweeklyDebits(february, 1).front(), (PaymentDate{2027, 2, 28}));
 }
 
 // Due days early, in the middle and late in the month, from months of every
@@ -315,8 +311,8 @@ TEST(PaymentStrategies, GoalsFindTheSmallestAmountThatMeetsThem) {
     const Plainly plainly{*model};
     const PaymentDate& traditionalEnd = model->paymentDates(model->traditionalPayoffMonth);
     // Ten years before the traditional plan ends, and half its interest.
-    const chrono::year_month payoffBy(chrono::year(traditionalEnd.Year - 10),
-                                      chrono::month(static_cast<unsigned>(traditionalEnd.Month)));
+    const CalendarMonth payoffBy{static_cast<int16_t>(traditionalEnd.Year - 10),
+                                 traditionalEnd.Month};
     const double traditional = plainly.TraditionalInterest();
     const double saving = std::round(traditional / 2);
     const std::vector<StrategyRow> rows =
@@ -328,8 +324,7 @@ TEST(PaymentStrategies, GoalsFindTheSmallestAmountThatMeetsThem) {
     ASSERT_TRUE(payoff.levelExtra);
     const auto paysOffBy = [&](int16_t amount) {
       const auto [year, month] = plainly.CalendarOf(plainly.Build(plainly.LevelOf(amount)).month);
-      return chrono::year_month(chrono::year(year), chrono::month(static_cast<unsigned>(month))) <=
-             payoffBy;
+      return CalendarMonth{static_cast<int16_t>(year), static_cast<int16_t>(month)} <= payoffBy;
     };
     EXPECT_TRUE(paysOffBy(*payoff.levelExtra));
     if (*payoff.levelExtra > 0) {
@@ -353,7 +348,7 @@ TEST(PaymentStrategies, GoalsFindTheSmallestAmountThatMeetsThem) {
 TEST(PaymentStrategies, AGoalAlreadyMetNeedsNoExtra) {
   const std::unique_ptr<LoanPlan> model = testing::EnterLoan();
   const std::vector<StrategyRow> rows =
-      CompareStrategies(*model, {std::nullopt, chrono::year(2030) / chrono::January, 0.0}, 8);
+      CompareStrategies(*model, {std::nullopt, CalendarMonth{2030, 1}, 0.0}, 8);
   EXPECT_EQ(RowOf(rows, Strategy::TargetPayoff).levelExtra, std::optional<int16_t>(0));
   EXPECT_EQ(RowOf(rows, Strategy::TargetSaving).levelExtra, std::optional<int16_t>(0));
 }
@@ -362,7 +357,7 @@ TEST(PaymentStrategies, AGoalNoAmountMeetsIsNotReachable) {
   const std::unique_ptr<LoanPlan> model = testing::EnterLoan();
   // Before the first payment, and more interest than the loan ever charges.
   const std::vector<StrategyRow> rows =
-      CompareStrategies(*model, {std::nullopt, chrono::year(1995) / chrono::November, 300000.0}, 8);
+      CompareStrategies(*model, {std::nullopt, CalendarMonth{1995, 11}, 300000.0}, 8);
   for (Strategy goal : {Strategy::TargetPayoff, Strategy::TargetSaving}) {
     const StrategyRow& row = RowOf(rows, goal);
     EXPECT_FALSE(row.reachable) << StrategyName(goal);
@@ -373,8 +368,7 @@ TEST(PaymentStrategies, AGoalNoAmountMeetsIsNotReachable) {
 TEST(PaymentStrategies, TheComparisonBuildsAtMostFortyTables) {
   const std::unique_ptr<LoanPlan> model = testing::EnterLoan();
   int builds = 0;
-  CompareStrategies(StrategyLoanOf(*model),
-                    {std::nullopt, chrono::year(2010) / chrono::June, 50000.0},
+  CompareStrategies(StrategyLoanOf(*model), {std::nullopt, CalendarMonth{2010, 6}, 50000.0},
                     [&](const ExtraPaymentTable& table) {
                       ++builds;
                       return BuildStrategy(*model, table, 8);

@@ -11,10 +11,8 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
-
 // The reference loan with a lump sum of 20,000 in its 13th month (December 1996).
-std::unique_ptr<LoanPlan> LumpSumLoan(chrono::year_month recastMonth, double fee = 0) {
+std::unique_ptr<LoanPlan> LumpSumLoan(CalendarMonth recastMonth, double fee = 0) {
   testing::TypedLoan loan;
   loan.extra = 0;
   LoanTerms terms = testing::EnteredTerms(loan);
@@ -53,7 +51,7 @@ PlainRecast Plainly(const LoanPlan& plan, int recastMonth, double payment) {
 }
 
 TEST(Recast, SolvesThePaymentAgainForWhatIsOwedOverTheMonthsLeft) {
-  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(chrono::year(1997) / chrono::April);
+  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(CalendarMonth{1997, 4});
   const std::vector<StrategyRow> rows = CompareStrategies(*plan, {}, 5);
   const StrategyRow& recast = RowOf(rows, Strategy::Recast);
   ASSERT_TRUE(recast.reachable);
@@ -74,7 +72,7 @@ TEST(Recast, SolvesThePaymentAgainForWhatIsOwedOverTheMonthsLeft) {
 }
 
 TEST(Recast, KeepingThePaymentSavesMostAndNoExtraLeast) {
-  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(chrono::year(1997) / chrono::January);
+  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(CalendarMonth{1997, 1});
   const std::vector<StrategyRow> rows = CompareStrategies(*plan, {}, 5);
   const StrategyRow& recast = RowOf(rows, Strategy::Recast);
   const StrategyRow& kept = RowOf(rows, Strategy::KeepPayment);
@@ -96,7 +94,7 @@ TEST(Recast, TheFeeIsRepaidInTheMonthsOfTheDropRoundedUp) {
   EXPECT_EQ(FeePaybackMonths(0, 10), 0);
   EXPECT_EQ(FeePaybackMonths(250, 0), std::nullopt);
   EXPECT_EQ(FeePaybackMonths(250, -3), std::nullopt);
-  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(chrono::year(1997) / chrono::January, 500);
+  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(CalendarMonth{1997, 1}, 500);
   const std::vector<StrategyRow> rows = CompareStrategies(*plan, {}, 5);
   const StrategyRow& recast = RowOf(rows, Strategy::Recast);
   EXPECT_EQ(recast.recast->fee, 500);
@@ -110,7 +108,7 @@ TEST(Recast, TheMonthMustLeaveSomethingOwedAndAMonthToPay) {
   loan.extra = 0;
   const std::unique_ptr<LoanPlan> plan = testing::EnterLoan(loan);
   // December 1995 is month 1; the term's last month is November 1997.
-  const auto month = [](int year, unsigned m) { return chrono::year(year) / chrono::month(m); };
+  const auto month = [](int16_t year, int16_t m) { return CalendarMonth{year, m}; };
   EXPECT_EQ(CheckRecast(*plan, month(1995, 11)), RecastCheck::OutsidePlan);
   EXPECT_EQ(CheckRecast(*plan, month(1995, 12)), RecastCheck::Accepted);
   // The last month allowed leaves one month to pay.
@@ -153,7 +151,7 @@ namespace prepay {
 namespace {
 
 TEST(Recast, TakenAsThePlanTheOptionalPlanIsTheRecastRow) {
-  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(chrono::year(1997) / chrono::April, 300);
+  const std::unique_ptr<LoanPlan> plan = LumpSumLoan(CalendarMonth{1997, 4}, 300);
   const std::vector<StrategyRow> rows = CompareStrategies(*plan, {}, 5);
   const StrategyRow& recast = RowOf(rows, Strategy::Recast);
   LoanTerms terms = TermsWithStrategy(plan->terms, recast);

@@ -20,7 +20,6 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
 namespace fs = std::filesystem;
 
 // Choice 12: a price of 120,000, no appraisal, no refinance, 45.50 a month,
@@ -57,7 +56,7 @@ TEST(InsuranceRecastSession, TheAnswersMakeThePlanAndChoiceElevenShowsBothSectio
   EXPECT_EQ(terms.insurance.appraisedValue, std::nullopt);
   EXPECT_EQ(terms.insurance.monthlyPremium, 45.50);
   EXPECT_TRUE(terms.insurance.request);
-  EXPECT_EQ(terms.recast.month, chrono::year(1997) / chrono::March);
+  EXPECT_EQ(terms.recast.month, (CalendarMonth{1997, 3}));
   EXPECT_EQ(terms.recast.fee, 250);
   ASSERT_TRUE(session.run.plan.insurance);
 

@@ -22,14 +22,13 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
 namespace fs = std::filesystem;
 
 // The reference loan typed, then choice 11 with a 13th payment in June, a
 // payoff goal of June 2010, a saving goal of 50,000 and the rate 8.
 constexpr const char* kChoice = "11\n6\n6\n2010\n50000\n8\n";
 
-const StrategyGoals kGoals{6, chrono::year(2010) / chrono::June, 50000.0};
+const StrategyGoals kGoals{6, CalendarMonth{2010, 6}, 50000.0};
 
 // The screen as it stood when the adviser was asked which row to take.
 std::string ScreenAtTheRowQuestion(const HeadlessPlatform& machine) {

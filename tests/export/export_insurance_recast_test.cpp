@@ -18,7 +18,6 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
 using nlohmann::ordered_json;
 
 // 200,000.00 at 6 % on a home bought for 230,000, 200 extra a month, a
@@ -36,7 +35,7 @@ LoanTerms InsuredTerms() {
   terms.lumpSumAnswer = "Y";
   terms.insurance.homePrice = 230000;
   terms.insurance.monthlyPremium = 95.50;
-  terms.recast = {chrono::year(2027) / chrono::May, 250};
+  terms.recast = {CalendarMonth{2027, 5}, 250};
   return terms;
 }
 

@@ -13,8 +13,6 @@
 namespace prepay {
 namespace {
 
-namespace chrono = std::chrono;
-
 nlohmann::ordered_json Strategies(const StrategyGoals& goals) {
   LoanTerms terms = testing::EnteredTerms();
   terms.strategyGoals = goals;
@@ -23,8 +21,7 @@ nlohmann::ordered_json Strategies(const StrategyGoals& goals) {
 }
 
 TEST(ExportStrategies, OneObjectARowTheGoalsOnlyWhenSet) {
-  const nlohmann::ordered_json json =
-      Strategies({std::nullopt, chrono::year(2010) / chrono::June, 50000.0});
+  const nlohmann::ordered_json json = Strategies({std::nullopt, CalendarMonth{2010, 6}, 50000.0});
   const nlohmann::ordered_json& rows = json["strategies"];
   std::vector<std::string> names;
   for (const auto& row : rows) names.push_back(row["name"]);
@@ -75,7 +72,7 @@ TEST(ExportStrategies, TheCurrentRowIsTheSummarysAndNoneHasNoRateOfReturn) {
 
 TEST(ExportStrategies, AGoalNotReachableHasNoFigures) {
   const nlohmann::ordered_json json =
-      Strategies({std::nullopt, chrono::year(1990) / chrono::January, std::nullopt});
+      Strategies({std::nullopt, CalendarMonth{1990, 1}, std::nullopt});
   const nlohmann::ordered_json& goal = json["strategies"][5];
   EXPECT_EQ(goal["name"], "target_payoff");
   EXPECT_EQ(goal["reachable"], false);
@@ -88,8 +85,8 @@ TEST(ExportStrategies, MatchTheSchemaWithGoalsMetAndMissed) {
   const auto folder = testing::ExportFolder();
   const StrategyGoals goalSets[] = {
       {},
-      {int16_t{3}, chrono::year(2010) / chrono::June, 50000.0},
-      {std::nullopt, chrono::year(1990) / chrono::January, 1e9},
+      {int16_t{3}, CalendarMonth{2010, 6}, 50000.0},
+      {std::nullopt, CalendarMonth{1990, 1}, 1e9},
   };
   int written = 0;
   for (const StrategyGoals& goals : goalSets) {
