@@ -95,34 +95,36 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& f, const PdfOpt
 
 namespace {
 
-Result<std::string> PlanDocument(const LoanPlan& loan, const PlanChoices& choices, PdfLayout layout,
+Result<std::string> PlanDocument(const LoanPlan& loan, const PlanChoices& choices,
+                                 const PlanAnalysis& analysis, PdfLayout layout,
                                  const PdfOptions& options, const AdviserDetails& adviser,
                                  std::unique_ptr<edition::TypeCase>& types) {
   if (layout == PdfLayout::Printout)
-    return PlanPdf(loan, choices, options);
+    return PlanPdf(loan, choices, analysis, options);
   if (!types)
     types = std::make_unique<edition::TypeCase>();
-  return ClientEditionPdf(ClientEditionFiguresOf(loan, AnalysePlan(loan, choices.investmentRate),
-                                                 choices, PreparedDate(options), adviser),
-                          options, *types);
+  return ClientEditionPdf(
+      ClientEditionFiguresOf(loan, analysis, choices, PreparedDate(options), adviser), options,
+      *types);
 }
 
 }  // namespace
 
 Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& choices,
-                                    PdfLayout layout, const PdfOptions& options,
-                                    const AdviserDetails& adviser) {
+                                    const PlanAnalysis& analysis, PdfLayout layout,
+                                    const PdfOptions& options, const AdviserDetails& adviser) {
   std::unique_ptr<edition::TypeCase> types;
-  return PlanDocument(loan, choices, layout, options, adviser, types);
+  return PlanDocument(loan, choices, analysis, layout, options, adviser, types);
 }
 
 PlanDocumentWriter::PlanDocumentWriter() = default;
 PlanDocumentWriter::~PlanDocumentWriter() = default;
 
 Result<std::string> PlanDocumentWriter::operator()(const LoanPlan& loan, const PlanChoices& choices,
-                                                   PdfLayout layout, const PdfOptions& options,
+                                                   const PlanAnalysis& analysis, PdfLayout layout,
+                                                   const PdfOptions& options,
                                                    const AdviserDetails& adviser) {
-  return PlanDocument(loan, choices, layout, options, adviser, types_);
+  return PlanDocument(loan, choices, analysis, layout, options, adviser, types_);
 }
 
 }  // namespace prepay

@@ -24,10 +24,10 @@ Result<std::string> ClientEditionPdf(const ClientEditionFigures& figures, const 
                                      edition::TypeCase& types);
 
 // A client's PDF in the layout asked for: this document, or the printer's
-// pages (PlanPdf).
+// pages (PlanPdf). The analysis is the plan's at choices.investmentRate.
 Result<std::string> PlanDocumentPdf(const LoanPlan& loan, const PlanChoices& choices,
-                                    PdfLayout layout, const PdfOptions& options,
-                                    const AdviserDetails& adviser);
+                                    const PlanAnalysis& analysis, PdfLayout layout,
+                                    const PdfOptions& options, const AdviserDetails& adviser);
 
 // Writes clients' PDFs one after another (PlanDocumentPdf), the client
 // edition's fonts set up for the first and kept for the next: a batch's
@@ -40,7 +40,8 @@ class PlanDocumentWriter {
   PlanDocumentWriter(const PlanDocumentWriter&) = delete;
   PlanDocumentWriter& operator=(const PlanDocumentWriter&) = delete;
 
-  Result<std::string> operator()(const LoanPlan& loan, const PlanChoices& choices, PdfLayout layout,
+  Result<std::string> operator()(const LoanPlan& loan, const PlanChoices& choices,
+                                 const PlanAnalysis& analysis, PdfLayout layout,
                                  const PdfOptions& options, const AdviserDetails& adviser);
 
  private:

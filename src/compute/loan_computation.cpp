@@ -13,9 +13,11 @@ int16_t PaymentsRemaining(const LoanTerms& terms) {
 
 Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
   const std::optional<double> payment = LevelPayment(terms);
-  if (!payment)
-    return Error{"the loan has no monthly payment to solve"};
-  Result<LoanPlan> plan = ScheduleBuilder(terms, *payment);
+  // One plan returned on every path, so that it is built where the caller
+  // keeps it rather than copied there.
+  Result<LoanPlan> plan = payment
+                              ? ScheduleBuilder(terms, *payment)
+                              : Result<LoanPlan>(Error{"the loan has no monthly payment to solve"});
   // A recast taken as the plan: the payment after its month is solved from the
   // balance the plan owes then.
   const std::optional<CalendarMonth>& month = terms.recast.month;

@@ -44,12 +44,16 @@ Error NotPaidOff() {
 // only, so the same walk answers the capacity question.
 Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
                               const std::optional<PaymentChange>& change) {
+  // Made in place and returned on every path: the plan is built where the
+  // caller keeps it, never copied there.
+  Result<LoanPlan> walked(std::in_place);
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
-    return NotPaidOff();
+    walked = NotPaidOff();
+    return walked;
   }
 
-  LoanPlan plan;
+  LoanPlan& plan = *walked;
   plan.extraPayments = terms.extraPayments;
 
   double traditional = terms.outstandingBalance;
@@ -109,11 +113,12 @@ Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
       plan.scheduleLength = month;
       if (!std::isfinite(plan.totalTraditionalInterest) ||
           !std::isfinite(plan.totalOptionalInterest))
-        return NotPaidOff();
-      return plan;
+        walked = NotPaidOff();
+      return walked;
     }
   }
-  return NotPaidOff();
+  walked = NotPaidOff();
+  return walked;
 }
 
 // Month 1 is the next payment's date; each row after it is one calendar month later

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "compute/strategy_comparison.h"
 #include "console/report_channel.h"
 #include "graphs/home_equity_graph.h"
 #include "graphs/interest_payments_graph.h"
@@ -40,15 +39,15 @@ std::string Print(const LoanPlan& loan, PrinterCharset charset, const Report& re
 }  // namespace
 
 std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices& choices,
-                                        PrinterCharset charset) {
+                                        const PlanAnalysis& analysis, PrinterCharset charset) {
   std::vector<std::pair<std::string, Report>> reports = {
       {"explanation", ExplanationReport},
       {"balances", BalancesTable},
       {"equity", EquityTable},
       {"month-by-month", MonthByMonthReport},
       {"summary",
-       [rate = choices.investmentRate](ReportChannel& channel, const LoanPlan& m) {
-         SummaryReport(channel, m, rate);
+       [&savings = analysis.savings](ReportChannel& channel, const LoanPlan& m) {
+         SummaryReport(channel, m, savings);
        }},
   };
   auto schedule = [](AmortizationPlan plan) {
@@ -67,18 +66,28 @@ std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices&
   return printed;
 }
 
+std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices& choices,
+                                        PrinterCharset charset) {
+  return PrintReports(loan, choices, AnalysePlan(loan, choices.investmentRate), charset);
+}
+
 PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
-                                      PrinterCharset charset) {
+                                      const PlanAnalysis& analysis, PrinterCharset charset) {
   const StrategyGoals& goals = loan.terms.strategyGoals;
-  const std::vector<StrategyRow> rows = CompareStrategies(loan, goals, choices.investmentRate);
   return {"strategies", Print(loan, charset, [&](ReportChannel& channel, const LoanPlan& m) {
-            StrategyComparisonReport(channel, m, rows, goals,
+            StrategyComparisonReport(channel, m, analysis.strategies, goals,
                                      goals.thirteenthMonth.value_or(m.nextPaymentMonth),
                                      choices.investmentRate);
           })};
 }
 
-std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset) {
+PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
+                                      PrinterCharset charset) {
+  return PrintStrategyComparison(loan, choices, AnalysePlan(loan, choices.investmentRate), charset);
+}
+
+std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices,
+                         const PlanAnalysis& analysis, PrinterCharset charset) {
   // The cover sheet on a sheet of its own first, so that a printed stack of
   // clients can be told apart.
   std::vector<std::string> cover = CoverSheetLines(loan);
@@ -87,12 +96,16 @@ std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, Print
   for (const std::string& line : cover)
     bytes += (charset == PrinterCharset::Cp437 ? Utf8ToCp437(line) : line) + "\r\n";
   bytes += '\f';
-  for (const PrintedReport& report : PrintReports(loan, choices, charset)) {
+  for (const PrintedReport& report : PrintReports(loan, choices, analysis, charset)) {
     bytes += report.bytes;
     if (report.name == "summary")
-      bytes += PrintStrategyComparison(loan, choices, charset).bytes;
+      bytes += PrintStrategyComparison(loan, choices, analysis, charset).bytes;
   }
   return bytes;
+}
+
+std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset) {
+  return PlanPrintout(loan, choices, AnalysePlan(loan, choices.investmentRate), charset);
 }
 
 std::vector<std::string> CoverSheetLines(const LoanPlan& loan) {

@@ -331,6 +331,14 @@ ClientExported ExportClient(const ExportRequest& request, const PdfWriter& write
   }
   const LoanPlan& model = *client.plan;
   const PlanChoices choices{*investmentRate, request.plans};
+  // Made when the first output that reads it is written, then carried to the
+  // rest: the CSV and the HTML alone never need it.
+  std::optional<PlanAnalysis> analysed;
+  const auto analysis = [&]() -> const PlanAnalysis& {
+    if (!analysed)
+      analysed = AnalysePlan(model, choices.investmentRate);
+    return *analysed;
+  };
   ClientExported exported;
   for (const Output& output : request.outputs) {
     std::string bytes;
@@ -341,7 +349,7 @@ ClientExported ExportClient(const ExportRequest& request, const PdfWriter& write
           if (writePdf == nullptr) {
             problem = "only prepay-export writes a PDF";
           } else if (Result<std::string> document =
-                         writePdf(model, choices, request.layout, pdf,
+                         writePdf(model, choices, analysis(), request.layout, pdf,
                                   {config.adviser, config.firm, config.phone, config.email})) {
             bytes = std::move(*document);
           } else {
@@ -350,13 +358,13 @@ ClientExported ExportClient(const ExportRequest& request, const PdfWriter& write
           break;
         case OutputKind::Text:
         case OutputKind::StandardOutput:
-          bytes = PlanPrintout(model, choices, request.charset);
+          bytes = PlanPrintout(model, choices, analysis(), request.charset);
           break;
         case OutputKind::Csv:
           bytes = ScheduleCsv(model);
           break;
         case OutputKind::Json:
-          bytes = PlanJson(model, choices);
+          bytes = PlanJson(model, choices, analysis());
           break;
         case OutputKind::Html:
           bytes = InteractivePlanHtml(model, choices, PreparedDate(pdf),

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compute/plan_analysis.h"
 #include "export/document_options.h"
 #include "export/plan_printout.h"
 #include "machine/base/result.h"
@@ -20,9 +21,11 @@ std::string ExportUsage();
 // Writes a client's PDF (PlanDocumentPdf). Only prepay-export, the program
 // that links the PDF libraries, has one: text, CSV and JSON load none of them.
 // It may keep what it sets up from one PDF to the next (PlanDocumentWriter).
+// The analysis is the plan's at choices.investmentRate, made once for every
+// output of the client.
 using PdfWriter = std::function<Result<std::string>(
-    const LoanPlan& loan, const PlanChoices& choices, PdfLayout layout, const PdfOptions& options,
-    const AdviserDetails& adviser)>;
+    const LoanPlan& loan, const PlanChoices& choices, const PlanAnalysis& analysis,
+    PdfLayout layout, const PdfOptions& options, const AdviserDetails& adviser)>;
 
 // Whether the arguments after "export" ask for a PDF (an output, or a format
 // of --to): that export is prepay-export's. False for arguments that are wrong.

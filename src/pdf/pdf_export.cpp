@@ -429,8 +429,9 @@ std::vector<std::vector<std::string>> PrinterPages(const std::string& bytes) {
 }
 
 Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
-                            const PdfOptions& options) {
-  const std::vector<PrintedReport> reports = PrintReports(loan, choices, PrinterCharset::Utf8);
+                            const PlanAnalysis& analysis, const PdfOptions& options) {
+  const std::vector<PrintedReport> reports =
+      PrintReports(loan, choices, analysis, PrinterCharset::Utf8);
   const DrawingRecord homeEquity = RecordGraph(loan, PlanGraph::HomeEquity);
   const DrawingRecord interest = RecordGraph(loan, PlanGraph::InterestPayments);
 
@@ -475,6 +476,11 @@ Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
                      cairo_show_page(cr);
                    }
                  });
+}
+
+Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
+                            const PdfOptions& options) {
+  return PlanPdf(loan, choices, AnalysePlan(loan, choices.investmentRate), options);
 }
 
 }  // namespace prepay

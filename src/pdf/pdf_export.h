@@ -15,6 +15,10 @@ inline constexpr const char* kPdfFontFile = "/usr/share/fonts/truetype/dejavu/De
 // and graph in menu order, each printer page one page, graphs drawn as vector
 // lines from their drawing steps. The error says why when the font is missing
 // or cairo fails.
+// The analysis is the plan's at choices.investmentRate; the form without it
+// makes it.
+Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
+                            const PlanAnalysis& analysis, const PdfOptions& options);
 Result<std::string> PlanPdf(const LoanPlan& loan, const PlanChoices& choices,
                             const PdfOptions& options);
 

@@ -245,6 +245,12 @@ double AskInvestmentRate(TextConsole& console, std::optional<double> saved) {
 }
 
 SavingsFigures SummaryReport(ReportChannel& channel, const LoanPlan& loan, double investmentRate) {
+  const SavingsFigures savings = SavingsAnalysis(loan, investmentRate);
+  SummaryReport(channel, loan, savings);
+  return savings;
+}
+
+void SummaryReport(ReportChannel& channel, const LoanPlan& loan, const SavingsFigures& savings) {
   TextConsole& console = channel.console();
   console.LineBreak();
   if (channel.onScreen()) {
@@ -252,8 +258,6 @@ SavingsFigures SummaryReport(ReportChannel& channel, const LoanPlan& loan, doubl
   } else {
     console.PrintText("Now PRINTing Summary Information", true);
   }
-  const SavingsFigures savings = SavingsAnalysis(loan, investmentRate);
-
   WriteLoanData(channel, loan);
   WritePlanComparison(channel, loan);
   WriteEarlierPayoff(channel, loan, savings);
@@ -263,7 +267,6 @@ SavingsFigures SummaryReport(ReportChannel& channel, const LoanPlan& loan, doubl
   WriteFreedPayments(channel, loan, savings);
   WriteRateOfReturn(channel, loan, savings);
   channel.EndReport();
-  return savings;
 }
 
 }  // namespace prepay

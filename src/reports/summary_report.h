@@ -18,5 +18,7 @@ double AskInvestmentRate(TextConsole& console, std::optional<double> saved = std
 // one-page summary to the report channel. On the screen it pauses three times;
 // on the printer it ends with a form feed. Gives the figures it showed.
 SavingsFigures SummaryReport(ReportChannel& channel, const LoanPlan& loan, double investmentRate);
+// The same summary of figures the savings analysis already gave.
+void SummaryReport(ReportChannel& channel, const LoanPlan& loan, const SavingsFigures& savings);
 
 }  // namespace prepay

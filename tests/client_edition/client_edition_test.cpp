@@ -654,9 +654,10 @@ TEST_F(ClientEdition, AWriterKeptForManyClientsWritesEachAsAlone) {
       const auto model = testing::EnterLoan(c.loan);
       const PlanChoices choices{8, SchedulePlans::Both};
       const PdfOptions options{paper, 1700000000, true};
+      const PlanAnalysis analysis = AnalysePlan(*model, choices.investmentRate);
       for (const PdfLayout layout : {PdfLayout::Client, PdfLayout::Printout}) {
-        EXPECT_EQ(writer(*model, choices, layout, options, {}).value(),
-                  PlanDocumentPdf(*model, choices, layout, options, {}).value())
+        EXPECT_EQ(writer(*model, choices, analysis, layout, options, {}).value(),
+                  PlanDocumentPdf(*model, choices, analysis, layout, options, {}).value())
             << c.name;
       }
     }

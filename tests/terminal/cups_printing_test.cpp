@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,10 +16,10 @@
 namespace prepay::testing {
 namespace {
 
-// Every report the printer takes, one after another, then 99.
-constexpr const char* kPrintEveryReport =
-    "4\nP\n 5\nP\n7\nP\n8\nP\n8\n9\nT\nP\n9\nO\nP\n2\nP\n99\n";
-constexpr std::size_t kReportsPrinted = 7;
+// Every report the printer takes, the keys of each ending as it is sent.
+constexpr std::array<const char*, 7> kReportKeys = {"4\nP\n",    " 5\nP\n",   "7\nP\n", "8\nP\n8\n",
+                                                    "9\nT\nP\n", "9\nO\nP\n", "2\nP\n"};
+constexpr std::size_t kReportsPrinted = kReportKeys.size();
 
 std::string Dump(const PtyTerminal& terminal) {
   std::string text;
@@ -68,10 +69,20 @@ TEST_F(CupsPrinting, EachReportIsOneCompletedJobOfThePrinterStream) {
   queued.arguments = {"--printer", "|lp -d prepay"};
   PtyTerminal printing(queued);
   PtyTerminal filed;
-  for (PtyTerminal* terminal : {&printing, &filed}) {
-    ASSERT_NO_FATAL_FAILURE(EnterReferenceLoan(*terminal));
-    terminal->Type(kPrintEveryReport);
+  ASSERT_NO_FATAL_FAILURE(EnterReferenceLoan(filed));
+  for (const char* keys : kReportKeys) filed.Type(keys);
+  filed.Type("99\n");
+  // Each report's keys once the last report's job is done: on a busy machine
+  // lp can outlast its report, and the "still printing" notice would take the
+  // next key typed ahead as the key it asks for.
+  ASSERT_NO_FATAL_FAILURE(EnterReferenceLoan(printing));
+  std::size_t sent = 0;
+  for (const char* keys : kReportKeys) {
+    printing.Type(keys);
+    ++sent;
+    ASSERT_EQ(cups.CompletedJobs("prepay", sent, 60).size(), sent) << Dump(printing);
   }
+  printing.Type("99\n");
   for (PtyTerminal* terminal : {&printing, &filed})
     ASSERT_EQ(terminal->WaitForExit(60), 0) << Dump(*terminal);
 
