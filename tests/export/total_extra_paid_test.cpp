@@ -2,7 +2,6 @@
 // own plan and the JSON export give them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,8 +13,6 @@
 
 namespace prepay {
 namespace {
-
-namespace chrono = std::chrono;
 
 struct PaidCase {
   std::string name;
@@ -46,7 +43,7 @@ LoanTerms LumpSumsBeyondTheBalance() {
 
 LoanTerms RecastTaken() {
   LoanTerms terms = WithLumpSum(12, 20000);
-  terms.recast = {chrono::year(1997) / chrono::January, 250};
+  terms.recast = {CalendarMonth{1997, 1}, 250};
   terms.recast.taken = true;
   return terms;
 }
