@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client_edition/client_edition_layout.h"
-#include "compute/savings_analysis.h"
+#include "compute/plan_analysis.h"
 #include "export/client_edition_figures.h"
 #include "pdf/pdf_document.h"
 #include "support/loan.h"
@@ -35,7 +35,7 @@ std::vector<RecordedPage> RecordedEdition(const PageSize& size) {
   const PlanChoices choices{8, SchedulePlans::Optional};
   const PdfOptions options{Paper::Letter, 0, true};
   const ClientEditionFigures figures = ClientEditionFiguresOf(
-      *model, SavingsAnalysis(*model, choices.investmentRate), choices, PreparedDate(options), {});
+      *model, AnalysePlan(*model, choices.investmentRate), choices, PreparedDate(options), {});
   const cairo_rectangle_t bounds{0, 0, size.width, size.height};
   cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &bounds);
   cairo_t* cr = cairo_create(recording);

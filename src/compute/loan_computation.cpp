@@ -27,8 +27,6 @@ Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
         static_cast<int16_t>(recastMonth),
         RecastPayment(terms, plan->schedule(recastMonth).OptionalBalance, recastMonth)};
     plan = ScheduleBuilder(terms, *payment, change);
-    if (plan)
-      plan->recast = change;
   }
   if (plan) {
     plan->paymentsRemaining = PaymentsRemaining(terms);

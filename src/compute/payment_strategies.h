@@ -81,7 +81,10 @@ ExtraPaymentTable RecastTable(const StrategyLoan& loan, int recastMonth);
 
 // What building one month table gave.
 struct BuiltStrategy {
+  // The table's whole dollars through the payoff, as the comparison's screen
+  // and printout show them, and the extras paid to the cent (ExtraPaid).
   double totalExtra = 0;
+  double totalExtraPaid = 0;
   int16_t payoffMonth = 0;
   PaymentDate payoffDate;
   PayoffGap payoffGap;

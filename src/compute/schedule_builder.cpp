@@ -1,10 +1,12 @@
 #include "compute/schedule_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "compute/monthly_interest.h"
+#include "model/money.h"
 #include "model/numeric.h"
 
 namespace prepay {
@@ -146,6 +148,12 @@ double AverageOptionalPayment(const LoanPlan& plan) {
   return monthsWithExtra > 0 ? plan.totalOptionalExtra / monthsWithExtra : 0;
 }
 
+double TotalExtraPaid(const LoanPlan& plan) {
+  double total = 0;
+  for (int month = 1; month <= plan.optionalPayoffMonth; ++month) total += ExtraPaid(plan, month);
+  return Cents(total);
+}
+
 Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
                                const std::optional<PaymentChange>& change) {
   Result<LoanPlan> walked = WalkSchedule(terms, monthlyPayment, change);
@@ -155,6 +163,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
   plan.setNextPayment(terms.entryDate());
+  plan.recast = change;
   WritePaymentDates(plan, plan.scheduleLength);
   plan.payoffGap = PayoffGapOf(plan);
 
@@ -163,6 +172,7 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
     totalExtra += plan.extraPayments(month);
   }
   plan.totalOptionalExtra = totalExtra;
+  plan.totalExtraPaid = TotalExtraPaid(plan);
   plan.interestSaved = plan.totalTraditionalInterest - plan.totalOptionalInterest;
   plan.averageOptionalPayment = AverageOptionalPayment(plan);
   return walked;
@@ -177,6 +187,16 @@ Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment) 
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,
                                  const PaymentChange& change) {
   return BuildSchedule(terms, monthlyPayment, change);
+}
+
+double ExtraPaid(const LoanPlan& plan, int month) {
+  if (month > plan.optionalPayoffMonth)
+    return 0;
+  if (month < plan.optionalPayoffMonth)
+    return plan.extraPayments(month);
+  const double level =
+      plan.recast && month > plan.recast->afterMonth ? plan.recast->payment : plan.monthlyPayment;
+  return std::max(0.0, Cents(Cents(plan.schedule(month).OptionalPayment) - Cents(level)));
 }
 
 bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {

@@ -29,9 +29,15 @@ namespace prepay {
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment);
 
 // The schedules with the optional plan's payment changed; the plan's
-// monthlyPayment stays the one it started with.
+// monthlyPayment stays the one it started with, its recast holds the change.
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,
                                  const PaymentChange& change);
+
+// The extra a month of the optional plan actually paid: the month table's
+// amount, but in the payoff month what the final payment applied beyond that
+// month's level payment (the recast one after a recast), to the cent (61.68,
+// where the table holds the 62 it needed), and nothing after the payoff.
+double ExtraPaid(const LoanPlan& plan, int month);
 
 // Whether ScheduleBuilder would build a plan from these terms and payment. The
 // input screen uses it to refuse an outstanding balance that the payment cannot

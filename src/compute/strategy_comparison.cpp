@@ -26,6 +26,7 @@ std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaym
   for (int month = 1; month <= built->optionalPayoffMonth; ++month)
     balances.push_back(built->schedule(month).OptionalBalance);
   return BuiltStrategy{built->totalOptionalExtra,
+                       built->totalExtraPaid,
                        built->optionalPayoffMonth,
                        built->paymentDates(built->optionalPayoffMonth),
                        built->payoffGap,

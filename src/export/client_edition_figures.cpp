@@ -10,7 +10,6 @@
 #include "compute/loan_rules.h"
 #include "compute/mortgage_insurance.h"
 #include "compute/strategy_comparison.h"
-#include "export/plan_figures.h"
 #include "model/annual_rate.h"
 #include "model/due_date.h"
 #include "model/money.h"
@@ -278,7 +277,7 @@ std::vector<StrategyFigures> StrategiesOf(const LoanPlan& loan,
       s.levelExtra = *row.levelExtra;
     if (row.reachable) {
       const BuiltStrategy& built = row.built;
-      s.totalExtra = Cents(built.totalExtra);
+      s.totalExtra = built.totalExtraPaid;
       s.payoff = MonthOf(built.payoffDate);
       s.earlier = built.payoffGap;
       s.interestSaved = Cents(built.interestSaved);
@@ -428,7 +427,7 @@ ClientEditionFigures ClientEditionFiguresOf(const LoanPlan& loan, const PlanAnal
   f.traditionalInterest = Cents(loan.totalTraditionalInterest);
   f.optionalInterest = Cents(loan.totalOptionalInterest);
   f.interestSaved = Cents(loan.interestSaved);
-  f.totalExtra = TotalExtraPaid(loan);
+  f.totalExtra = loan.totalExtraPaid;
   f.monthlyExtra = LevelExtraDollars(terms.optionalExtraPayment);
   for (const LumpSum& sum : EnteredLumpSums(terms))
     f.lumpSums.push_back({MonthOf(ScheduleMonthDate(loan.nextPayment(), sum.month)),

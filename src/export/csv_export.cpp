@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "export/plan_figures.h"
+#include "compute/schedule_builder.h"
 #include "model/due_date.h"
 #include "model/money.h"
 

@@ -7,8 +7,8 @@
 #include "compute/loan_rules.h"
 #include "compute/mortgage_insurance.h"
 #include "compute/savings_analysis.h"
+#include "compute/schedule_builder.h"
 #include "compute/strategy_comparison.h"
-#include "export/plan_figures.h"
 #include "model/annual_rate.h"
 #include "model/due_date.h"
 #include "model/money.h"
@@ -160,7 +160,7 @@ ordered_json StrategiesJson(const LoanPlan& loan, const std::vector<StrategyRow>
     strategy["name"] = StrategyName(row.strategy);
     strategy["level_extra"] = row.levelExtra ? ordered_json(*row.levelExtra) : ordered_json();
     if (row.reachable) {
-      strategy["total_extra"] = Cents(built.totalExtra);
+      strategy["total_extra"] = built.totalExtraPaid;
       strategy["payoff_month"] = built.payoffMonth;
       strategy["payoff_date"] = IsoMonth(MonthOf(built.payoffDate));
       strategy["interest_saved"] = Cents(built.interestSaved);
@@ -229,7 +229,7 @@ std::string PlanJson(const LoanPlan& loan, const PlanChoices& choices,
   json["traditional"] = Payoff(loan, loan.traditionalPayoffMonth, loan.totalTraditionalInterest);
   ordered_json optional = Payoff(loan, loan.optionalPayoffMonth, loan.totalOptionalInterest);
   // What the rows paid, the payoff month's extra to the cent.
-  optional["total_extra"] = TotalExtraPaid(loan);
+  optional["total_extra"] = loan.totalExtraPaid;
   optional["average_extra"] = Cents(loan.averageOptionalPayment);
   json["optional"] = optional;
   json["interest_saved"] = Cents(loan.interestSaved);

@@ -10,7 +10,6 @@
 #include "compute/refusal_messages.h"
 #include "compute/strategy_comparison.h"
 #include "export/json_export.h"
-#include "export/plan_figures.h"
 #include "model/numeric.h"
 
 namespace prepay {

@@ -102,6 +102,8 @@ struct LoanPlan {
   double optionalBalanceAt120 = 0;
   double traditionalBalanceAtOptionalPayoff = 0;
   double totalOptionalExtra = 0;
+  // The extras the optional plan paid, to the cent: the sum of ExtraPaid.
+  double totalExtraPaid = 0;
   double averageOptionalPayment = 0;
 
   ScheduleTable schedule;
