@@ -51,8 +51,11 @@ void BM_ExportClientEditionKept(benchmark::State& state) {
   const auto model = ReferenceLoan();
   const PdfOptions options{Paper::Letter, 0, true};
   PlanDocumentWriter writer;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(writer(*model, kChoices, PdfLayout::Client, options, {}).value());
+  for (auto _ : state) {
+    const PlanAnalysis analysis = AnalysePlan(*model, kChoices.investmentRate);
+    benchmark::DoNotOptimize(
+        writer(*model, kChoices, analysis, PdfLayout::Client, options, {}).value());
+  }
 }
 BENCHMARK(BM_ExportClientEditionKept)->Unit(benchmark::kMillisecond);
 
