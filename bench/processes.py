@@ -114,8 +114,11 @@ def walk(session, steps):
 
 
 def context_switches(pid):
+    # A wake-up is a sleep ended: the voluntary switches. The involuntary ones
+    # are the process preempted while it ran, which depends on the machine's load.
     with open(f"/proc/{pid}/status") as status:
-        return sum(int(line.split(":")[1]) for line in status if "ctxt_switches" in line)
+        return sum(int(line.split(":")[1]) for line in status
+                   if line.startswith("voluntary_ctxt_switches"))
 
 
 def switches_over(session, seconds):
