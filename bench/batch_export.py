@@ -47,7 +47,8 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 200
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    jobs = int(sys.argv[4]) if len(sys.argv) > 4 else len(os.sched_getaffinity(0))
+    cores = len(os.sched_getaffinity(0))
+    jobs = int(sys.argv[4]) if len(sys.argv) > 4 else cores
     prepay = os.path.abspath(os.path.join(build, "prepay"))
     with tempfile.TemporaryDirectory(prefix="prepay-bench-") as folder:
         clients = os.path.join(folder, "clients")
@@ -68,7 +69,8 @@ def main():
     shell, batch = statistics.median(loops), statistics.median(batches)
     scale = 1000 / count
     print(f"{count} clients to PDF: shell loop {shell:.2f} s, --to with --jobs {jobs} "
-          f"{batch:.2f} s: {shell / batch:.1f}x faster (goal at least 8x); "
+          f"{batch:.2f} s: {shell / batch:.1f}x faster (goal at least {1.8 * cores:.0f}x, "
+          f"1.8x the {cores} cores); "
           f"1,000 clients about {shell * scale:.1f} s against {batch * scale:.1f} s")
 
 

@@ -48,6 +48,15 @@ void Release(ShapedTexts& texts) {
   texts.clear();
 }
 
+// A text's key: its style in whole hundredths of a point, then the text.
+void KeyFor(std::string_view text, const TextStyle& style, double width, Align align,
+            std::string& key) {
+  const int shape[] = {static_cast<int>(style.size * 100), style.bold, style.italic,
+                       static_cast<int>(width * 100), static_cast<int>(align)};
+  key.assign(reinterpret_cast<const char*>(shape), sizeof shape);
+  key += text;
+}
+
 }  // namespace
 
 PageGeometry GeometryFor(double width, double height) {
@@ -130,14 +139,14 @@ Typesetter::~Typesetter() {
   Release(shaped_);
 }
 
-PangoLayout* Typesetter::Prepared(const std::string& text, const TextStyle& style, double width) {
+PangoLayout* Typesetter::Prepared(std::string_view text, const TextStyle& style, double width) {
   PangoLayout* layout = types_.layout_;
   PangoFontDescription* font = types_.fonts_[(style.bold ? 1 : 0) + (style.italic ? 2 : 0)];
   pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_layout_set_width(layout, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
   pango_layout_set_spacing(layout, static_cast<int>(style.size * 0.35 * PANGO_SCALE));
-  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   return layout;
 }
 
@@ -165,32 +174,32 @@ void Typesetter::Line(const std::string& text, const TextStyle& style, double x,
   Place(shaped, style, left, baseline - shaped.baseline);
 }
 
-const ShapedText& Typesetter::Shaped(const std::string& text, const TextStyle& style, double width,
+const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& style, double width,
                                      Align align) {
-  // The style in whole hundredths of a point: keys built for every cell.
-  const int shape[] = {static_cast<int>(style.size * 100), style.bold, style.italic,
-                       static_cast<int>(width * 100), static_cast<int>(align)};
-  std::string key(reinterpret_cast<const char*>(shape), sizeof shape);
-  key += text;
   // Figures and dates are many and seldom the same: a line is set from its
   // words and a figure from its characters, none of which kern together.
   const bool line = width <= 0;
-  const bool word = line && text.find(' ') == std::string::npos;
+  const bool word = line && text.find(' ') == std::string_view::npos;
   const bool composed = line && text.size() > 1 &&
                         (!word || text.find_first_not_of("0123456789,.-$") == std::string::npos);
   // What pango lays out is kept for the next document, a line set from its
   // parts with this one.
   ShapedTexts& home = composed ? shaped_ : types_.laid_;
-  if (const auto known = home.find(key); known != home.end())
+  // Looked up by a key built in place: most texts are found, and every
+  // table cell asks for its characters.
+  KeyFor(text, style, width, align, key_);
+  if (const auto known = home.find(key_); known != home.end())
     return known->second;
   ShapedText shaped = composed ? Composed(text, style) : Laid(text, style, width, align);
   if (!composed) {
     for (const PlacedGlyphs& run : shaped.runs) types_.laidGlyphs_ += run.glyphs.size();
   }
-  return home.emplace(std::move(key), std::move(shaped)).first->second;
+  // Composing looked up its parts with the same buffer.
+  KeyFor(text, style, width, align, key_);
+  return home.emplace(key_, std::move(shaped)).first->second;
 }
 
-ShapedText Typesetter::Laid(const std::string& text, const TextStyle& style, double width,
+ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, double width,
                             Align align) {
   PangoLayout* layout = Prepared(text, style, width);
   pango_layout_set_alignment(layout, align == Align::Left     ? PANGO_ALIGN_LEFT
@@ -233,22 +242,22 @@ ShapedText Typesetter::Laid(const std::string& text, const TextStyle& style, dou
   return shaped;
 }
 
-ShapedText Typesetter::Composed(const std::string& text, const TextStyle& style) {
-  std::vector<std::string> parts;
-  if (text.find(' ') != std::string::npos) {
+ShapedText Typesetter::Composed(std::string_view text, const TextStyle& style) {
+  std::vector<std::string_view> parts;
+  if (text.find(' ') != std::string_view::npos) {
     for (std::size_t start = 0; start <= text.size();) {
       const std::size_t space = std::min(text.find(' ', start), text.size());
       if (space > start)
         parts.push_back(text.substr(start, space - start));
       if (space < text.size())
-        parts.emplace_back(" ");
+        parts.push_back(" ");
       start = space + 1;
     }
   } else {
-    for (const char c : text) parts.emplace_back(1, c);
+    for (std::size_t i = 0; i < text.size(); ++i) parts.push_back(text.substr(i, 1));
   }
   ShapedText shaped;
-  for (const std::string& part : parts) {
+  for (const std::string_view part : parts) {
     const ShapedText& one = Shaped(part, style, 0, Align::Left);
     shaped.height = one.height;
     shaped.baseline = one.baseline;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -114,15 +115,16 @@ class Typesetter {
     double red, green, blue;
     std::vector<cairo_glyph_t> glyphs;
   };
-  PangoLayout* Prepared(const std::string& text, const TextStyle& style, double width);
-  const ShapedText& Shaped(const std::string& text, const TextStyle& style, double width,
+  PangoLayout* Prepared(std::string_view text, const TextStyle& style, double width);
+  const ShapedText& Shaped(std::string_view text, const TextStyle& style, double width,
                            Align align);
-  ShapedText Laid(const std::string& text, const TextStyle& style, double width, Align align);
-  ShapedText Composed(const std::string& text, const TextStyle& style);
+  ShapedText Laid(std::string_view text, const TextStyle& style, double width, Align align);
+  ShapedText Composed(std::string_view text, const TextStyle& style);
   void Place(const ShapedText& shaped, const TextStyle& style, double left, double top);
   cairo_t* cr_;
   TypeCase& types_;
   ShapedTexts shaped_;
+  std::string key_;  // the last text looked up
   std::vector<GlyphBatch> batches_;
 };
 

@@ -92,15 +92,25 @@ std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices,
   // clients can be told apart.
   std::vector<std::string> cover = CoverSheetLines(loan);
   while (!cover.empty() && cover.back().empty()) cover.pop_back();
-  std::string bytes;
-  for (const std::string& line : cover)
-    bytes += (charset == PrinterCharset::Cp437 ? Utf8ToCp437(line) : line) + "\r\n";
-  bytes += '\f';
-  for (const PrintedReport& report : PrintReports(loan, choices, analysis, charset)) {
-    bytes += report.bytes;
-    if (report.name == "summary")
-      bytes += PrintStrategyComparison(loan, choices, analysis, charset).bytes;
+  std::vector<PrintedReport> reports = PrintReports(loan, choices, analysis, charset);
+  for (auto report = reports.begin(); report != reports.end(); ++report) {
+    if (report->name == "summary") {
+      reports.insert(report + 1, PrintStrategyComparison(loan, choices, analysis, charset));
+      break;
+    }
   }
+  std::string bytes;
+  // Sized once: the printout is tens of KB, and every doubling copied it.
+  std::size_t size = 1;
+  for (const std::string& line : cover) size += line.size() + 2;
+  for (const PrintedReport& report : reports) size += report.bytes.size();
+  bytes.reserve(size);
+  for (const std::string& line : cover) {
+    bytes += charset == PrinterCharset::Cp437 ? Utf8ToCp437(line) : line;
+    bytes += "\r\n";
+  }
+  bytes += '\f';
+  for (const PrintedReport& report : reports) bytes += report.bytes;
   return bytes;
 }
 

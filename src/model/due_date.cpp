@@ -59,6 +59,23 @@ PaymentDate DaysAfter(const PaymentDate& date, int days) {
 
 std::string IsoDate(const PaymentDate& date) {
   const PaymentDate day = CalendarDate(date);
+  if (day.Year >= 0 && day.Year <= 9999 && day.Month >= 0 && day.Month <= 99 && day.Day >= 0 &&
+      day.Day <= 99) {
+    // Written digit by digit: printf's parsing of its format cost more than the date.
+    const auto digit = [](int value, int power) {
+      return static_cast<char>('0' + value / power % 10);
+    };
+    return {digit(day.Year, 1000),
+            digit(day.Year, 100),
+            digit(day.Year, 10),
+            digit(day.Year, 1),
+            '-',
+            digit(day.Month, 10),
+            digit(day.Month, 1),
+            '-',
+            digit(day.Day, 10),
+            digit(day.Day, 1)};
+  }
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", day.Year, day.Month, day.Day);
   return text.data();

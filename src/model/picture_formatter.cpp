@@ -169,21 +169,33 @@ bool AppendFitting(std::string& out, const PictureField& field, const DigitForm&
     --fill;
 
   out.append(fill, ' ');
+  // The rest is at most the field's 24 positions and the excess allowed; it
+  // is set out here and appended at once.
+  char shown[kMaxFieldPositions + kMaxPercentExcess + 8];
+  char* end = shown;
   if (value.negative)
-    out += '-';
+    *end++ = '-';
   if (field.dollar)
-    out += '$';
+    *end++ = '$';
+  // The digits from the highest power down are the significant ones in order,
+  // then zeros; decimals below a value under one start with zeros.
+  const auto digitAt = [&](int index) {
+    return index >= 0 && index < static_cast<int>(value.digits.size())
+               ? value.digits[static_cast<std::size_t>(index)]
+               : '0';
+  };
   for (int p = n - 1; p >= 0; --p) {
-    out += DigitAt(value, p);
+    *end++ = digitAt(n - 1 - p);
     if (field.grouping && p > 0 && p % 3 == 0)
-      out += ',';
+      *end++ = ',';
   }
   if (leadingZero)
-    out += '0';
+    *end++ = '0';
   if (field.hasPoint) {
-    out += '.';
-    for (int j = 1; j <= field.decimals; ++j) out += DigitAt(value, -j);
+    *end++ = '.';
+    for (int j = 1; j <= field.decimals; ++j) *end++ = digitAt(n - 1 + j);
   }
+  out.append(shown, end);
   return true;
 }
 
@@ -242,6 +254,10 @@ std::optional<PictureField> StringFieldAt(std::string_view picture, std::size_t 
   field.end = close + 1;
   field.width = static_cast<int>(field.end - at);
   return field;
+}
+
+bool StartsField(char c) {
+  return c == '#' || c == '$' || c == '.' || c == '\\';
 }
 
 bool PointStartsDecimals(std::string_view picture, std::size_t at) {
@@ -419,6 +435,9 @@ std::string FreeFormat(double value) {
 
 std::optional<PictureField> FindField(std::string_view picture, std::size_t from) {
   for (std::size_t at = from; at < picture.size(); ++at) {
+    // The literal text between fields is passed over a character at a time.
+    if (!StartsField(picture[at]))
+      continue;
     std::optional<PictureField> field =
         picture[at] == '\\' ? StringFieldAt(picture, at) : NumericFieldAt(picture, at);
     if (field)
@@ -461,8 +480,9 @@ const PictureField& PictureStatement::TakeField(bool wantString) {
   if (!pending_)
     WriteUpToField();
   if (field_.isString != wantString) {
-    ProgramFault(std::logic_error(std::string(wantString ? "a string" : "a number") +
-                                  " put into the other kind of field of picture: " + picture_));
+    ProgramFault(
+        std::logic_error(std::string(wantString ? "a string" : "a number") +
+                         " put into the other kind of field of picture: " + std::string(picture_)));
   }
   return field_;
 }
@@ -472,7 +492,7 @@ const PictureField& PictureStatement::TakeField(bool wantString) {
 void PictureStatement::WriteUpToField() {
   const std::optional<PictureField> first = FindField(picture_, 0);
   if (!first)
-    ProgramFault(std::logic_error("picture without a field: " + picture_));
+    ProgramFault(std::logic_error("picture without a field: " + std::string(picture_)));
   text_.append(picture_, 0, first->begin);
   field_ = *first;
   pending_ = true;

@@ -46,7 +46,8 @@ struct PictureField {
 std::optional<PictureField> FindField(std::string_view picture, std::size_t from);
 
 // One output statement through a picture: literal text and fields. Items are
-// put one after another; the text grows as each is put.
+// put one after another; the text grows as each is put. The picture is read
+// where it lies, so it outlives the statement (a literal, as every one is).
 class PictureStatement {
  public:
   explicit PictureStatement(std::string_view picture);
@@ -62,7 +63,7 @@ class PictureStatement {
   void WriteAfterField();
   const PictureField& TakeField(bool wantString);
 
-  std::string picture_;
+  std::string_view picture_;
   bool pending_ = false;  // field_ is the next one to fill
   PictureField field_;
   std::string text_;

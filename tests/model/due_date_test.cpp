@@ -65,6 +65,13 @@ TEST(DueDate, TheCalendarDateTakesTheMonthsLastDayWhenTheDueDayIsPastIt) {
   EXPECT_EQ(IsoMonth({1995, 4}), "1995-04");
 }
 
+TEST(DueDate, AnIsoDateIsPaddedWithZerosAsPrintfPadsIt) {
+  EXPECT_EQ(IsoDate({987, 3, 5}), "0987-03-05");
+  EXPECT_EQ(IsoMonth({2026, 0}), "2026-00");
+  EXPECT_EQ(IsoDate({-12, 0, 7}), "-012-00-07");
+  EXPECT_EQ(IsoDate({12345, 1, 1}), "12345-01-01");
+}
+
 TEST(DueDate, DaysStepRealCalendarDatesFromTheClampedDueDay) {
   struct Case {
     PaymentDate due;

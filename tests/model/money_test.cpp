@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "model/annual_rate.h"
 
@@ -27,6 +29,35 @@ TEST(Money, CentsRoundHalvesAwayFromZeroAndNeverGiveANegativeZero) {
     EXPECT_EQ(Cents(c.amount), c.cents);
     EXPECT_FALSE(std::signbit(Cents(c.amount)) && Cents(c.amount) == 0);
     EXPECT_EQ(TwoDecimals(c.amount), c.text);
+  }
+}
+
+TEST(Money, TwoDecimalsWritesTheCentsAsPrintfWritesThem) {
+  const double amounts[] = {0,
+                            -0.0,
+                            0.05,
+                            -0.05,
+                            0.004999,
+                            -0.005,
+                            9.995,
+                            -1234567.891,
+                            99999999.99,
+                            4503599627370.49,
+                            1e13,
+                            -1e13,
+                            9999999999999.99,
+                            12345678901234.5,
+                            1e15,
+                            1e300,
+                            -1e300,
+                            1.0 / 3,
+                            NAN,
+                            INFINITY};
+  for (const double amount : amounts) {
+    SCOPED_TRACE(amount);
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.2f", Cents(amount));
+    EXPECT_EQ(TwoDecimals(amount), std::string(printed) == "-0.00" ? "0.00" : printed);
   }
 }
 
