@@ -169,7 +169,7 @@ MenuOutcome MainMenu(Run& run) {
 
 void EnterLoan(Run& run) {
   LoanTerms draft = run.plan.terms;
-  run.plan = EnterNewData(run.console, draft, run.plan);
+  EnterNewData(run.console, draft, run.plan);
 }
 
 }  // namespace prepay

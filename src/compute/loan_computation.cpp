@@ -1,5 +1,7 @@
 #include "compute/loan_computation.h"
 
+#include <optional>
+
 #include "compute/mortgage_insurance.h"
 #include "compute/payment_solver.h"
 #include "compute/recast.h"
@@ -11,23 +13,36 @@ int16_t PaymentsRemaining(const LoanTerms& terms) {
   return static_cast<int16_t>(terms.termMonths - terms.paymentsMade);
 }
 
-Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
-  const std::optional<double> payment = LevelPayment(terms);
-  // One plan returned on every path, so that it is built where the caller
-  // keeps it rather than copied there.
-  Result<LoanPlan> plan = payment
-                              ? ScheduleBuilder(terms, *payment)
-                              : Result<LoanPlan>(Error{"the loan has no monthly payment to solve"});
-  // A recast taken as the plan: the payment after its month is solved from the
-  // balance the plan owes then.
+namespace {
+
+// The payment change of a recast taken, when the plan without it reaches the
+// recast month: the payment after it is solved from the balance owed then.
+std::optional<PaymentChange> TakenRecast(const LoanTerms& terms, double payment) {
   const std::optional<CalendarMonth>& month = terms.recast.month;
-  if (plan && terms.recast.taken && month && CheckRecast(*plan, *month) == RecastCheck::Accepted) {
-    const int recastMonth = ScheduleMonthOf(terms, *month);
-    const PaymentChange change{
-        static_cast<int16_t>(recastMonth),
-        RecastPayment(terms, plan->schedule(recastMonth).OptionalBalance, recastMonth)};
-    plan = ScheduleBuilder(terms, *payment, change);
-  }
+  if (!terms.recast.taken || !month)
+    return std::nullopt;
+  const Result<LoanPlan> level = ScheduleBuilder(terms, payment);
+  if (!level || CheckRecast(*level, *month) != RecastCheck::Accepted)
+    return std::nullopt;
+  const int recastMonth = ScheduleMonthOf(terms, *month);
+  return PaymentChange{
+      static_cast<int16_t>(recastMonth),
+      RecastPayment(terms, level->schedule(recastMonth).OptionalBalance, recastMonth)};
+}
+
+// Both schedules, built where the caller keeps them.
+Result<LoanPlan> Schedules(const LoanTerms& terms) {
+  const std::optional<double> payment = LevelPayment(terms);
+  if (!payment)
+    return Error{"the loan has no monthly payment to solve"};
+  const std::optional<PaymentChange> recast = TakenRecast(terms, *payment);
+  return recast ? ScheduleBuilder(terms, *payment, *recast) : ScheduleBuilder(terms, *payment);
+}
+
+}  // namespace
+
+Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
+  Result<LoanPlan> plan = Schedules(terms);
   if (plan) {
     plan->paymentsRemaining = PaymentsRemaining(terms);
     plan->insurance = PlanInsuranceOf(*plan);

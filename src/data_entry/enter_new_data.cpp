@@ -42,14 +42,14 @@ struct Entry {
 // One pass through the input screen, on the console and the terms it changes.
 class DataEntry {
  public:
-  DataEntry(TextConsole& console, LoanTerms& terms, const LoanPlan& held)
+  DataEntry(TextConsole& console, LoanTerms& terms, LoanPlan& held)
       : console_(console),
         terms_(terms),
         held_(held),
         payment_(held.monthlyPayment),
         tableTermMonths_(terms.termMonths) {}
 
-  LoanPlan Enter();
+  void Enter();
 
  private:
   Entry Edit(FormField field);
@@ -79,10 +79,16 @@ class DataEntry {
   void EnterLumpSumAnswer();
   void EnterExtras();
   void EnterBalanceDateNamesAndExtras();
+  // Not inlined: the plan it computes then lies on the stack where the checks'
+  // plans lay, rather than below all of the entry's editing (each stack page
+  // touched stays resident).
+  [[gnu::noinline]] void TakePlan();
 
   TextConsole& console_;
   LoanTerms& terms_;
-  const LoanPlan& held_;
+  // Read for its payment and next payment, until the plan of the terms
+  // accepted replaces it.
+  LoanPlan& held_;
   // The level payment shown: the held plan's, until the rate solves it again.
   double payment_;
   // The term the month table was entered for: months past it hold no lump sums.
@@ -415,7 +421,22 @@ void DataEntry::EnterBalanceDateNamesAndExtras() {
   EnterExtras();
 }
 
-LoanPlan DataEntry::Enter() {
+// A recast month the plan no longer reaches cannot be kept (the file would be
+// refused when read again), so the adviser is told before the menu covers the
+// screen, and the plan is computed again without it.
+void DataEntry::TakePlan() {
+  for (;;) {
+    Result<LoanPlan> plan = ComputeLoan(terms_);
+    if (RecastFits(*plan)) {
+      held_ = std::move(plan).value();
+      return;
+    }
+    Message(DropRecastMonth(terms_) + " (press a key)");
+    console_.WaitForKey();
+  }
+}
+
+void DataEntry::Enter() {
   const TextConsole::HelpScope help(console_, InputScreenHelp());
   console_.LeaveGraphicsMode();
   // The date fields start from the held plan's next payment.
@@ -448,23 +469,15 @@ LoanPlan DataEntry::Enter() {
     Message(PlanRefused(check));
     EnterExtras();
   }
-  Result<LoanPlan> plan = ComputeLoan(terms_);
-  if (!RecastFits(*plan)) {
-    // The month cannot be kept (the file would be refused when read again),
-    // so the adviser is told before the menu covers the screen.
-    Message(DropRecastMonth(terms_) + " (press a key)");
-    console_.WaitForKey();
-    plan = ComputeLoan(terms_);
-  }
+  TakePlan();
   console_.screen().SetCursorVisible(false);
   console_.EnterGraphicsMode();
-  return std::move(plan).value();
 }
 
 }  // namespace
 
-LoanPlan EnterNewData(TextConsole& console, LoanTerms& terms, const LoanPlan& held) {
-  return DataEntry(console, terms, held).Enter();
+void EnterNewData(TextConsole& console, LoanTerms& terms, LoanPlan& plan) {
+  DataEntry(console, terms, plan).Enter();
 }
 
 }  // namespace prepay

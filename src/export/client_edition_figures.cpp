@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include "compute/loan_rules.h"
 #include "compute/mortgage_insurance.h"
@@ -37,6 +37,13 @@ std::string Grouped(double amount, bool dollar) {
 constexpr std::pair<const char*, const char*> kCorrectSpellings[] = {
     {"Feburary", "February"}, {"Schecule", "Schedule"}, {"prinicpal", "principal"}};
 
+// Every `from` in `text` replaced by `to`, left to right.
+void ReplaceEvery(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
 std::string Typeset(const std::string& text) {
   std::string out;
   bool space = false;
@@ -50,11 +57,10 @@ std::string Typeset(const std::string& text) {
     space = false;
     out += c;
   }
-  out = std::regex_replace(out, std::regex(" -- "), " \u2013 ");
+  ReplaceEvery(out, " -- ", " \u2013 ");
   // The printed reports keep the program's own spellings; the client's
   // document spells the words correctly.
-  for (const auto& [printed, spelled] : kCorrectSpellings)
-    out = std::regex_replace(out, std::regex(printed), spelled);
+  for (const auto& [printed, spelled] : kCorrectSpellings) ReplaceEvery(out, printed, spelled);
   std::string quoted;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == '"') {
@@ -65,6 +71,28 @@ std::string Typeset(const std::string& text) {
     }
   }
   return quoted;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A list item's line, "12. text" or "3) text", as its number with its mark
+// and its text; none for any other line.
+std::optional<std::pair<std::string, std::string>> NumberedItem(const std::string& line) {
+  std::size_t at = 0;
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  const std::size_t number = at;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+  if (at == number || at == line.size() || (line[at] != '.' && line[at] != ')'))
+    return std::nullopt;
+  const std::size_t marked = ++at;
+  if (at == line.size() || !IsBlank(line[at]))
+    return std::nullopt;
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  if (line.find_first_of("\n\r", at) != std::string::npos)
+    return std::nullopt;
+  return std::pair(line.substr(number, marked - number), line.substr(at));
 }
 
 // The explanation's lines gathered into blocks: a blank line ends a block,
@@ -107,11 +135,9 @@ class ProseGatherer final : public ExplanationWriter {
       Close();
       return;
     }
-    static const std::regex numbered(R"(^\s*(\d+[.)])\s+(.*)$)");
-    std::smatch parts;
-    if (std::regex_match(line, parts, numbered)) {
+    if (auto item = NumberedItem(line)) {
       Close();
-      open_ = {ProseBlock::Kind::ListItem, parts[1], parts[2]};
+      open_ = {ProseBlock::Kind::ListItem, std::move(item->first), std::move(item->second)};
       return;
     }
     if (!open_) {

@@ -27,7 +27,7 @@ class EnterNewDataTest : public ::testing::Test {
   // which leaves the screen as the user saw it.
   bool Play() {
     try {
-      *plan = EnterNewData(console, *terms, *plan);
+      EnterNewData(console, *terms, *plan);
       return true;
     } catch (const SessionEnded&) {
       return false;

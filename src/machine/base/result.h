@@ -23,6 +23,12 @@ class [[nodiscard]] Result {
   template <typename... Args>
   explicit Result(std::in_place_t, Args&&... args)
       : state_(std::in_place_index<0>, std::forward<Args>(args)...) {}
+  // Made an error in place: converting first would build a whole Result (a
+  // plan's worth of stack) only to move it.
+  Result& operator=(E error) {
+    state_.template emplace<1>(std::move(error));
+    return *this;
+  }
 
   bool ok() const { return std::holds_alternative<T>(state_); }
   explicit operator bool() const { return ok(); }
