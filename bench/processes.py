@@ -11,10 +11,15 @@
   shows a report and both graphs, read just before it quits.
 - `prepay export` of the reference client to PDF (the printout layout) against
   `prepay --version`, and the client edition against the printout.
+- Its text, CSV and JSON exports against `prepay --version`, and the text
+  export to standard output: the same work without the file's durable write
+  (a temporary, flushed, renamed, the folder flushed), which the difference
+  between the two prices. The exports are written into $TMPDIR (/tmp when
+  unset): TMPDIR=/dev/shm measures them on a tmpfs, where a flush costs nothing.
 
 Runs alternate between the programs compared; medians are reported.
 
-usage: processes.py BUILD_DIR [RUNS]
+usage: processes.py BUILD_DIR [RUNS] [exports]  (exports: only the exports)
 """
 import fcntl
 import os
@@ -199,9 +204,10 @@ def export_against_version(build, runs):
         output = os.path.join(folder, "plan.pdf")
         env = dict(ENVIRONMENT, SOURCE_DATE_EPOCH="1700000000")
         kinds = ("txt", "csv", "json")
-        exports, editions, versions = [], [], []
+        exports, editions, versions, printed = [], [], [], []
         others = {kind: [] for kind in kinds}
         for _ in range(runs):
+            printed.append(run_ms([prepay, "export", client, "-"], env))
             exports.append(run_ms([prepay, "export", client, "--layout", "printout", output], env))
             editions.append(run_ms([prepay, "export", client, output], env))
             versions.append(run_ms([prepay, "--version"], env))
@@ -217,11 +223,19 @@ def export_against_version(build, runs):
         other = median_ms(others[kind])
         print(f"{kind} export of the same: {other:.2f} ms, {other / version:.2f}x prepay "
               f"--version (goal at most 2x)")
+    text, shown = median_ms(others["txt"]), median_ms(printed)
+    durable = text - shown
+    print(f"The text export to standard output: {shown:.2f} ms, {shown / version:.2f}x; the "
+          f"file's durable write {durable:.2f} ms, so a file export's floor is --version and "
+          f"it: {version + durable:.2f} ms, {(version + durable) / version:.2f}x")
 
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+    if sys.argv[3:] == ["exports"]:
+        export_against_version(build, runs)
+        return
     with tempfile.NamedTemporaryFile(prefix="prepay-bench-", suffix=".txt") as printer:
         start_up(build, printer.name, runs)
         wake_ups(build, printer.name)

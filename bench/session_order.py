@@ -21,14 +21,32 @@ import time
 import processes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Tables of the C++ library that a session reads to write and read numbers,
-# laid out with the program's own hot constants rather than among the tables
-# only the exports use.
+# Tables that a session reads (the C++ library's for writing and reading
+# numbers and for its locale, the program's for digits and glyphs), laid out
+# with the program's own hot constants rather than among the tables only the
+# exports use. Found by tracing a session's loads (valgrind's lackey).
 SESSION_TABLES = [
     "_ZN12_GLOBAL__N_13ryuL17DOUBLE_POW5_SPLITE",
     "_ZN12_GLOBAL__N_13ryuL21DOUBLE_POW5_INV_SPLITE",
     "_ZN12_GLOBAL__N_110fast_float15powers_templateIvE17power_of_five_128E",
+    "_ZN12_GLOBAL__N_110fast_floatL20powers_of_ten_doubleE",
     "_ZNSt8__detail12__prime_listE",
+    "_ZZNSt8__detail18__to_chars_10_implIyEEvPcjT_E8__digits",
+    "_ZN12_GLOBAL__N_13ryuL11MIN_BLOCK_2E",
+    "_ZN12_GLOBAL__N_13ryuL14POW10_OFFSET_2E",
+    "_ZN12_GLOBAL__N_13ryuL11DIGIT_TABLEE",
+    "_ZTSNSt6locale5facetE",
+    "_ZNSt6locale5facet9_S_c_nameE",
+    "_ZNSt10money_base18_S_default_patternE",
+    "_ZTSSt5ctypeIcE",
+    "_ZNSt10filesystem7__cxx114path19preferred_separatorE",
+    "_ZN6prepay12_GLOBAL__N_1L12kPowersOfTenE",
+    "_ZN6prepay12_GLOBAL__N_1L7kGlyphsE",
+    "_ZN6prepay12_GLOBAL__N_1L11kHighGlyphsE",
+    "_ZN6prepay12_GLOBAL__N_1L7kDotBitE",
+    # Read only near their starts: last, their cold rest after the hot tables.
+    "_ZN12_GLOBAL__N_13ryuL11POW10_SPLITE",
+    "_ZN12_GLOBAL__N_13ryuL13POW10_SPLIT_2E",
 ]
 # Under callgrind every screen takes a while, and a screen that pauses drops
 # keys typed before it waits.

@@ -243,35 +243,47 @@ ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, doubl
 }
 
 ShapedText Typesetter::Composed(std::string_view text, const TextStyle& style) {
-  std::vector<std::string_view> parts;
-  if (text.find(' ') != std::string_view::npos) {
-    for (std::size_t start = 0; start <= text.size();) {
-      const std::size_t space = std::min(text.find(' ', start), text.size());
-      if (space > start)
-        parts.push_back(text.substr(start, space - start));
-      if (space < text.size())
-        parts.push_back(" ");
-      start = space + 1;
-    }
-  } else {
-    for (std::size_t i = 0; i < text.size(); ++i) parts.push_back(text.substr(i, 1));
-  }
   ShapedText shaped;
-  for (const std::string_view part : parts) {
-    const ShapedText& one = Shaped(part, style, 0, Align::Left);
+  const auto append = [&](const ShapedText& one) {
     shaped.height = one.height;
     shaped.baseline = one.baseline;
     for (const PlacedGlyphs& run : one.runs) {
       auto placed = std::find_if(shaped.runs.begin(), shaped.runs.end(),
                                  [&](const PlacedGlyphs& p) { return p.font == run.font; });
-      if (placed == shaped.runs.end())
+      if (placed == shaped.runs.end()) {
         placed = shaped.runs.insert(shaped.runs.end(), {cairo_scaled_font_reference(run.font), {}});
+        placed->glyphs.reserve(text.size());
+      }
       for (const cairo_glyph_t& glyph : run.glyphs)
         placed->glyphs.push_back({glyph.index, shaped.width + glyph.x, glyph.y});
     }
     shaped.width += one.width;
+  };
+  if (text.find(' ') == std::string_view::npos) {
+    for (const char c : text) append(Character(c, style));
+    return shaped;
+  }
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t space = std::min(text.find(' ', start), text.size());
+    if (space > start)
+      append(Shaped(text.substr(start, space - start), style, 0, Align::Left));
+    if (space < text.size())
+      append(Shaped(" ", style, 0, Align::Left));
+    start = space + 1;
   }
   return shaped;
+}
+
+const ShapedText& Typesetter::Character(char c, const TextStyle& style) {
+  auto known = std::find_if(characters_.begin(), characters_.end(), [&](const StyleCharacters& s) {
+    return s.size == style.size && s.bold == style.bold && s.italic == style.italic;
+  });
+  if (known == characters_.end())
+    known = characters_.insert(characters_.end(), {style.size, style.bold, style.italic, {}});
+  const ShapedText*& shaped = known->shaped[static_cast<unsigned char>(c)];
+  if (shaped == nullptr)
+    shaped = &Shaped(std::string_view(&c, 1), style, 0, Align::Left);
+  return *shaped;
 }
 
 void Typesetter::Place(const ShapedText& shaped, const TextStyle& style, double left, double top) {

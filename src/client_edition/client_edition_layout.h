@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -120,11 +121,21 @@ class Typesetter {
                            Align align);
   ShapedText Laid(std::string_view text, const TextStyle& style, double width, Align align);
   ShapedText Composed(std::string_view text, const TextStyle& style);
+  // One character of a figure, as Shaped gives it.
+  const ShapedText& Character(char c, const TextStyle& style);
   void Place(const ShapedText& shaped, const TextStyle& style, double left, double top);
   cairo_t* cr_;
   TypeCase& types_;
   ShapedTexts shaped_;
   std::string key_;  // the last text looked up
+  // The characters of figures by style, looked up for every digit of every
+  // cell; they point into the type case's texts.
+  struct StyleCharacters {
+    double size;
+    bool bold, italic;
+    std::array<const ShapedText*, 256> shaped;
+  };
+  std::vector<StyleCharacters> characters_;
   std::vector<GlyphBatch> batches_;
 };
 

@@ -1,6 +1,7 @@
 #include "export/client_edition_figures.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +22,26 @@ namespace {
 
 std::string Grouped(double amount, bool dollar) {
   const double cents = Cents(amount);
+  // Written as "%.2f" writes it, without the format's parsing: a document has
+  // thousands of amounts.
   std::array<char, 64> digits{};
-  std::snprintf(digits.data(), digits.size(), "%.2f", std::fabs(cents));
-  std::string whole = digits.data();
-  const std::string decimals = whole.substr(whole.size() - 3);
-  whole.erase(whole.size() - 3);
-  // One character, not a string: GCC 12 at -O3 warns falsely on the string form.
-  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
-    whole.insert(static_cast<std::size_t>(at), 1, ',');
-  return std::string(cents < 0 ? "-" : "") + (dollar ? "$" : "") + whole + decimals;
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), std::fabs(cents),
+                                  std::chars_format::fixed, 2)
+                        .ptr;
+  const std::size_t whole = static_cast<std::size_t>(end - digits.data()) - 3;
+  std::string grouped;
+  grouped.reserve(whole + whole / 3 + 5);
+  if (cents < 0)
+    grouped += '-';
+  if (dollar)
+    grouped += '$';
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0)
+      grouped += ',';
+    grouped += digits[i];
+  }
+  grouped.append(digits.data() + whole, 3);
+  return grouped;
 }
 
 // Typewriter habits set as type: one space between words and after a

@@ -14,7 +14,6 @@ namespace prepay {
 namespace {
 
 constexpr int kDoubleSignificantDigits = 16;
-constexpr int kMaxFieldPositions = 24;
 // An overflow by more than this many characters switches to exponent form.
 constexpr int kMaxPercentExcess = 4;
 
@@ -171,7 +170,7 @@ bool AppendFitting(std::string& out, const PictureField& field, const DigitForm&
   out.append(fill, ' ');
   // The rest is at most the field's 24 positions and the excess allowed; it
   // is set out here and appended at once.
-  char shown[kMaxFieldPositions + kMaxPercentExcess + 8];
+  char shown[kMaxPictureFieldPositions + kMaxPercentExcess + 8];
   char* end = shown;
   if (value.negative)
     *end++ = '-';
@@ -243,67 +242,11 @@ void AppendString(std::string& out, const PictureField& field, std::string_view 
   out.append(width - shown.size(), ' ');
 }
 
-std::optional<PictureField> StringFieldAt(std::string_view picture, std::size_t at) {
-  std::size_t close = at + 1;
-  while (close < picture.size() && picture[close] == ' ') ++close;
-  if (close >= picture.size() || picture[close] != '\\')
-    return std::nullopt;
-  PictureField field;
-  field.isString = true;
-  field.begin = at;
-  field.end = close + 1;
-  field.width = static_cast<int>(field.end - at);
-  return field;
-}
-
-bool StartsField(char c) {
-  return c == '#' || c == '$' || c == '.' || c == '\\';
-}
-
-bool PointStartsDecimals(std::string_view picture, std::size_t at) {
-  return at + 1 < picture.size() && picture[at] == '.' && picture[at + 1] == '#';
-}
-
-// A numeric field ends on a "#": a "," or "$$" as the picture's last character
-// stays literal text.
-std::optional<PictureField> NumericFieldAt(std::string_view picture, std::size_t at) {
-  const std::size_t last = picture.size() - 1;
-  PictureField field;
-  field.begin = at;
-  std::size_t i = at;
-  if (picture[i] == '$') {
-    if (i + 1 >= last || picture[i + 1] != '$')
-      return std::nullopt;
-    field.dollar = true;
-    field.integerPositions = 2;
-    i += 2;
-  } else if (picture[i] == '.') {
-    if (!PointStartsDecimals(picture, i))
-      return std::nullopt;
-  } else if (picture[i] != '#') {
-    return std::nullopt;
-  }
-  while (i < picture.size() && (picture[i] == '#' || (picture[i] == ',' && i < last))) {
-    if (picture[i] == ',')
-      field.grouping = true;
-    ++field.integerPositions;
-    ++i;
-  }
-  if (i < picture.size() && PointStartsDecimals(picture, i)) {
-    field.hasPoint = true;
-    ++i;
-    while (i < picture.size() && picture[i] == '#') {
-      ++field.decimals;
-      ++i;
-    }
-  }
-  field.end = i;
-  const int positions = field.integerPositions + (field.hasPoint ? 1 + field.decimals : 0);
-  if (positions > kMaxFieldPositions) {
+void FaultIfTooLong(std::string_view picture, const PictureField& field) {
+  if (field.tooLong()) {
     ProgramFault(
         std::logic_error("picture field longer than 24 positions: " + std::string(picture)));
   }
-  return field;
 }
 
 }  // namespace
@@ -434,19 +377,11 @@ std::string FreeFormat(double value) {
 }
 
 std::optional<PictureField> FindField(std::string_view picture, std::size_t from) {
-  for (std::size_t at = from; at < picture.size(); ++at) {
-    // The literal text between fields is passed over a character at a time.
-    if (!StartsField(picture[at]))
-      continue;
-    std::optional<PictureField> field =
-        picture[at] == '\\' ? StringFieldAt(picture, at) : NumericFieldAt(picture, at);
-    if (field)
-      return field;
-  }
-  return std::nullopt;
+  const std::optional<PictureField> field = ScanField(picture, from);
+  if (field)
+    FaultIfTooLong(picture, *field);
+  return field;
 }
-
-PictureStatement::PictureStatement(std::string_view picture) : picture_(picture) {}
 
 PictureStatement& PictureStatement::Put(int16_t value) {
   AppendNumber(text_, TakeField(false), DigitsOf(value), 'E');
@@ -480,9 +415,9 @@ const PictureField& PictureStatement::TakeField(bool wantString) {
   if (!pending_)
     WriteUpToField();
   if (field_.isString != wantString) {
-    ProgramFault(
-        std::logic_error(std::string(wantString ? "a string" : "a number") +
-                         " put into the other kind of field of picture: " + std::string(picture_)));
+    ProgramFault(std::logic_error(
+        std::string(wantString ? "a string" : "a number") +
+        " put into the other kind of field of picture: " + std::string(picture_.text)));
   }
   return field_;
 }
@@ -490,32 +425,39 @@ const PictureField& PictureStatement::TakeField(bool wantString) {
 // Every item that finds no field pending starts again from the picture's start,
 // so its leading literal text is written again.
 void PictureStatement::WriteUpToField() {
-  const std::optional<PictureField> first = FindField(picture_, 0);
+  const std::optional<PictureField>& first = picture_.first;
   if (!first)
-    ProgramFault(std::logic_error("picture without a field: " + std::string(picture_)));
-  text_.append(picture_, 0, first->begin);
+    ProgramFault(std::logic_error("picture without a field: " + std::string(picture_.text)));
+  FaultIfTooLong(picture_.text, *first);
+  text_.append(picture_.text, 0, first->begin);
   field_ = *first;
   pending_ = true;
+  atFirst_ = true;
 }
 
 void PictureStatement::WriteAfterField() {
-  const std::optional<PictureField> next = FindField(picture_, field_.end);
-  const std::size_t literalEnd = next ? next->begin : picture_.size();
-  text_.append(picture_, field_.end, literalEnd - field_.end);
+  const std::string_view picture = picture_.text;
+  const std::optional<PictureField> next =
+      atFirst_ ? picture_.second : ScanField(picture, field_.end);
+  if (next)
+    FaultIfTooLong(picture, *next);
+  const std::size_t literalEnd = next ? next->begin : picture.size();
+  text_.append(picture, field_.end, literalEnd - field_.end);
   pending_ = next.has_value();
+  atFirst_ = false;
   if (next)
     field_ = *next;
 }
 
-std::string Picture(std::string_view picture, int16_t value) {
+std::string Picture(const ScannedPicture& picture, int16_t value) {
   return PictureStatement(picture).Put(value).text();
 }
 
-std::string Picture(std::string_view picture, double value) {
+std::string Picture(const ScannedPicture& picture, double value) {
   return PictureStatement(picture).Put(value).text();
 }
 
-std::string Picture(std::string_view picture, std::string_view value) {
+std::string Picture(const ScannedPicture& picture, std::string_view value) {
   return PictureStatement(picture).Put(value).text();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/picture_fields.h"
+
 namespace prepay {
 
 // The digit form of a number: sign, significant digits without trailing zeros
@@ -28,19 +30,6 @@ DigitForm DigitsOf(double value);
 std::string FreeFormat(int16_t value);
 std::string FreeFormat(double value);
 
-// One field of a picture, as scanned: where it lies and its shape.
-struct PictureField {
-  bool isString = false;
-  std::size_t begin = 0;
-  std::size_t end = 0;       // one past its last character
-  int integerPositions = 0;  // P: each "#" and "," before the point, 2 for "$$"
-  int decimals = 0;          // D: each "#" after the point
-  bool hasPoint = false;
-  bool dollar = false;
-  bool grouping = false;
-  int width = 0;  // string fields: the two backslashes and the blanks between
-};
-
 // The first field starting at or after `from`, if any. A numeric field longer
 // than 24 positions is a programming error (std::logic_error).
 std::optional<PictureField> FindField(std::string_view picture, std::size_t from);
@@ -50,7 +39,10 @@ std::optional<PictureField> FindField(std::string_view picture, std::size_t from
 // where it lies, so it outlives the statement (a literal, as every one is).
 class PictureStatement {
  public:
-  explicit PictureStatement(std::string_view picture);
+  explicit PictureStatement(const ScannedPicture& picture) : picture_(picture) {}
+  template <PictureTextAtRunTime Text>
+  explicit PictureStatement(const Text& picture)
+      : PictureStatement(ScannedPicture(std::string_view(picture))) {}
 
   PictureStatement& Put(int16_t value);
   PictureStatement& Put(double value);
@@ -63,15 +55,21 @@ class PictureStatement {
   void WriteAfterField();
   const PictureField& TakeField(bool wantString);
 
-  std::string_view picture_;
+  ScannedPicture picture_;
   bool pending_ = false;  // field_ is the next one to fill
+  bool atFirst_ = false;  // field_ is the picture's first
   PictureField field_;
   std::string text_;
 };
 
 // A whole statement with one item.
-std::string Picture(std::string_view picture, int16_t value);
-std::string Picture(std::string_view picture, double value);
-std::string Picture(std::string_view picture, std::string_view value);
+std::string Picture(const ScannedPicture& picture, int16_t value);
+std::string Picture(const ScannedPicture& picture, double value);
+std::string Picture(const ScannedPicture& picture, std::string_view value);
+
+template <PictureTextAtRunTime Text, typename Value>
+std::string Picture(const Text& picture, const Value& value) {
+  return Picture(ScannedPicture(std::string_view(picture)), value);
+}
 
 }  // namespace prepay

@@ -243,6 +243,22 @@ TEST(PictureFormatter, LiteralTextAroundFields) {
   EXPECT_EQ(Picture("###,", 1234.0), "%1234,");
 }
 
+TEST(PictureFormatter, ALiteralIsScannedAsTheProgramIsCompiledAndWritesAsTheSameTextWould) {
+  constexpr ScannedPicture literal = "Amount:$$###,###.##   Rate:##.###% \\  \\";
+  static_assert(literal.first && literal.first->begin == 7 && literal.first->end == 19);
+  static_assert(literal.first->dollar && literal.first->grouping && literal.first->decimals == 2);
+  static_assert(literal.second && literal.second->begin == 27 && literal.second->decimals == 3);
+  const std::string text(literal.text);
+  for (const std::vector<Item>& items : std::vector<std::vector<Item>>{
+           {100000.0, 10.0, std::string_view("May")}, {-1.5, 99.9994, std::string_view("")}}) {
+    PictureStatement compiled(literal);
+    for (const Item& item : items) std::visit([&](auto value) { compiled.Put(value); }, item);
+    EXPECT_EQ(compiled.text(), Format(text, items));
+  }
+  static_assert(!ScannedPicture("Total:").first);
+  static_assert(ScannedPicture("#########################").first->tooLong());
+}
+
 TEST(PictureFormatter, ProgrammingErrorsThrow) {
   EXPECT_THROW(Picture("Total:", 1.0), std::logic_error);
   EXPECT_THROW(Picture("\\  \\", 1.0), std::logic_error);

@@ -1,5 +1,5 @@
-// The explanation as the client's document sets it: list items apart, the
-// typewriter's habits set as type.
+// The client edition's text: the explanation with its list items apart and
+// the typewriter's habits set as type, and its amounts.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -18,7 +18,7 @@ std::vector<ProseBlock> ReferenceExplanation() {
   return ClientEditionFiguresOf(*plan, AnalysePlan(*plan, 8), {8}, "", {}).explanation;
 }
 
-TEST(ClientEditionProse, ListItemsKeepTheirNumberAndTextApart) {
+TEST(ClientEditionText, ListItemsKeepTheirNumberAndTextApart) {
   std::vector<ProseBlock> items;
   for (const ProseBlock& block : ReferenceExplanation()) {
     if (block.kind == ProseBlock::Kind::ListItem)
@@ -43,10 +43,31 @@ TEST(ClientEditionProse, ListItemsKeepTheirNumberAndTextApart) {
   }
 }
 
-TEST(ClientEditionProse, NoTypewriterHabitOrMisspellingIsLeft) {
+TEST(ClientEditionText, NoTypewriterHabitOrMisspellingIsLeft) {
   for (const ProseBlock& block : ReferenceExplanation()) {
     for (const char* left : {" -- ", "  ", "\"", "Feburary", "Schecule", "prinicpal"})
       EXPECT_EQ(block.text.find(left), std::string::npos) << left << " in: " << block.text;
+  }
+}
+
+TEST(ClientEditionText, AmountsAreGroupedInThousandsToTheCent) {
+  struct Case {
+    double amount;
+    const char* amount_text;
+    const char* dollars_text;
+  };
+  const Case cases[] = {{0, "0.00", "$0.00"},
+                        {-0.004, "0.00", "$0.00"},
+                        {0.5, "0.50", "$0.50"},
+                        {485.38, "485.38", "$485.38"},
+                        {1000, "1,000.00", "$1,000.00"},
+                        {-1234.5, "-1,234.50", "-$1,234.50"},
+                        {84432.6, "84,432.60", "$84,432.60"},
+                        {999999.99, "999,999.99", "$999,999.99"},
+                        {1234567.891, "1,234,567.89", "$1,234,567.89"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Amount(c.amount), c.amount_text) << c.amount;
+    EXPECT_EQ(Dollars(c.amount), c.dollars_text) << c.amount;
   }
 }
 
