@@ -191,7 +191,10 @@ TEST(PrinterCommand, TheCommandDiesWithTheProgram) {
     PrinterDevice printer(target, MakeSinkForTarget(target), PrinterCharset::Utf8);
     printer.Write("report");
     printer.EndJob();
-    while (!fs::exists(pidFile)) ::poll(nullptr, 0, 10);
+    // The shell creates the file before it writes the number: killed in
+    // between, the command would die with no number left to check.
+    while (PidWrittenTo(pidFile) == 0) {
+    }
     std::raise(SIGKILL);
   }
   ::waitpid(program, nullptr, 0);
