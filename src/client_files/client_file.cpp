@@ -116,6 +116,12 @@ class Reader {
   Reader(const toml::table& root, LoanTerms& terms) : root_(root), terms_(terms) {}
 
   Checked ReadAll();
+  // The plan of the terms ReadAll accepted: the plan check accepted them, so
+  // the computation builds them.
+  std::unique_ptr<LoanPlan> TakePlan() {
+    (void)RecomputeLoan(*plan_, terms_).value();
+    return std::move(plan_);
+  }
 
  private:
   const toml::node* Find(std::string_view key) const { return root_.get(key); }
@@ -157,6 +163,8 @@ class Reader {
   LoanTerms& terms_;
   // Where an extra amount below zero stands: the plan check names it.
   std::optional<int> firstNegativeExtraLine_;
+  // The plan the check built, made the terms' plan once they are all read.
+  std::unique_ptr<LoanPlan> plan_;
 };
 
 Checked Reader::CheckKeys() {
@@ -382,7 +390,12 @@ Checked Reader::ReadLumpSums(const toml::node& lumps) {
 
 Checked Reader::CheckPlanOf() {
   const int line = firstNegativeExtraLine_.value_or(1);
-  switch (CheckPlan(terms_)) {
+  Result<std::unique_ptr<LoanPlan>, PlanCheck> checked = CheckedPlan(terms_);
+  if (checked) {
+    plan_ = std::move(*checked);
+    return Done{};
+  }
+  switch (checked.error()) {
     case PlanCheck::Accepted:
       break;
     case PlanCheck::ExceedsCapacity:
@@ -527,7 +540,8 @@ Checked Reader::ReadRecast() {
     return Refuse(LineOf(*month), "recast_month must be a payment month \"YYYY-MM\"");
   const CalendarMonth recastMonth{static_cast<int16_t>((*parts)[0]),
                                   static_cast<int16_t>((*parts)[1])};
-  const RecastCheck check = CheckRecast(ComputeLoan(terms_).value(), recastMonth);
+  // Read before recast_taken: the plan checked is the plan without it.
+  const RecastCheck check = CheckRecast(*plan_, recastMonth);
   if (check != RecastCheck::Accepted)
     return Refuse(LineOf(*month),
                   "recast_month " + *text + " " + std::string(RecastRefusal(check)));
@@ -624,10 +638,10 @@ Result<LoadedClient, ClientFileProblem> ReadClientFile(std::string_view text,
                              std::string(error.description())};
   }
   auto terms = std::make_unique<LoanTerms>();
-  if (Checked read = Reader(root, *terms).ReadAll(); !read)
+  Reader reader(root, *terms);
+  if (Checked read = reader.ReadAll(); !read)
     return read.error();
-  // The plan check above accepted these terms, so the computation builds them.
-  return LoadedClient{std::make_unique<LoanPlan>(ComputeLoan(*terms).value())};
+  return LoadedClient{reader.TakePlan()};
 }
 
 std::string Described(std::string_view name, const ClientFileProblem& problem) {

@@ -50,4 +50,18 @@ Result<LoanPlan> ComputeLoan(const LoanTerms& terms) {
   return plan;
 }
 
+Status RecomputeLoan(LoanPlan& plan, const LoanTerms& terms) {
+  if (terms.recast.taken) {
+    Result<LoanPlan> built = ComputeLoan(terms);
+    if (!built)
+      return built.error();
+    plan = std::move(*built);
+    return Done{};
+  }
+  plan.terms = terms;
+  plan.paymentsRemaining = PaymentsRemaining(terms);
+  plan.insurance = PlanInsuranceOf(plan);
+  return Done{};
+}
+
 }  // namespace prepay

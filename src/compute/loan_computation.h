@@ -18,4 +18,9 @@ int16_t PaymentsRemaining(const LoanTerms& terms);
 // file roll the balance forward with the same functions when it is not entered on its own.
 Result<LoanPlan> ComputeLoan(const LoanTerms& terms);
 
+// Makes `plan`, ComputeLoan of these terms before their investment rate, notes,
+// goals, insurance or recast were set, ComputeLoan of `terms`. The schedules
+// read none of those, so they are built again only for a recast taken.
+Status RecomputeLoan(LoanPlan& plan, const LoanTerms& terms);
+
 }  // namespace prepay

@@ -201,16 +201,34 @@ bool RecastFeeAccepted(double dollars) {
   return dollars >= 0 && dollars <= kLargestRecastFee;
 }
 
-PlanCheck CheckPlan(const LoanTerms& terms) {
-  // The extras are judged on the level payment: a recast taken may end a
-  // month after the traditional plan by the cents of its own payment.
+namespace {
+
+// The extras are judged on the level payment: a recast taken may end a month
+// after the traditional plan by the cents of its own payment.
+Result<LoanPlan> LevelPaymentPlan(const LoanTerms& terms) {
   LoanTerms levelPayment = terms;
   levelPayment.recast.taken = false;
-  const Result<LoanPlan> plan = ComputeLoan(levelPayment);
+  return ComputeLoan(levelPayment);
+}
+
+PlanCheck Judged(const Result<LoanPlan>& plan) {
   if (!plan)
     return PlanCheck::ExceedsCapacity;
   return plan->optionalPayoffMonth > plan->traditionalPayoffMonth ? PlanCheck::PaysOffLater
                                                                   : PlanCheck::Accepted;
+}
+
+}  // namespace
+
+PlanCheck CheckPlan(const LoanTerms& terms) {
+  return Judged(LevelPaymentPlan(terms));
+}
+
+Result<std::unique_ptr<LoanPlan>, PlanCheck> CheckedPlan(const LoanTerms& terms) {
+  Result<LoanPlan> plan = LevelPaymentPlan(terms);
+  if (const PlanCheck check = Judged(plan); check != PlanCheck::Accepted)
+    return check;
+  return std::make_unique<LoanPlan>(std::move(*plan));
 }
 
 }  // namespace prepay

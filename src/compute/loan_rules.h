@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "machine/base/result.h"
 #include "model/due_date.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
@@ -142,5 +144,8 @@ enum class PlanCheck { Accepted, ExceedsCapacity, PaysOffLater };
 // Whether the schedules can be built from the terms and their month table, and
 // the optional plan ends no later than the traditional one.
 PlanCheck CheckPlan(const LoanTerms& terms);
+// The plan CheckPlan judges, ComputeLoan of the terms without a recast taken,
+// or why it is refused.
+Result<std::unique_ptr<LoanPlan>, PlanCheck> CheckedPlan(const LoanTerms& terms);
 
 }  // namespace prepay

@@ -93,6 +93,23 @@ TEST(InsuranceRecastFile, ARecastTakenAsThePlanIsKeptAndBuiltAgain) {
   EXPECT_EQ(*plan.recast, *testing::PlanOf(terms)->recast);
 }
 
+// The plan read is the one the computation builds of the terms read, whatever
+// is set after the plan check (the plan checked is carried, not built again).
+TEST(InsuranceRecastFile, ThePlanReadIsThePlanOfTheTermsRead) {
+  for (const char* lines :
+       {"",
+        "investment_rate = 8.25\nnotes = \"call in May\"\n"
+        "thirteenth_month = 7\ntarget_saving = 45000.5\n",
+        "home_price = 125000\nappraised_value = 118000.5\npmi_monthly = 61.25\n",
+        "recast_month = \"1997-03\"\nrecast_fee = 250\n",
+        "recast_month = \"1997-03\"\nrecast_taken = true\n"}) {
+    auto read = ReadWith(lines);
+    ASSERT_TRUE(read.ok()) << lines << read.error().what;
+    const LoanPlan& plan = *read.value().plan;
+    EXPECT_TRUE(plan == *testing::PlanOf(plan.terms)) << lines;
+  }
+}
+
 TEST(InsuranceRecastFile, AMonthLeavingNoMonthOfTheTermIsRefused) {
   testing::TypedLoan loan;
   loan.term = 24;
