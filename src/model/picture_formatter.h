@@ -43,6 +43,10 @@ class PictureStatement {
   template <PictureTextAtRunTime Text>
   explicit PictureStatement(const Text& picture)
       : PictureStatement(ScannedPicture(std::string_view(picture))) {}
+  // A text gone by the statement's first item would be read after its end.
+  template <typename Text>
+  requires std::same_as<Text, std::string>
+  explicit PictureStatement(Text&&) = delete;
 
   PictureStatement& Put(int16_t value);
   PictureStatement& Put(double value);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -257,6 +258,9 @@ TEST(PictureFormatter, ALiteralIsScannedAsTheProgramIsCompiledAndWritesAsTheSame
   }
   static_assert(!ScannedPicture("Total:").first);
   static_assert(ScannedPicture("#########################").first->tooLong());
+  // A statement reads its picture where it lies: a text about to be gone is refused.
+  static_assert(std::is_constructible_v<PictureStatement, const std::string&>);
+  static_assert(!std::is_constructible_v<PictureStatement, std::string>);
 }
 
 TEST(PictureFormatter, ProgrammingErrorsThrow) {
