@@ -1,7 +1,6 @@
 #include "export/client_edition_figures.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,13 +21,8 @@ namespace {
 
 std::string Grouped(double amount, bool dollar) {
   const double cents = Cents(amount);
-  // Written as "%.2f" writes it, without the format's parsing: a document has
-  // thousands of amounts.
-  std::array<char, 64> digits{};
-  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), std::fabs(cents),
-                                  std::chars_format::fixed, 2)
-                        .ptr;
-  const std::size_t whole = static_cast<std::size_t>(end - digits.data()) - 3;
+  const std::string digits = TwoDecimals(std::fabs(cents));
+  const std::size_t whole = digits.size() - 3;
   std::string grouped;
   grouped.reserve(whole + whole / 3 + 5);
   if (cents < 0)
@@ -40,7 +34,7 @@ std::string Grouped(double amount, bool dollar) {
       grouped += ',';
     grouped += digits[i];
   }
-  grouped.append(digits.data() + whole, 3);
+  grouped.append(digits, whole, 3);
   return grouped;
 }
 
