@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,7 +117,12 @@ class Typesetter {
     double red, green, blue;
     std::vector<cairo_glyph_t> glyphs;
   };
+  PangoFontDescription* Font(const TextStyle& style);
   PangoLayout* Prepared(std::string_view text, const TextStyle& style, double width);
+  // A text pango would set on one line, shaped without a layout; nothing
+  // when it may take more.
+  std::optional<ShapedText> OneLine(std::string_view text, const TextStyle& style, double width,
+                                    PangoAlignment alignment);
   const ShapedText& Shaped(std::string_view text, const TextStyle& style, double width,
                            Align align);
   ShapedText Laid(std::string_view text, const TextStyle& style, double width, Align align);
