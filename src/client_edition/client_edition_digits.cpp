@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "client_edition/client_edition_layout.h"
-
 namespace prepay::edition {
 namespace {
 
@@ -77,15 +75,20 @@ bool SameDigits(std::string_view text, const DigitPattern& pattern) {
 
 }  // namespace
 
-bool OneGlyphEach(const PangoLayoutRun& run, std::string_view text) {
-  const PangoGlyphString& glyphs = *run.glyphs;
-  if (glyphs.num_glyphs != g_utf8_strlen(text.data() + run.item->offset, run.item->length))
-    return false;
-  for (int i = 1; i < glyphs.num_glyphs; ++i) {
-    if (glyphs.log_clusters[i] <= glyphs.log_clusters[i - 1])
-      return false;
+void NoteDigits(const PangoItem& item, const PangoGlyphString& glyphs, std::string_view text,
+                std::uint32_t run, std::uint32_t first, DigitPattern& pattern) {
+  bool oneEach = glyphs.num_glyphs == g_utf8_strlen(text.data() + item.offset, item.length);
+  for (int i = 0; i < glyphs.num_glyphs; ++i) {
+    oneEach = oneEach && (i == 0 || glyphs.log_clusters[i] > glyphs.log_clusters[i - 1]);
+    if (!Drawn(glyphs.glyphs[i]))
+      continue;
+    const auto at = static_cast<std::uint32_t>(item.offset + glyphs.log_clusters[i]);
+    if (IsDigit(text[at]))
+      pattern.slots.push_back({run, first, at, text[at]});
+    ++first;
   }
-  return true;
+  if (!oneEach)
+    pattern.fit = DigitPattern::Fit::Refused;
 }
 
 ShapedText Typesetter::WithDigits(std::string_view text, const TextStyle& style, double width,

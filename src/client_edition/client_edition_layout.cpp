@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "client_edition/client_edition_digits.h"
 
@@ -57,6 +58,40 @@ void KeyFor(std::string_view text, const TextStyle& style, double width, Align a
                        static_cast<int>(width * 100), static_cast<int>(align)};
   key.assign(reinterpret_cast<const char*>(shape), sizeof shape);
   key += text;
+}
+
+// Whether pango would set the text as more than one paragraph or line
+// whatever its width: a paragraph or line separator, a tab.
+bool BreaksLines(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; }) ||
+         text.find("\u2028") != std::string_view::npos ||
+         text.find("\u2029") != std::string_view::npos ||
+         text.find("\u0085") != std::string_view::npos;
+}
+
+// Where pango sets a line of `lineWidth` in a layout `layoutWidth` wide.
+int LineOffset(PangoAlignment alignment, int layoutWidth, int lineWidth) {
+  if (alignment == PANGO_ALIGN_LEFT)
+    return 0;
+  if (alignment == PANGO_ALIGN_RIGHT)
+    return layoutWidth - lineWidth;
+  const int offset = (layoutWidth - lineWidth) / 2;
+  // Centred in whole points, pango keeps whole points.
+  return ((layoutWidth | lineWidth) & (PANGO_SCALE - 1)) == 0 ? PANGO_UNITS_ROUND(offset) : offset;
+}
+
+// A glyph string's drawn glyphs, its first at x on the baseline.
+void AppendGlyphs(const PangoGlyphString& glyphs, double x, double baseline, PlacedGlyphs& placed) {
+  for (int i = 0; i < glyphs.num_glyphs; ++i) {
+    const PangoGlyphInfo& glyph = glyphs.glyphs[i];
+    if (Drawn(glyph)) {
+      placed.glyphs.push_back(
+          {glyph.glyph, x + static_cast<double>(glyph.geometry.x_offset) / PANGO_SCALE,
+           baseline + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE});
+    }
+    x += static_cast<double>(glyph.geometry.width) / PANGO_SCALE;
+  }
 }
 
 }  // namespace
@@ -150,11 +185,15 @@ Typesetter::~Typesetter() {
   Release(shaped_);
 }
 
-PangoLayout* Typesetter::Prepared(std::string_view text, const TextStyle& style, double width) {
-  PangoLayout* layout = types_.layout_;
+PangoFontDescription* Typesetter::Font(const TextStyle& style) {
   PangoFontDescription* font = types_.fonts_[(style.bold ? 1 : 0) + (style.italic ? 2 : 0)];
   pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
+  return font;
+}
+
+PangoLayout* Typesetter::Prepared(std::string_view text, const TextStyle& style, double width) {
+  PangoLayout* layout = types_.layout_;
+  pango_layout_set_font_description(layout, Font(style));
   pango_layout_set_width(layout, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
   pango_layout_set_spacing(layout, static_cast<int>(style.size * 0.35 * PANGO_SCALE));
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
@@ -213,12 +252,66 @@ const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& sty
   return home.emplace(key_, std::move(shaped)).first->second;
 }
 
+std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextStyle& style,
+                                              double width, PangoAlignment alignment,
+                                              DigitPattern* pattern) {
+  // A text unlikely to fit on one line goes to the layout at once, rather
+  // than being shaped here first for nothing.
+  constexpr double kNarrowestAverage = 0.5;  // a character's advance, of the size
+  if (text.empty() || BreaksLines(text) ||
+      (width > 0 && static_cast<double>(text.size()) * style.size * kNarrowestAverage > width))
+    return std::nullopt;
+  // Itemized with the layout's attributes, its font first, as the layout
+  // does. The context's direction is a weak one: a text that starts right
+  // to left comes out so, and is left to the layout.
+  PangoContext* context = pango_layout_get_context(types_.layout_);
+  PangoAttrList* attributes = pango_attr_list_copy(pango_layout_get_attributes(types_.layout_));
+  pango_attr_list_insert_before(attributes, pango_attr_font_desc_new(Font(style)));
+  GList* items =
+      pango_itemize_with_base_dir(context, pango_context_get_base_dir(context), text.data(), 0,
+                                  static_cast<int>(text.size()), attributes, nullptr);
+  pango_attr_list_unref(attributes);
+  std::optional<ShapedText> shaped;
+  // One item of one font from left to right: the layout's one run.
+  auto* item = items != nullptr ? static_cast<PangoItem*>(items->data) : nullptr;
+  if (item != nullptr && items->next == nullptr && item->analysis.level % 2 == 0) {
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_item(item, text.data(), static_cast<int>(text.size()), nullptr, glyphs,
+                     PANGO_SHAPE_NONE);
+    PangoRectangle logical;
+    pango_glyph_string_extents(glyphs, item->analysis.font, nullptr, &logical);
+    const int lineWidth = static_cast<int>(width * PANGO_SCALE);
+    if (width <= 0 || logical.width <= lineWidth) {
+      shaped.emplace();
+      shaped->width = static_cast<double>(logical.width) / PANGO_SCALE;
+      shaped->height = static_cast<double>(logical.height) / PANGO_SCALE;
+      shaped->baseline = static_cast<double>(-logical.y) / PANGO_SCALE;
+      cairo_scaled_font_t* font =
+          pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font));
+      PlacedGlyphs& placed =
+          shaped->runs.emplace_back(PlacedGlyphs{cairo_scaled_font_reference(font), {}});
+      double x = width > 0 ? static_cast<double>(LineOffset(alignment, lineWidth, logical.width)) /
+                                 PANGO_SCALE
+                           : 0;
+      AppendGlyphs(*glyphs, x, shaped->baseline, placed);
+      if (pattern != nullptr)
+        NoteDigits(*item, *glyphs, text, 0, 0, *pattern);
+    }
+    pango_glyph_string_free(glyphs);
+  }
+  g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
+  return shaped;
+}
+
 ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, double width,
                             Align align, DigitPattern* pattern) {
+  const PangoAlignment alignment = align == Align::Left     ? PANGO_ALIGN_LEFT
+                                   : align == Align::Centre ? PANGO_ALIGN_CENTER
+                                                            : PANGO_ALIGN_RIGHT;
+  if (std::optional<ShapedText> line = OneLine(text, style, width, alignment, pattern))
+    return std::move(*line);
   PangoLayout* layout = Prepared(text, style, width);
-  pango_layout_set_alignment(layout, align == Align::Left     ? PANGO_ALIGN_LEFT
-                                     : align == Align::Centre ? PANGO_ALIGN_CENTER
-                                                              : PANGO_ALIGN_RIGHT);
+  pango_layout_set_alignment(layout, alignment);
   ShapedText shaped;
   int w = 0;
   int h = 0;
@@ -240,26 +333,11 @@ ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, doubl
                                [&](const PlacedGlyphs& p) { return p.font == font; });
     if (placed == shaped.runs.end())
       placed = shaped.runs.insert(shaped.runs.end(), {cairo_scaled_font_reference(font), {}});
-    // A digit's glyph is found by the character it came from, where each
-    // glyph is one character of the text.
-    if (pattern != nullptr && !OneGlyphEach(*run, text))
-      pattern->fit = DigitPattern::Fit::Refused;
-    double x = static_cast<double>(logical.x) / PANGO_SCALE;
-    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
-      const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
-      if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && glyph.glyph != PANGO_GLYPH_EMPTY) {
-        const auto at =
-            static_cast<std::uint32_t>(run->item->offset + run->glyphs->log_clusters[i]);
-        if (pattern != nullptr && IsDigit(text[at])) {
-          pattern->slots.push_back({static_cast<std::uint32_t>(placed - shaped.runs.begin()),
-                                    static_cast<std::uint32_t>(placed->glyphs.size()), at,
-                                    text[at]});
-        }
-        placed->glyphs.push_back(
-            {glyph.glyph, x + static_cast<double>(glyph.geometry.x_offset) / PANGO_SCALE,
-             baseline + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE});
-      }
-      x += static_cast<double>(glyph.geometry.width) / PANGO_SCALE;
+    const auto first = static_cast<std::uint32_t>(placed->glyphs.size());
+    AppendGlyphs(*run->glyphs, static_cast<double>(logical.x) / PANGO_SCALE, baseline, *placed);
+    if (pattern != nullptr) {
+      NoteDigits(*run->item, *run->glyphs, text,
+                 static_cast<std::uint32_t>(placed - shaped.runs.begin()), first, *pattern);
     }
   } while (pango_layout_iter_next_run(iter));
   pango_layout_iter_free(iter);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -152,11 +153,16 @@ class Typesetter {
     double red, green, blue;
     std::vector<cairo_glyph_t> glyphs;
   };
+  PangoFontDescription* Font(const TextStyle& style);
   PangoLayout* Prepared(std::string_view text, const TextStyle& style, double width);
+  // A text pango would set on one line, shaped without a layout; nothing
+  // when it may take more.
+  std::optional<ShapedText> OneLine(std::string_view text, const TextStyle& style, double width,
+                                    PangoAlignment alignment, DigitPattern* pattern);
   const ShapedText& Shaped(std::string_view text, const TextStyle& style, double width,
                            Align align);
-  // Notes in `pattern`, when given, where the text's digits lie among its
-  // glyphs.
+  // Both note in `pattern`, when given, where the text's digits lie among
+  // its glyphs.
   ShapedText Laid(std::string_view text, const TextStyle& style, double width, Align align,
                   DigitPattern* pattern = nullptr);
   // A text with digits in it, set from a pattern of the same text with other

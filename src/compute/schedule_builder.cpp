@@ -37,24 +37,30 @@ Error NotPaidOff() {
                " months"};
 }
 
-// Walks both plans month by month until both are paid off: a plan of each row,
-// the payoffs, totals and balances, and the extras actually paid (the optional
-// final payment's extra cut to what it needed). The error when that takes more
-// than MaxScheduleMonths months or a figure is not a number. Reads the terms
-// only, so the same walk answers the capacity question.
-Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
-                              const std::optional<PaymentChange>& change) {
-  // Made in place and returned on every path: the plan is built where the
-  // caller keeps it, never copied there.
-  Result<LoanPlan> walked(std::in_place);
+// Walks both plans month by month until both are paid off, into `plan`: a row
+// of each month, the payoffs, totals and balances, and the extras actually paid
+// (the optional final payment's extra cut to what it needed). Every figure it
+// sets starts again from zero; it writes the rows 1..scheduleLength, or on an
+// error any rows up to MaxScheduleMonths. The error when that takes more than
+// MaxScheduleMonths months or a figure is not a number. Reads the terms only,
+// so the same walk answers the capacity question.
+Status WalkSchedule(LoanPlan& plan, const LoanTerms& terms, double payment,
+                    const std::optional<PaymentChange>& change) {
   const double rate = terms.interestRate;
-  if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate)) {
-    walked = NotPaidOff();
-    return walked;
-  }
+  if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate))
+    return NotPaidOff();
 
-  LoanPlan& plan = *walked;
   plan.extraPayments = terms.extraPayments;
+  plan.scheduleLength = 0;
+  plan.traditionalPayoffMonth = 0;
+  plan.optionalPayoffMonth = 0;
+  plan.totalTraditionalInterest = 0;
+  plan.totalOptionalInterest = 0;
+  plan.traditionalBalanceAt60 = 0;
+  plan.optionalBalanceAt60 = 0;
+  plan.traditionalBalanceAt120 = 0;
+  plan.optionalBalanceAt120 = 0;
+  plan.traditionalBalanceAtOptionalPayoff = 0;
 
   double traditional = terms.outstandingBalance;
   double optional = terms.outstandingBalance;
@@ -113,12 +119,11 @@ Result<LoanPlan> WalkSchedule(const LoanTerms& terms, double payment,
       plan.scheduleLength = month;
       if (!std::isfinite(plan.totalTraditionalInterest) ||
           !std::isfinite(plan.totalOptionalInterest))
-        walked = NotPaidOff();
-      return walked;
+        return NotPaidOff();
+      return Done{};
     }
   }
-  walked = NotPaidOff();
-  return walked;
+  return NotPaidOff();
 }
 
 // Month 1 is the next payment's date; each row after it is one calendar month later
@@ -154,15 +159,32 @@ double TotalExtraPaid(const LoanPlan& plan) {
   return Cents(total);
 }
 
-Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
-                               const std::optional<PaymentChange>& change) {
-  Result<LoanPlan> walked = WalkSchedule(terms, monthlyPayment, change);
-  if (!walked)
+// Zeroes the rows from `first` on that a plan built before wrote (through
+// `written`), so that only the new plan's rows are other than zero.
+void ClearRowsFrom(LoanPlan& plan, int first, int written) {
+  for (int row = first; row <= written; ++row) {
+    plan.schedule(row) = ScheduleRow{};
+    plan.paymentDates(row) = PaymentDate{};
+  }
+}
+
+Status BuildScheduleInto(LoanPlan& plan, const LoanTerms& terms, double monthlyPayment,
+                         const std::optional<PaymentChange>& change) {
+  // Rows after a built plan's length are zero already.
+  const int16_t written = plan.scheduleLength;
+  if (Status walked = WalkSchedule(plan, terms, monthlyPayment, change); !walked) {
+    // Rare: the whole tables are cleared, and the plan is an empty one again.
+    plan.schedule.Fill(ScheduleRow{});
+    plan.paymentDates.Fill(PaymentDate{});
+    plan.scheduleLength = 0;
     return walked;
-  LoanPlan& plan = *walked;
+  }
+  ClearRowsFrom(plan, plan.scheduleLength + 1, written);
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
+  plan.paymentsRemaining = 0;
   plan.setNextPayment(terms.entryDate());
+  plan.insurance.reset();
   plan.recast = change;
   WritePaymentDates(plan, plan.scheduleLength);
   plan.payoffGap = PayoffGapOf(plan);
@@ -175,7 +197,17 @@ Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
   plan.totalExtraPaid = TotalExtraPaid(plan);
   plan.interestSaved = plan.totalTraditionalInterest - plan.totalOptionalInterest;
   plan.averageOptionalPayment = AverageOptionalPayment(plan);
-  return walked;
+  return Done{};
+}
+
+Result<LoanPlan> BuildSchedule(const LoanTerms& terms, double monthlyPayment,
+                               const std::optional<PaymentChange>& change) {
+  // Made in place and returned on every path: the plan is built where the
+  // caller keeps it, never copied there.
+  Result<LoanPlan> built(std::in_place);
+  if (Status done = BuildScheduleInto(*built, terms, monthlyPayment, change); !done)
+    built = done.error();
+  return built;
 }
 
 }  // namespace
@@ -199,8 +231,14 @@ double ExtraPaid(const LoanPlan& plan, int month) {
   return std::max(0.0, Cents(Cents(plan.schedule(month).OptionalPayment) - Cents(level)));
 }
 
+Status ScheduleBuilderInto(LoanPlan& plan, const LoanTerms& terms, double monthlyPayment,
+                           const std::optional<PaymentChange>& change) {
+  return BuildScheduleInto(plan, terms, monthlyPayment, change);
+}
+
 bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {
-  return WalkSchedule(terms, monthlyPayment, std::nullopt).ok();
+  LoanPlan walked;
+  return WalkSchedule(walked, terms, monthlyPayment, std::nullopt).ok();
 }
 
 }  // namespace prepay

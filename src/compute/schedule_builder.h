@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "machine/base/result.h"
 #include "model/loan_plan.h"
 #include "model/loan_terms.h"
@@ -32,6 +34,14 @@ Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment);
 // monthlyPayment stays the one it started with, its recast holds the change.
 Result<LoanPlan> ScheduleBuilder(const LoanTerms& terms, double monthlyPayment,
                                  const PaymentChange& change);
+
+// The same, built into `plan`, which holds a plan built before (or a default
+// one): only the rows of the one before beyond the new length are cleared, so a
+// caller building many plans in turn (the comparison of strategies) does not
+// clear whole tables for each. On the error the plan is left an empty one
+// (scheduleLength 0, every row zero), its figures meaning nothing.
+Status ScheduleBuilderInto(LoanPlan& plan, const LoanTerms& terms, double monthlyPayment,
+                           const std::optional<PaymentChange>& change);
 
 // The extra a month of the optional plan actually paid: the month table's
 // amount, but in the payoff month what the final payment applied beyond that

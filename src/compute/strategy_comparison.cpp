@@ -9,35 +9,44 @@ namespace prepay {
 std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
                                            double investmentRate,
                                            const std::optional<PaymentChange>& change) {
+  LoanPlan built;
+  return BuildStrategy(plan, table, investmentRate, change, built);
+}
+
+std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
+                                           double investmentRate,
+                                           const std::optional<PaymentChange>& change,
+                                           LoanPlan& built) {
   LoanTerms terms = plan.terms;
   terms.extraPayments = table;
-  const Result<LoanPlan> built = change ? ScheduleBuilder(terms, plan.monthlyPayment, *change)
-                                        : ScheduleBuilder(terms, plan.monthlyPayment);
-  if (!built)
+  if (!ScheduleBuilderInto(built, terms, plan.monthlyPayment, change))
     return std::nullopt;
-  const SavingsFigures savings = SavingsAnalysis(*built, investmentRate);
+  const SavingsFigures savings = SavingsAnalysis(built, investmentRate);
   std::optional<InsuranceEnd> insurance;
   if (plan.insurance) {
-    insurance = InsuranceEndOf(plan.insurance->dates, terms.outstandingBalance, built->schedule,
-                               &ScheduleRow::OptionalBalance, built->optionalPayoffMonth);
+    insurance = InsuranceEndOf(plan.insurance->dates, terms.outstandingBalance, built.schedule,
+                               &ScheduleRow::OptionalBalance, built.optionalPayoffMonth);
   }
   std::vector<double> balances;
-  balances.reserve(static_cast<std::size_t>(built->optionalPayoffMonth));
-  for (int month = 1; month <= built->optionalPayoffMonth; ++month)
-    balances.push_back(built->schedule(month).OptionalBalance);
-  return BuiltStrategy{built->totalOptionalExtra,
-                       built->totalExtraPaid,
-                       built->optionalPayoffMonth,
-                       built->paymentDates(built->optionalPayoffMonth),
-                       built->payoffGap,
-                       built->interestSaved,
+  balances.reserve(static_cast<std::size_t>(built.optionalPayoffMonth));
+  for (int month = 1; month <= built.optionalPayoffMonth; ++month)
+    balances.push_back(built.schedule(month).OptionalBalance);
+  return BuiltStrategy{built.totalOptionalExtra,
+                       built.totalExtraPaid,
+                       built.optionalPayoffMonth,
+                       built.paymentDates(built.optionalPayoffMonth),
+                       built.payoffGap,
+                       built.interestSaved,
                        savings.presentValue,
                        savings.equivalentRateOfReturn,
                        insurance,
                        std::move(balances)};
 }
 
-std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {
+namespace {
+
+std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate,
+                                    LoanPlan& buildInto) {
   const std::optional<CalendarMonth> month = plan.terms.recast.month;
   if (!month)
     return {};
@@ -59,7 +68,7 @@ std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate)
       {std::nullopt, {plan.monthlyPayment, 0, 0, std::nullopt}}};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::optional<BuiltStrategy> built =
-        BuildStrategy(plan, table, investmentRate, kinds[i].first);
+        BuildStrategy(plan, table, investmentRate, kinds[i].first, buildInto);
     rows[i].reachable = built.has_value();
     rows[i].built = built.value_or(BuiltStrategy{});
     rows[i].table = table;
@@ -68,19 +77,31 @@ std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate)
   return rows;
 }
 
+}  // namespace
+
+std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {
+  LoanPlan buildInto;
+  return RecastRows(plan, investmentRate, buildInto);
+}
+
 std::vector<StrategyRow> CompareStrategies(const LoanPlan& plan, const StrategyGoals& goals,
                                            double investmentRate) {
-  std::vector<StrategyRow> rows = CompareStrategies(
-      StrategyLoanOf(plan), goals,
-      [&](const ExtraPaymentTable& table) { return BuildStrategy(plan, table, investmentRate); });
+  // Every strategy's month table is built into this one plan in turn. On the
+  // stack, where the plans built before it lay: its pages are touched already.
+  LoanPlan buildInto;
+  std::vector<StrategyRow> rows =
+      CompareStrategies(StrategyLoanOf(plan), goals, [&](const ExtraPaymentTable& table) {
+        return BuildStrategy(plan, table, investmentRate, std::nullopt, buildInto);
+      });
   // The client's own plan, recast, is its row as the reports show it.
   if (plan.recast && !rows.empty()) {
     const std::optional<BuiltStrategy> built =
-        BuildStrategy(plan, rows.front().table, investmentRate, plan.recast);
+        BuildStrategy(plan, rows.front().table, investmentRate, plan.recast, buildInto);
     rows.front().reachable = built.has_value();
     rows.front().built = built.value_or(BuiltStrategy{});
   }
-  for (StrategyRow& row : RecastRows(plan, investmentRate)) rows.push_back(std::move(row));
+  for (StrategyRow& row : RecastRows(plan, investmentRate, buildInto))
+    rows.push_back(std::move(row));
   return rows;
 }
 

@@ -18,6 +18,12 @@ namespace prepay {
 std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
                                            double investmentRate,
                                            const std::optional<PaymentChange>& change = {});
+// The same, the month table built into `built` (a plan built before or a
+// default one), so that building many in turn clears only what each wrote.
+std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
+                                           double investmentRate,
+                                           const std::optional<PaymentChange>& change,
+                                           LoanPlan& built);
 
 // The comparison of a plan: every strategy, the goals when set, and the recast
 // beside keeping the payment when a recast month is set.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "support/loan.h"
 
@@ -151,6 +153,54 @@ TEST(ScheduleBuilder, AShorterLoanLeavesNothingOfTheEarlierOneBehind) {
   EXPECT_EQ(r.optionalBalanceAt60, 0);
   EXPECT_EQ(r.traditionalBalanceAt120, 0);
   EXPECT_EQ(r.optionalBalanceAt120, 0);
+}
+
+// A plan built into one that held another, longer or shorter, or whose build
+// failed, is the same plan as one built anew: the same rows, every later row
+// zero, every figure its own.
+TEST(ScheduleBuilder, APlanBuiltIntoAnEarlierOneIsThePlanBuiltAnew) {
+  prepay::LoanTerms longer = EnteredTerms();
+  prepay::LoanTerms shorter = EnteredTerms();
+  shorter.outstandingBalance = 10000.00;
+  shorter.interestRate = 4;
+  prepay::LoanTerms recast = EnteredTerms({.extra = 0});
+  for (int month = 1; month <= 100; ++month) recast.extraPayments(month) = 250;
+  const PaymentChange change{40, 700.00};
+  prepay::LoanTerms owing = EnteredTerms();
+  owing.interestRate = 12;
+
+  struct Build {
+    const char* name;
+    const prepay::LoanTerms* terms;
+    double payment;
+    std::optional<PaymentChange> change;
+  };
+  const Build builds[] = {
+      {"longer", &longer, 877.57, std::nullopt},
+      {"shorter", &shorter, 851.50, std::nullopt},
+      {"recast", &recast, 877.57, change},
+      {"longer again", &longer, 877.57, std::nullopt},
+      {"owing", &owing, 877.57, std::nullopt},
+      {"shorter after owing", &shorter, 851.50, std::nullopt},
+  };
+  const auto kept = std::make_unique<LoanPlan>();
+  LoanPlan& into = *kept;
+  into.insurance = PlanInsurance{};
+  into.paymentsRemaining = 12;
+  for (const Build& build : builds) {
+    SCOPED_TRACE(build.name);
+    const Status built = ScheduleBuilderInto(into, *build.terms, build.payment, build.change);
+    const Result<LoanPlan> anew = build.change
+                                      ? ScheduleBuilder(*build.terms, build.payment, *build.change)
+                                      : ScheduleBuilder(*build.terms, build.payment);
+    ASSERT_EQ(built.ok(), anew.ok());
+    if (anew) {
+      EXPECT_TRUE(into == *anew);
+    } else {
+      EXPECT_EQ(into.scheduleLength, 0);
+      for (int month : {1, 12, 360, int{MaxScheduleMonths}}) EXPECT_TRUE(RowIsZero(into, month));
+    }
+  }
 }
 
 TEST(ScheduleBuilder, MonthsAfterTheOptionalPayoffShowNoPrincipal) {
