@@ -189,8 +189,9 @@ PangoLayout* Typesetter::Prepared(std::string_view text, const TextStyle& style,
   return layout;
 }
 
-double Typesetter::Measure(const std::string& text, const TextStyle& style, double width) {
-  return Shaped(text, style, width, Align::Left).height;
+double Typesetter::Measure(const std::string& text, const TextStyle& style, double width,
+                           Align align) {
+  return Shaped(text, style, width, align).height;
 }
 
 double Typesetter::Advance(const std::string& text, const TextStyle& style) {

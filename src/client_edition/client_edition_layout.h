@@ -96,8 +96,10 @@ class Typesetter {
 
   cairo_t* cr() const { return cr_; }
   // The height the text takes set in `width` (a paragraph when width > 0,
-  // else one line).
-  double Measure(const std::string& text, const TextStyle& style, double width);
+  // else one line), aligned as it is to be shown: showing it then finds it
+  // set.
+  double Measure(const std::string& text, const TextStyle& style, double width,
+                 Align align = Align::Left);
   // Sets the text with its top at y; returns its height.
   double Show(const std::string& text, const TextStyle& style, double x, double y, double width,
               Align align = Align::Left);

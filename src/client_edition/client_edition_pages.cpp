@@ -203,11 +203,11 @@ void DrawCover(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const bool name = f.adviser.adviser && line == lines.rend() - 1;
     const TextStyle style = Styled(name ? 11.5 : 10, name, name ? kInk : kGrey);
-    bottom -= set.Measure(*line, style, width) + 3;
+    bottom -= set.Measure(*line, style, width, Align::Centre) + 3;
     set.Show(*line, style, page.margin, bottom, width, Align::Centre);
   }
   if (!lines.empty()) {
-    bottom -= set.Measure("Prepared by", Styled(9), width) + 6;
+    bottom -= set.Measure("Prepared by", Styled(9), width, Align::Centre) + 6;
     set.Show("Prepared by", Styled(9, false, kGrey), page.margin, bottom, width, Align::Centre);
   }
   SetColour(cr, kAccent);
