@@ -125,6 +125,9 @@ class Typesetter {
   // when it may take more.
   std::optional<ShapedText> OneLine(std::string_view text, const TextStyle& style, double width,
                                     PangoAlignment alignment);
+  // The one pango item the text makes in the style (the caller's to free),
+  // or nothing when it makes more or runs right to left.
+  PangoItem* ItemOf(std::string_view text, const TextStyle& style);
   const ShapedText& Shaped(std::string_view text, const TextStyle& style, double width,
                            Align align);
   ShapedText Laid(std::string_view text, const TextStyle& style, double width, Align align);
@@ -144,6 +147,13 @@ class Typesetter {
     std::array<const ShapedText*, 256> shaped;
   };
   std::vector<StyleCharacters> characters_;
+  // The item of a text of printable ASCII by style, Latin or not.
+  struct StyleItem {
+    double size;
+    bool bold, italic, latin;
+    PangoItem* item;
+  };
+  std::vector<StyleItem> items_;
   std::vector<GlyphBatch> batches_;
 };
 
