@@ -1,28 +1,16 @@
 #include "compute/strategy_comparison.h"
 
-#include <memory>
-
 #include "compute/mortgage_insurance.h"
 #include "compute/recast.h"
 #include "compute/savings_analysis.h"
 
 namespace prepay {
 
-namespace {
-
-// A plan to build strategies into, one after another; on the heap, since a
-// batch's workers run this on stacks of their own. Default-initialised: its
-// members' own initialisers clear it once (make_unique would clear it twice).
-std::unique_ptr<LoanPlan> PlanToBuildInto() {
-  return std::unique_ptr<LoanPlan>(new LoanPlan);
-}
-
-}  // namespace
-
 std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
                                            double investmentRate,
                                            const std::optional<PaymentChange>& change) {
-  return BuildStrategy(plan, table, investmentRate, change, *PlanToBuildInto());
+  LoanPlan built;
+  return BuildStrategy(plan, table, investmentRate, change, built);
 }
 
 std::optional<BuiltStrategy> BuildStrategy(const LoanPlan& plan, const ExtraPaymentTable& table,
@@ -92,25 +80,27 @@ std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate,
 }  // namespace
 
 std::vector<StrategyRow> RecastRows(const LoanPlan& plan, double investmentRate) {
-  return RecastRows(plan, investmentRate, *PlanToBuildInto());
+  LoanPlan buildInto;
+  return RecastRows(plan, investmentRate, buildInto);
 }
 
 std::vector<StrategyRow> CompareStrategies(const LoanPlan& plan, const StrategyGoals& goals,
                                            double investmentRate) {
-  // Every strategy's month table is built into this one plan in turn.
-  const std::unique_ptr<LoanPlan> buildInto = PlanToBuildInto();
+  // Every strategy's month table is built into this one plan in turn. On the
+  // stack, where the plans built before it lay: its pages are touched already.
+  LoanPlan buildInto;
   std::vector<StrategyRow> rows =
       CompareStrategies(StrategyLoanOf(plan), goals, [&](const ExtraPaymentTable& table) {
-        return BuildStrategy(plan, table, investmentRate, std::nullopt, *buildInto);
+        return BuildStrategy(plan, table, investmentRate, std::nullopt, buildInto);
       });
   // The client's own plan, recast, is its row as the reports show it.
   if (plan.recast && !rows.empty()) {
     const std::optional<BuiltStrategy> built =
-        BuildStrategy(plan, rows.front().table, investmentRate, plan.recast, *buildInto);
+        BuildStrategy(plan, rows.front().table, investmentRate, plan.recast, buildInto);
     rows.front().reachable = built.has_value();
     rows.front().built = built.value_or(BuiltStrategy{});
   }
-  for (StrategyRow& row : RecastRows(plan, investmentRate, *buildInto))
+  for (StrategyRow& row : RecastRows(plan, investmentRate, buildInto))
     rows.push_back(std::move(row));
   return rows;
 }

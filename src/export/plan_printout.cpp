@@ -1,6 +1,8 @@
 #include "export/plan_printout.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "console/report_channel.h"
 #include "graphs/home_equity_graph.h"
@@ -25,21 +27,28 @@ constexpr std::string_view kPauseKeys = "    ";
 
 using Report = std::function<void(ReportChannel&, const LoanPlan&)>;
 
-std::string Print(const LoanPlan& loan, PrinterCharset charset, const Report& report) {
-  HeadlessPlatform machine(charset);
+// Prints a report on a machine of its own, its printer writing into `bytes`
+// after what they hold.
+void PrintInto(const std::shared_ptr<std::string>& bytes, const LoanPlan& loan,
+               PrinterCharset charset, const Report& report) {
+  HeadlessPlatform machine(std::make_unique<MemorySink>(bytes), charset);
   machine.Type(kPauseKeys);
   TextConsole console(machine);
   ReportChannel channel(console, machine.Printer());
   channel.Select(ReportChannel::Device::Printer);
   report(channel, loan);
   channel.Close();
-  return machine.printed();
 }
 
-}  // namespace
+std::string Print(const LoanPlan& loan, PrinterCharset charset, const Report& report) {
+  const auto bytes = std::make_shared<std::string>();
+  PrintInto(bytes, loan, charset, report);
+  return std::move(*bytes);
+}
 
-std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices& choices,
-                                        const PlanAnalysis& analysis, PrinterCharset charset) {
+// Reports 2, 4, 5, 7, 8 and 9 in menu order, each with its name.
+std::vector<std::pair<std::string, Report>> MenuReports(const PlanChoices& choices,
+                                                        const PlanAnalysis& analysis) {
   std::vector<std::pair<std::string, Report>> reports = {
       {"explanation", ExplanationReport},
       {"balances", BalancesTable},
@@ -59,9 +68,24 @@ std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices&
     reports.emplace_back("amortization-traditional", schedule(AmortizationPlan::Traditional));
   if (choices.plans != SchedulePlans::Traditional)
     reports.emplace_back("amortization-optional", schedule(AmortizationPlan::Optional));
+  return reports;
+}
 
+Report StrategyComparison(const PlanChoices& choices, const PlanAnalysis& analysis) {
+  return [&choices, &analysis](ReportChannel& channel, const LoanPlan& m) {
+    const StrategyGoals& goals = m.terms.strategyGoals;
+    StrategyComparisonReport(channel, m, analysis.strategies, goals,
+                             goals.thirteenthMonth.value_or(m.nextPaymentMonth),
+                             choices.investmentRate);
+  };
+}
+
+}  // namespace
+
+std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices& choices,
+                                        const PlanAnalysis& analysis, PrinterCharset charset) {
   std::vector<PrintedReport> printed;
-  for (const auto& [name, report] : reports)
+  for (const auto& [name, report] : MenuReports(choices, analysis))
     printed.push_back({name, Print(loan, charset, report)});
   return printed;
 }
@@ -73,12 +97,7 @@ std::vector<PrintedReport> PrintReports(const LoanPlan& loan, const PlanChoices&
 
 PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
                                       const PlanAnalysis& analysis, PrinterCharset charset) {
-  const StrategyGoals& goals = loan.terms.strategyGoals;
-  return {"strategies", Print(loan, charset, [&](ReportChannel& channel, const LoanPlan& m) {
-            StrategyComparisonReport(channel, m, analysis.strategies, goals,
-                                     goals.thirteenthMonth.value_or(m.nextPaymentMonth),
-                                     choices.investmentRate);
-          })};
+  return {"strategies", Print(loan, charset, StrategyComparison(choices, analysis))};
 }
 
 PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& choices,
@@ -88,30 +107,27 @@ PrintedReport PrintStrategyComparison(const LoanPlan& loan, const PlanChoices& c
 
 std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices,
                          const PlanAnalysis& analysis, PrinterCharset charset) {
+  // One string the reports' printers write into in turn, sized once: the
+  // printout is tens of KB, and each doubling or a join of the reports' own
+  // strings copied it into pages of its own. Its three month tables bound it
+  // (a row at most 84 bytes); pages reserved beyond it are never touched.
+  const auto bytes = std::make_shared<std::string>();
+  bytes->reserve(3 * 84 * static_cast<std::size_t>(loan.scheduleLength) + 24 * 1024);
   // The cover sheet on a sheet of its own first, so that a printed stack of
   // clients can be told apart.
   std::vector<std::string> cover = CoverSheetLines(loan);
   while (!cover.empty() && cover.back().empty()) cover.pop_back();
-  std::vector<PrintedReport> reports = PrintReports(loan, choices, analysis, charset);
-  for (auto report = reports.begin(); report != reports.end(); ++report) {
-    if (report->name == "summary") {
-      reports.insert(report + 1, PrintStrategyComparison(loan, choices, analysis, charset));
-      break;
-    }
-  }
-  std::string bytes;
-  // Sized once: the printout is tens of KB, and every doubling copied it.
-  std::size_t size = 1;
-  for (const std::string& line : cover) size += line.size() + 2;
-  for (const PrintedReport& report : reports) size += report.bytes.size();
-  bytes.reserve(size);
   for (const std::string& line : cover) {
-    bytes += charset == PrinterCharset::Cp437 ? Utf8ToCp437(line) : line;
-    bytes += "\r\n";
+    *bytes += charset == PrinterCharset::Cp437 ? Utf8ToCp437(line) : line;
+    *bytes += "\r\n";
   }
-  bytes += '\f';
-  for (const PrintedReport& report : reports) bytes += report.bytes;
-  return bytes;
+  *bytes += '\f';
+  for (const auto& [name, report] : MenuReports(choices, analysis)) {
+    PrintInto(bytes, loan, charset, report);
+    if (name == "summary")
+      PrintInto(bytes, loan, charset, StrategyComparison(choices, analysis));
+  }
+  return std::move(*bytes);
 }
 
 std::string PlanPrintout(const LoanPlan& loan, const PlanChoices& choices, PrinterCharset charset) {

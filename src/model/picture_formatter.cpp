@@ -17,8 +17,35 @@ constexpr int kDoubleSignificantDigits = 16;
 // An overflow by more than this many characters switches to exponent form.
 constexpr int kMaxPercentExcess = 4;
 
+// A number's digits where they already lie, as a DigitForm holds them: the
+// figures most statements print are read from a buffer of the caller's, not
+// copied into a string first.
+struct DigitsView {
+  bool negative = false;
+  std::string_view digits = "0";
+  int exponent = 0;
+};
+
+DigitsView ViewOf(const DigitForm& form) {
+  return {form.negative, form.digits, form.exponent};
+}
+
+// The digits from `begin` to `end` as a view, their trailing zeros dropped
+// into the exponent (a lone "0" stays).
+DigitsView TrimmedDigits(bool negative, const char* begin, const char* end, int exponent) {
+  while (end - begin > 1 && end[-1] == '0') {
+    --end;
+    ++exponent;
+  }
+  return {negative, std::string_view(begin, static_cast<std::size_t>(end - begin)), exponent};
+}
+
 bool IsZero(const DigitForm& form) {
   return form.digits == "0";
+}
+
+bool IsZero(const DigitsView& view) {
+  return view.digits == "0";
 }
 
 int DigitsBeforePoint(const DigitForm& form) {
@@ -143,8 +170,9 @@ DigitForm RoundedToField(const DigitForm& exact, const PictureField& field) {
 // Appends a value already rounded to the field's decimals; false, with nothing
 // written, when it needs more than kMaxPercentExcess characters beyond the
 // field (the exponent form is written from the exact digits then).
-bool AppendFitting(std::string& out, const PictureField& field, const DigitForm& value) {
-  const int n = DigitsBeforePoint(value);
+bool AppendFitting(std::string& out, const PictureField& field, const DigitsView& value) {
+  const auto size = static_cast<int>(value.digits.size());
+  const int n = IsZero(value) ? 0 : size + value.exponent;
 
   int need = std::max(n, 0);
   if (field.grouping && n > 0)
@@ -157,42 +185,41 @@ bool AppendFitting(std::string& out, const PictureField& field, const DigitForm&
   const int excess = need - field.integerPositions;
   if (excess > kMaxPercentExcess)
     return false;
+  // The whole is at most the field's 24 positions, the excess allowed and its
+  // mark; it is set out here and appended at once.
+  char shown[kMaxPictureFieldPositions + kMaxPercentExcess + 8];
+  char* end = shown;
   int fill = 0;
   if (excess > 0) {
-    out += '%';
+    *end++ = '%';
   } else {
     fill = -excess;
   }
   const bool leadingZero = n <= 0 && fill >= 1;
   if (leadingZero)
     --fill;
-
-  out.append(fill, ' ');
-  // The rest is at most the field's 24 positions and the excess allowed; it
-  // is set out here and appended at once.
-  char shown[kMaxPictureFieldPositions + kMaxPercentExcess + 8];
-  char* end = shown;
+  end = std::fill_n(end, fill, ' ');
   if (value.negative)
     *end++ = '-';
   if (field.dollar)
     *end++ = '$';
   // The digits from the highest power down are the significant ones in order,
   // then zeros; decimals below a value under one start with zeros.
-  const auto digitAt = [&](int index) {
-    return index >= 0 && index < static_cast<int>(value.digits.size())
-               ? value.digits[static_cast<std::size_t>(index)]
-               : '0';
-  };
-  for (int p = n - 1; p >= 0; --p) {
-    *end++ = digitAt(n - 1 - p);
-    if (field.grouping && p > 0 && p % 3 == 0)
+  const char* const digits = value.digits.data();
+  // A comma after the leading group's one to three digits, then after each three.
+  int untilComma = field.grouping && n > 0 ? (n - 1) % 3 + 1 : n + 1;
+  for (int i = 0; i < n; ++i) {
+    *end++ = i < size ? digits[i] : '0';
+    if (--untilComma == 0 && i < n - 1) {
       *end++ = ',';
+      untilComma = 3;
+    }
   }
   if (leadingZero)
     *end++ = '0';
   if (field.hasPoint) {
     *end++ = '.';
-    for (int j = 1; j <= field.decimals; ++j) *end++ = digitAt(n - 1 + j);
+    for (int i = n; i < n + field.decimals; ++i) *end++ = i >= 0 && i < size ? digits[i] : '0';
   }
   out.append(shown, end);
   return true;
@@ -200,7 +227,8 @@ bool AppendFitting(std::string& out, const PictureField& field, const DigitForm&
 
 void AppendNumber(std::string& out, const PictureField& field, const DigitForm& exact,
                   char exponentLetter) {
-  if (!AppendFitting(out, field, RoundedToField(exact, field)))
+  const DigitForm rounded = RoundedToField(exact, field);
+  if (!AppendFitting(out, field, ViewOf(rounded)))
     AppendExponentForm(out, field, exact, exponentLetter);
 }
 
@@ -216,8 +244,9 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 // The value rounded half up at `decimals` places straight from the double, as
 // RoundedToField(DigitsOf(value)) gives it, without finding its digits first:
 // away from a tie, the double and the digits DigitsOf names it by round
-// alike. Nothing near a tie, below one unit of the last place or too large.
-std::optional<DigitForm> QuicklyRounded(double value, int decimals) {
+// alike. Its digits are written into `buffer`. Nothing near a tie, below one
+// unit of the last place or too large.
+std::optional<DigitsView> QuicklyRounded(double value, int decimals, char (&buffer)[24]) {
   if (decimals >= static_cast<int>(std::size(kPowersOfTen)))
     return std::nullopt;
   const double scaled = std::fabs(value) * kPowersOfTen[decimals];
@@ -228,11 +257,15 @@ std::optional<DigitForm> QuicklyRounded(double value, int decimals) {
   if (std::fabs(fraction - 0.5) <= kQuickRoundingMargin * scaled)
     return std::nullopt;
   const auto units = static_cast<long long>(fraction > 0.5 ? whole + 1 : whole);
-  char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, units);
-  DigitForm form = DigitsOfText(value < 0, std::string_view(buffer, result.ptr));
-  form.exponent -= decimals;
-  return form;
+  return TrimmedDigits(value < 0, buffer, result.ptr, -decimals);
+}
+
+// The exact digits of a 16-bit integer, written into `buffer`.
+DigitsView IntegerDigits(int16_t value, char (&buffer)[8]) {
+  const int magnitude = std::abs(static_cast<int>(value));
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+  return TrimmedDigits(value < 0, buffer, result.ptr, 0);
 }
 
 void AppendString(std::string& out, const PictureField& field, std::string_view value) {
@@ -242,20 +275,23 @@ void AppendString(std::string& out, const PictureField& field, std::string_view 
   out.append(width - shown.size(), ' ');
 }
 
+void FaultTooLong(std::string_view picture) {
+  ProgramFault(std::logic_error("picture field longer than 24 positions: " + std::string(picture)));
+}
+
+// Checked for every field a statement fills: the fault's message is built
+// apart, so that the check itself stays a comparison.
 void FaultIfTooLong(std::string_view picture, const PictureField& field) {
-  if (field.tooLong()) {
-    ProgramFault(
-        std::logic_error("picture field longer than 24 positions: " + std::string(picture)));
-  }
+  if (field.tooLong()) [[unlikely]]
+    FaultTooLong(picture);
 }
 
 }  // namespace
 
 DigitForm DigitsOf(int16_t value) {
   char buffer[8];
-  const int magnitude = std::abs(static_cast<int>(value));
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  return DigitsOfText(value < 0, std::string_view(buffer, result.ptr));
+  const DigitsView digits = IntegerDigits(value, buffer);
+  return {digits.negative, std::string(digits.digits), digits.exponent};
 }
 
 namespace {
@@ -384,7 +420,11 @@ std::optional<PictureField> FindField(std::string_view picture, std::size_t from
 }
 
 PictureStatement& PictureStatement::Put(int16_t value) {
-  AppendNumber(text_, TakeField(false), DigitsOf(value), 'E');
+  const PictureField& field = TakeField(false);
+  // An integer is its exact digits at any decimals: nothing to round.
+  char buffer[8];
+  if (!AppendFitting(text_, field, IntegerDigits(value, buffer)))
+    AppendExponentForm(text_, field, DigitsOf(value), 'E');
   WriteAfterField();
   return *this;
 }
@@ -392,7 +432,8 @@ PictureStatement& PictureStatement::Put(int16_t value) {
 PictureStatement& PictureStatement::Put(double value) {
   const PictureField& field = TakeField(false);
   // Most figures lie clear of a tie and are written without their digits found.
-  const std::optional<DigitForm> rounded = QuicklyRounded(value, field.decimals);
+  char buffer[24];
+  const std::optional<DigitsView> rounded = QuicklyRounded(value, field.decimals, buffer);
   if (!rounded || !AppendFitting(text_, field, *rounded)) {
     if (std::isfinite(value)) {
       AppendNumber(text_, field, DigitsOf(value), 'D');
@@ -429,7 +470,7 @@ void PictureStatement::WriteUpToField() {
   if (!first)
     ProgramFault(std::logic_error("picture without a field: " + std::string(picture_.text)));
   FaultIfTooLong(picture_.text, *first);
-  text_.append(picture_.text, 0, first->begin);
+  text_.append(picture_.text.data(), first->begin);
   field_ = *first;
   pending_ = true;
   atFirst_ = true;
@@ -442,7 +483,7 @@ void PictureStatement::WriteAfterField() {
   if (next)
     FaultIfTooLong(picture, *next);
   const std::size_t literalEnd = next ? next->begin : picture.size();
-  text_.append(picture, field_.end, literalEnd - field_.end);
+  text_.append(picture.data() + field_.end, literalEnd - field_.end);
   pending_ = next.has_value();
   atFirst_ = false;
   if (next)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace prepay {
 namespace {
@@ -118,8 +120,34 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
+namespace {
+
+// Whether eight bytes are all printable ASCII: on the low seven bits of each
+// (no carry crosses a byte), adding 0x60 sets the top bit from ' ' up and
+// adding 1 sets it from DEL up; a byte above 0x7F has it set already.
+bool PrintableWord(const char* bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kTops = 0x80 * kOnes;
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  const uint64_t low7 = word & ~kTops;
+  return ((word | ~(low7 + 0x60 * kOnes) | (low7 + kOnes)) & kTops) == 0;
+}
+
+}  // namespace
+
 bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  constexpr std::size_t kWord = sizeof(uint64_t);
+  if (text.size() < kWord) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  }
+  // Eight bytes at a time, a report's field or line being a few words; the
+  // last eight overlap the ones before rather than leave a tail.
+  for (std::size_t at = 0; at + kWord < text.size(); at += kWord) {
+    if (!PrintableWord(text.data() + at))
+      return false;
+  }
+  return PrintableWord(text.data() + text.size() - kWord);
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

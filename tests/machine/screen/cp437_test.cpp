@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace prepay {
 namespace {
 
@@ -60,6 +62,25 @@ TEST(Cp437, CapitalsGiveTheirSmallLetters) {
     EXPECT_TRUE(IsCp437Letter(letter)) << int(letter);
   for (const uint8_t other : {uint8_t{'-'}, uint8_t{'5'}, uint8_t{0x9c}, uint8_t{0xc9}})
     EXPECT_FALSE(IsCp437Letter(other)) << int(other);
+}
+
+// Every byte, at every place of texts shorter and longer than the eight bytes
+// looked at together, among printable ones.
+TEST(Cp437, PrintableAsciiIsTheBytesFromBlankToTilde) {
+  for (const std::size_t length : {1u, 7u, 8u, 9u, 16u, 19u}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int byte = 0; byte <= 0xFF; ++byte) {
+        std::string text(length, 'a');
+        text[length - 1] = '~';
+        if (length > 1)
+          text[0] = ' ';
+        text[at] = static_cast<char>(byte);
+        EXPECT_EQ(IsPrintableAscii(text), byte >= 0x20 && byte <= 0x7E)
+            << "byte " << byte << " at " << at << " of " << length;
+      }
+    }
+  }
+  EXPECT_TRUE(IsPrintableAscii(""));
 }
 
 }  // namespace
