@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 
+#include "client_edition/client_edition_digits.h"
+
 namespace prepay::edition {
 namespace {
 
@@ -83,7 +85,7 @@ int LineOffset(PangoAlignment alignment, int layoutWidth, int lineWidth) {
 void AppendGlyphs(const PangoGlyphString& glyphs, double x, double baseline, PlacedGlyphs& placed) {
   for (int i = 0; i < glyphs.num_glyphs; ++i) {
     const PangoGlyphInfo& glyph = glyphs.glyphs[i];
-    if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && glyph.glyph != PANGO_GLYPH_EMPTY) {
+    if (Drawn(glyph)) {
       placed.glyphs.push_back(
           {glyph.glyph, x + static_cast<double>(glyph.geometry.x_offset) / PANGO_SCALE,
            baseline + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE});
@@ -134,12 +136,23 @@ TypeCase::TypeCase() : fontMap_(DocumentFontMap()) {
 }
 
 TypeCase::~TypeCase() {
-  Release(laid_);
+  Forget();
   if (surfaceOptions_ != nullptr)
     cairo_font_options_destroy(surfaceOptions_);
   for (PangoFontDescription* font : fonts_) pango_font_description_free(font);
   g_object_unref(layout_);
   g_object_unref(fontMap_);
+}
+
+void TypeCase::Forget() {
+  Release(laid_);
+  for (auto& [text, pattern] : patterns_) {
+    for (PlacedGlyphs& run : pattern.laid.runs) cairo_scaled_font_destroy(run.font);
+  }
+  patterns_.clear();
+  for (StyleDigits& digits : digits_) cairo_scaled_font_destroy(digits.font);
+  digits_.clear();
+  laidGlyphs_ = 0;
 }
 
 Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
@@ -155,10 +168,8 @@ Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
                     std::memcmp(&matrix, &types_.matrix_, sizeof matrix) == 0;
   // The texts of clients before are let go once they add up: the words and
   // sentences every document has are laid out again then.
-  if (!same || types_.laidGlyphs_ > kMostLaidGlyphs) {
-    Release(types_.laid_);
-    types_.laidGlyphs_ = 0;
-  }
+  if (!same || types_.laidGlyphs_ > kMostLaidGlyphs)
+    types_.Forget();
   if (same) {
     cairo_font_options_destroy(options);
     return;
@@ -221,16 +232,19 @@ const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& sty
   const bool word = line && text.find(' ') == std::string_view::npos;
   const bool composed = line && text.size() > 1 &&
                         (!word || text.find_first_not_of("0123456789,.-$") == std::string::npos);
-  // What pango lays out is kept for the next document, a line set from its
-  // parts with this one.
-  ShapedTexts& home = composed ? shaped_ : types_.laid_;
+  // What pango lays out is kept for the next document; a line set from its
+  // parts, or a text with digits set from its pattern, with this one.
+  const bool digits = !composed && text.find_first_of("0123456789") != std::string_view::npos;
+  ShapedTexts& home = composed || digits ? shaped_ : types_.laid_;
   // Looked up by a key built in place: most texts are found, and every
   // table cell asks for its characters.
   KeyFor(text, style, width, align, key_);
   if (const auto known = home.find(key_); known != home.end())
     return known->second;
-  ShapedText shaped = composed ? Composed(text, style) : Laid(text, style, width, align);
-  if (!composed) {
+  ShapedText shaped = composed ? Composed(text, style)
+                      : digits ? WithDigits(text, style, width, align)
+                               : Laid(text, style, width, align);
+  if (!composed && !digits) {
     for (const PlacedGlyphs& run : shaped.runs) types_.laidGlyphs_ += run.glyphs.size();
   }
   // Composing looked up its parts with the same buffer.
@@ -239,7 +253,8 @@ const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& sty
 }
 
 std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextStyle& style,
-                                              double width, PangoAlignment alignment) {
+                                              double width, PangoAlignment alignment,
+                                              DigitPattern* pattern) {
   // A text unlikely to fit on one line goes to the layout at once, rather
   // than being shaped here first for nothing.
   constexpr double kNarrowestAverage = 0.5;  // a character's advance, of the size
@@ -279,6 +294,8 @@ std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextS
                                  PANGO_SCALE
                            : 0;
       AppendGlyphs(*glyphs, x, shaped->baseline, placed);
+      if (pattern != nullptr)
+        NoteDigits(*item, *glyphs, text, 0, 0, *pattern);
     }
     pango_glyph_string_free(glyphs);
   }
@@ -287,11 +304,11 @@ std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextS
 }
 
 ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, double width,
-                            Align align) {
+                            Align align, DigitPattern* pattern) {
   const PangoAlignment alignment = align == Align::Left     ? PANGO_ALIGN_LEFT
                                    : align == Align::Centre ? PANGO_ALIGN_CENTER
                                                             : PANGO_ALIGN_RIGHT;
-  if (std::optional<ShapedText> line = OneLine(text, style, width, alignment))
+  if (std::optional<ShapedText> line = OneLine(text, style, width, alignment, pattern))
     return std::move(*line);
   PangoLayout* layout = Prepared(text, style, width);
   pango_layout_set_alignment(layout, alignment);
@@ -316,7 +333,12 @@ ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, doubl
                                [&](const PlacedGlyphs& p) { return p.font == font; });
     if (placed == shaped.runs.end())
       placed = shaped.runs.insert(shaped.runs.end(), {cairo_scaled_font_reference(font), {}});
+    const auto first = static_cast<std::uint32_t>(placed->glyphs.size());
     AppendGlyphs(*run->glyphs, static_cast<double>(logical.x) / PANGO_SCALE, baseline, *placed);
+    if (pattern != nullptr) {
+      NoteDigits(*run->item, *run->glyphs, text,
+                 static_cast<std::uint32_t>(placed - shaped.runs.begin()), first, *pattern);
+    }
   } while (pango_layout_iter_next_run(iter));
   pango_layout_iter_free(iter);
   pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);

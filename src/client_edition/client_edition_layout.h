@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,6 +61,36 @@ struct ShapedText {
 };
 using ShapedTexts = std::unordered_map<std::string, ShapedText>;
 
+// A paragraph pango laid out with digits in it, and where each digit's glyph
+// lies: a paragraph that differs from it only in its digits breaks into the
+// same lines at the same places, where the style's digits share one advance
+// and nothing beside them kerns or joins with them, so it is set from this
+// one with its own digits' glyphs.
+struct DigitPattern {
+  struct Slot {
+    std::uint32_t run, glyph;  // in laid.runs
+    std::uint32_t at;          // the digit's byte in the text
+    char digit;                // the digit laid out
+  };
+  ShapedText laid;
+  std::vector<Slot> slots;
+  // Whether the paragraphs of this pattern are set from it, found out when
+  // the first one with other digits comes.
+  enum class Fit { Unknown, Fits, Refused } fit = Fit::Unknown;
+  unsigned long glyphs[10] = {};  // of each digit, when it fits
+};
+
+// A style's digits as pango shapes them, tried once: their glyphs in one
+// font, alone and side by side, and the characters beside which they keep
+// their places whatever the digit.
+struct StyleDigits {
+  double size;
+  bool bold, italic;
+  cairo_scaled_font_t* font = nullptr;  // referenced; none when the digits differ
+  unsigned long glyphs[10] = {};
+  std::unordered_map<std::string, bool> beside;  // by character, in UTF-8
+};
+
 // The document's fonts and the texts pango laid out in them, made once and
 // kept from one document to the next: a batch's worker sets its fonts up for
 // its first client alone, and lays out the words, titles, headings and
@@ -77,7 +108,12 @@ class TypeCase {
   PangoFontMap* fontMap_;
   PangoLayout* layout_;
   PangoFontDescription* fonts_[4];
+  // Lets go of the texts laid out and what was found of their digits.
+  void Forget();
   ShapedTexts laid_;
+  // The paragraphs with digits, by their text with each digit read as 0.
+  std::unordered_map<std::string, DigitPattern> patterns_;
+  std::vector<StyleDigits> digits_;
   std::size_t laidGlyphs_ = 0;
   // What the texts were laid out for: the surface's font options and the
   // context's matrix.
@@ -122,10 +158,20 @@ class Typesetter {
   // A text pango would set on one line, shaped without a layout; nothing
   // when it may take more.
   std::optional<ShapedText> OneLine(std::string_view text, const TextStyle& style, double width,
-                                    PangoAlignment alignment);
+                                    PangoAlignment alignment, DigitPattern* pattern);
   const ShapedText& Shaped(std::string_view text, const TextStyle& style, double width,
                            Align align);
-  ShapedText Laid(std::string_view text, const TextStyle& style, double width, Align align);
+  // Both note in `pattern`, when given, where the text's digits lie among
+  // its glyphs.
+  ShapedText Laid(std::string_view text, const TextStyle& style, double width, Align align,
+                  DigitPattern* pattern = nullptr);
+  // A text with digits in it, set from a pattern of the same text with other
+  // digits where that is sound, else laid out (and made the pattern).
+  ShapedText WithDigits(std::string_view text, const TextStyle& style, double width, Align align);
+  bool DigitsFit(std::string_view text, const TextStyle& style, DigitPattern& pattern);
+  StyleDigits& DigitsOf(const TextStyle& style);
+  void TryBeside(const TextStyle& style, StyleDigits& digits,
+                 const std::vector<std::string>& characters);
   ShapedText Composed(std::string_view text, const TextStyle& style);
   // One character of a figure, as Shaped gives it.
   const ShapedText& Character(char c, const TextStyle& style);
@@ -133,9 +179,10 @@ class Typesetter {
   cairo_t* cr_;
   TypeCase& types_;
   ShapedTexts shaped_;
-  std::string key_;  // the last text looked up
+  std::string key_;         // the last text looked up
+  std::string patternKey_;  // its key with each digit read as 0
   // The characters of figures by style, looked up for every digit of every
-  // cell; they point into the type case's texts.
+  // cell; they point into the texts kept (a digit's into this document's).
   struct StyleCharacters {
     double size;
     bool bold, italic;

@@ -143,6 +143,27 @@ const EditionCase kCases[] = {
      "[[lump_sum]]\nmonth = \"2001-03\"\namount = 25000\n"},
 };
 
+// The figures the glance page shows, from the JSON export.
+std::vector<std::string> GlanceFigures(const json& j) {
+  return {
+      LongMonth(j["optional"]["payoff_date"]),
+      "traditional plan: " + LongMonth(j["traditional"]["payoff_date"]),
+      Grouped(j["interest_saved"], true),
+      Grouped(j["optional"]["total_extra"], true),
+      // The whole dollars paid each month, not the amount as entered.
+      Grouped(std::nearbyint(j["extra_monthly"].get<double>()), true)
+          .substr(0, Grouped(std::nearbyint(j["extra_monthly"].get<double>()), true).size() - 3),
+      Grouped(j["level_payment"], true),
+      Grouped(j["summary"]["present_value"], true),
+      "invested at " + Rate(j["investment_rate"], 3),
+      Rate(j["summary"]["equivalent_rate_of_return"], 2),
+      "mortgage rate: " + Rate(j["interest_rate"], 3),
+      Grouped(j["optional"]["total_interest"], true),
+      Grouped(j["traditional"]["total_interest"], true),
+      std::to_string(j["summary"]["years_earlier"].get<int>()) + " years",
+  };
+}
+
 // Every figure on the glance page and in the tables is the JSON export's.
 TEST_F(ClientEdition, FiguresAreTheJsonExportsFigures) {
   for (const EditionCase& c : kCases) {
@@ -160,24 +181,7 @@ TEST_F(ClientEdition, FiguresAreTheJsonExportsFigures) {
 
     const std::string glance = Flat(pages[1]);
     ASSERT_NE(glance.find("Your plan at a glance"), std::string::npos);
-    const std::string expected[] = {
-        LongMonth(j["optional"]["payoff_date"]),
-        "traditional plan: " + LongMonth(j["traditional"]["payoff_date"]),
-        Grouped(j["interest_saved"], true),
-        Grouped(j["optional"]["total_extra"], true),
-        // The whole dollars paid each month, not the amount as entered.
-        Grouped(std::nearbyint(j["extra_monthly"].get<double>()), true)
-            .substr(0, Grouped(std::nearbyint(j["extra_monthly"].get<double>()), true).size() - 3),
-        Grouped(j["level_payment"], true),
-        Grouped(j["summary"]["present_value"], true),
-        "invested at " + Rate(j["investment_rate"], 3),
-        Rate(j["summary"]["equivalent_rate_of_return"], 2),
-        "mortgage rate: " + Rate(j["interest_rate"], 3),
-        Grouped(j["optional"]["total_interest"], true),
-        Grouped(j["traditional"]["total_interest"], true),
-        std::to_string(j["summary"]["years_earlier"].get<int>()) + " years",
-    };
-    for (const std::string& figure : expected)
+    for (const std::string& figure : GlanceFigures(j))
       EXPECT_NE(glance.find(" " + figure), std::string::npos) << figure << "\n" << pages[1];
 
     int annual = 0, month = 0, schedule = 0;
@@ -504,40 +508,69 @@ std::vector<std::string> PlainWords(const std::string& text) {
   return Words(plain);
 }
 
-// The explanation says what the printed one says, word for word and figure
-// for figure, only set as paragraphs.
+// The explanation in a client edition says what the printed one says, word
+// for word and figure for figure, only set as paragraphs.
+void ExpectThePrintedExplanation(const std::string& pdf, const TypedLoan& loan) {
+  std::string edition;
+  for (const std::string& page : PageTexts(pdf)) {
+    if (page.find("Why the Optional Payment Plan") == std::string::npos &&
+        page.find("How Do I Start") == std::string::npos)
+      continue;
+    std::vector<std::string> lines = Lines(page);
+    // Without the running head and foot.
+    while (!lines.empty() && Words(lines.front()).empty()) lines.erase(lines.begin());
+    while (!lines.empty() && Words(lines.back()).empty()) lines.pop_back();
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) edition += lines[i] + "\n";
+  }
+  const auto model = testing::EnterLoan(loan);
+  const std::string printed =
+      PrintReports(*model, {8, SchedulePlans::Optional}, PrinterCharset::Utf8).front().bytes;
+  // The printer marks a figure too wide for its place; the edition has room.
+  const std::string unmarked = std::regex_replace(printed, std::regex("%(?=[$\\d])"), " ");
+  const std::vector<std::string> want =
+      PlainWords(std::regex_replace(unmarked, std::regex("[\r\f]"), " "));
+  ASSERT_GT(want.size(), 500u);
+  const std::vector<std::string> got = PlainWords(edition);
+  const auto [left, right] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+  std::string context;
+  for (auto at = left; at != got.end() && at != left + 8; ++at) context += *at + " ";
+  context += "| ";
+  for (auto at = right; at != want.end() && at != right + 8; ++at) context += *at + " ";
+  EXPECT_TRUE(left == got.end() && right == want.end())
+      << "word " << (left - got.begin()) << " differs: " << context;
+}
+
 TEST_F(ClientEdition, TheExplanationHasThePrintedWordsAndFigures) {
   for (const EditionCase& c : {kCases[0], kCases[1]}) {
     SCOPED_TRACE(c.name);
     WriteClient(c.loan);
     ASSERT_EQ(Export({In("client.toml"), In("plan.pdf")}).status, 0);
-    std::string edition;
-    for (const std::string& page : PageTexts(In("plan.pdf"))) {
-      if (page.find("Why the Optional Payment Plan") == std::string::npos &&
-          page.find("How Do I Start") == std::string::npos)
-        continue;
-      std::vector<std::string> lines = Lines(page);
-      // Without the running head and foot.
-      while (!lines.empty() && Words(lines.front()).empty()) lines.erase(lines.begin());
-      while (!lines.empty() && Words(lines.back()).empty()) lines.pop_back();
-      for (std::size_t i = 1; i + 1 < lines.size(); ++i) edition += lines[i] + "\n";
-    }
-    const auto model = testing::EnterLoan(c.loan);
-    const std::string printed =
-        PrintReports(*model, {8, SchedulePlans::Optional}, PrinterCharset::Utf8).front().bytes;
-    // The printer marks a figure too wide for its place; the edition has room.
-    const std::string unmarked = std::regex_replace(printed, std::regex("%(?=[$\\d])"), " ");
-    const std::vector<std::string> want =
-        PlainWords(std::regex_replace(unmarked, std::regex("[\r\f]"), " "));
-    ASSERT_GT(want.size(), 500u);
-    const std::vector<std::string> got = PlainWords(edition);
-    const auto [left, right] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
-    std::string context;
-    for (auto at = left; at != got.end() && at != left + 8; ++at) context += *at + " ";
-    context += "| ";
-    for (auto at = right; at != want.end() && at != right + 8; ++at) context += *at + " ";
-    EXPECT_TRUE(left == got.end() && right == want.end())
-        << "word " << (left - got.begin()) << " differs: " << context;
+    ExpectThePrintedExplanation(In("plan.pdf"), c.loan);
+  }
+}
+
+// A kept writer sets a later client's paragraphs from an earlier client's
+// that differ from them only in their digits: each client reads their own
+// figures, in the glance page's sentences and the explanation's paragraphs.
+TEST_F(ClientEdition, AKeptWritersLaterClientsReadTheirOwnFigures) {
+  PlanDocumentWriter writer;
+  // Figures of the same lengths, other digits.
+  const TypedLoan loans[] = {
+      {}, {.balance = 100097, .extra = 150}, {.balance = 100503, .extra = 125}};
+  for (const TypedLoan& loan : loans) {
+    SCOPED_TRACE(loan.balance);
+    const auto model = testing::EnterLoan(loan);
+    const PlanChoices choices{8, SchedulePlans::Both};
+    const PlanAnalysis analysis = AnalysePlan(*model, choices.investmentRate);
+    testing::WriteFile(In("kept.pdf"), writer(*model, choices, analysis, PdfLayout::Client,
+                                              {Paper::Letter, 1700000000, true}, {})
+                                           .value());
+    WriteClient(loan);
+    ASSERT_EQ(Export({In("client.toml"), In("plan.json")}).status, 0);
+    const std::string glance = Flat(PageTexts(In("kept.pdf"))[1]);
+    for (const std::string& figure : GlanceFigures(json::parse(FileBytes(In("plan.json")))))
+      EXPECT_NE(glance.find(" " + figure), std::string::npos) << figure << "\n" << glance;
+    ExpectThePrintedExplanation(In("kept.pdf"), loan);
   }
 }
 
