@@ -195,6 +195,7 @@ Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
 
 Typesetter::~Typesetter() {
   Release(shaped_);
+  for (const StyleItem& known : items_) pango_item_free(known.item);
 }
 
 PangoFontDescription* Typesetter::Font(const TextStyle& style) {
@@ -212,8 +213,9 @@ PangoLayout* Typesetter::Prepared(std::string_view text, const TextStyle& style,
   return layout;
 }
 
-double Typesetter::Measure(const std::string& text, const TextStyle& style, double width) {
-  return Shaped(text, style, width, Align::Left).height;
+double Typesetter::Measure(const std::string& text, const TextStyle& style, double width,
+                           Align align) {
+  return Shaped(text, style, width, align).height;
 }
 
 double Typesetter::Advance(const std::string& text, const TextStyle& style) {
@@ -273,6 +275,53 @@ std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextS
   if (text.empty() || BreaksLines(text) ||
       (width > 0 && static_cast<double>(text.size()) * style.size * kNarrowestAverage > width))
     return std::nullopt;
+  PangoItem* item = ItemOf(text, style);
+  if (item == nullptr)
+    return std::nullopt;
+  PangoGlyphString* glyphs = pango_glyph_string_new();
+  pango_shape_item(item, text.data(), static_cast<int>(text.size()), nullptr, glyphs,
+                   PANGO_SHAPE_NONE);
+  PangoRectangle logical;
+  pango_glyph_string_extents(glyphs, item->analysis.font, nullptr, &logical);
+  const int lineWidth = static_cast<int>(width * PANGO_SCALE);
+  std::optional<ShapedText> shaped;
+  if (width <= 0 || logical.width <= lineWidth) {
+    shaped.emplace();
+    shaped->width = static_cast<double>(logical.width) / PANGO_SCALE;
+    shaped->height = static_cast<double>(logical.height) / PANGO_SCALE;
+    shaped->baseline = static_cast<double>(-logical.y) / PANGO_SCALE;
+    cairo_scaled_font_t* font =
+        pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font));
+    PlacedGlyphs& placed =
+        shaped->runs.emplace_back(PlacedGlyphs{cairo_scaled_font_reference(font), {}});
+    const int offset = width > 0 ? LineOffset(alignment, lineWidth, logical.width) : 0;
+    AppendGlyphs(*glyphs, static_cast<double>(offset) / PANGO_SCALE, shaped->baseline, placed);
+    if (pattern != nullptr)
+      NoteDigits(*item, *glyphs, text, 0, 0, *pattern);
+  }
+  pango_glyph_string_free(glyphs);
+  pango_item_free(item);
+  return shaped;
+}
+
+PangoItem* Typesetter::ItemOf(std::string_view text, const TextStyle& style) {
+  // Printable ASCII itemizes alike in a style: the style's font, in the
+  // Latin script when a letter is in it, else in the common one.
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  const bool latin = std::any_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+  const auto known = std::find_if(items_.begin(), items_.end(), [&](const StyleItem& s) {
+    return s.size == style.size && s.bold == style.bold && s.italic == style.italic &&
+           s.latin == latin;
+  });
+  if (ascii && known != items_.end()) {
+    PangoItem* item = pango_item_copy(known->item);
+    item->length = static_cast<int>(text.size());
+    item->num_chars = static_cast<int>(text.size());
+    return item;
+  }
   // Itemized with the layout's attributes, its font first, as the layout
   // does. The context's direction is a weak one: a text that starts right
   // to left comes out so, and is left to the layout.
@@ -283,36 +332,17 @@ std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextS
       pango_itemize_with_base_dir(context, pango_context_get_base_dir(context), text.data(), 0,
                                   static_cast<int>(text.size()), attributes, nullptr);
   pango_attr_list_unref(attributes);
-  std::optional<ShapedText> shaped;
   // One item of one font from left to right: the layout's one run.
-  auto* item = items != nullptr ? static_cast<PangoItem*>(items->data) : nullptr;
-  if (item != nullptr && items->next == nullptr && item->analysis.level % 2 == 0) {
-    PangoGlyphString* glyphs = pango_glyph_string_new();
-    pango_shape_item(item, text.data(), static_cast<int>(text.size()), nullptr, glyphs,
-                     PANGO_SHAPE_NONE);
-    PangoRectangle logical;
-    pango_glyph_string_extents(glyphs, item->analysis.font, nullptr, &logical);
-    const int lineWidth = static_cast<int>(width * PANGO_SCALE);
-    if (width <= 0 || logical.width <= lineWidth) {
-      shaped.emplace();
-      shaped->width = static_cast<double>(logical.width) / PANGO_SCALE;
-      shaped->height = static_cast<double>(logical.height) / PANGO_SCALE;
-      shaped->baseline = static_cast<double>(-logical.y) / PANGO_SCALE;
-      cairo_scaled_font_t* font =
-          pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font));
-      PlacedGlyphs& placed =
-          shaped->runs.emplace_back(PlacedGlyphs{cairo_scaled_font_reference(font), {}});
-      double x = width > 0 ? static_cast<double>(LineOffset(alignment, lineWidth, logical.width)) /
-                                 PANGO_SCALE
-                           : 0;
-      AppendGlyphs(*glyphs, x, shaped->baseline, placed);
-      if (pattern != nullptr)
-        NoteDigits(*item, *glyphs, text, 0, 0, *pattern);
-    }
-    pango_glyph_string_free(glyphs);
+  PangoItem* item = nullptr;
+  if (items != nullptr && items->next == nullptr &&
+      static_cast<PangoItem*>(items->data)->analysis.level % 2 == 0) {
+    item = static_cast<PangoItem*>(items->data);
+    items->data = nullptr;
+    if (ascii)
+      items_.push_back({style.size, style.bold, style.italic, latin, pango_item_copy(item)});
   }
   g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
-  return shaped;
+  return item;
 }
 
 ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, double width,

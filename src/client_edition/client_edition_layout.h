@@ -133,8 +133,10 @@ class Typesetter {
 
   cairo_t* cr() const { return cr_; }
   // The height the text takes set in `width` (a paragraph when width > 0,
-  // else one line).
-  double Measure(const std::string& text, const TextStyle& style, double width);
+  // else one line), aligned as it is to be shown: showing it then finds it
+  // set.
+  double Measure(const std::string& text, const TextStyle& style, double width,
+                 Align align = Align::Left);
   // Sets the text with its top at y; returns its height.
   double Show(const std::string& text, const TextStyle& style, double x, double y, double width,
               Align align = Align::Left);
@@ -160,6 +162,9 @@ class Typesetter {
   // when it may take more.
   std::optional<ShapedText> OneLine(std::string_view text, const TextStyle& style, double width,
                                     PangoAlignment alignment, DigitPattern* pattern);
+  // The one pango item the text makes in the style (the caller's to free),
+  // or nothing when it makes more or runs right to left.
+  PangoItem* ItemOf(std::string_view text, const TextStyle& style);
   const ShapedText& Shaped(std::string_view text, const TextStyle& style, double width,
                            Align align);
   // Both note in `pattern`, when given, where the text's digits lie among
@@ -194,6 +199,13 @@ class Typesetter {
     std::array<const ShapedText*, 256> shaped;
   };
   std::vector<StyleCharacters> characters_;
+  // The item of a text of printable ASCII by style, Latin or not.
+  struct StyleItem {
+    double size;
+    bool bold, italic, latin;
+    PangoItem* item;
+  };
+  std::vector<StyleItem> items_;
   std::vector<GlyphBatch> batches_;
 };
 

@@ -37,31 +37,36 @@ Error NotPaidOff() {
                " months"};
 }
 
-// Walks both plans month by month until both are paid off, into `plan`: a row
-// of each month, the payoffs, totals and balances, and the extras actually paid
-// (the optional final payment's extra cut to what it needed). Every figure it
-// sets starts again from zero; it writes the rows 1..scheduleLength, or on an
-// error any rows up to MaxScheduleMonths. The error when that takes more than
-// MaxScheduleMonths months or a figure is not a number. Reads the terms only,
-// so the same walk answers the capacity question.
-Status WalkSchedule(LoanPlan& plan, const LoanTerms& terms, double payment,
-                    const std::optional<PaymentChange>& change) {
+// What a walk of both plans finds besides the months' rows.
+struct WalkedFigures {
+  int16_t length = 0;
+  int16_t traditionalPayoffMonth = 0;
+  int16_t optionalPayoffMonth = 0;
+  double totalTraditionalInterest = 0;
+  double totalOptionalInterest = 0;
+  double traditionalBalanceAt60 = 0;
+  double optionalBalanceAt60 = 0;
+  double traditionalBalanceAt120 = 0;
+  double optionalBalanceAt120 = 0;
+  double traditionalBalanceAtOptionalPayoff = 0;
+};
+
+// Walks both plans month by month until both are paid off: the payoffs, totals
+// and balances, and, into `rows` when given, a row of each month and the
+// extras actually paid (the optional final payment's extra cut to what it
+// needed); on the error it may have written any rows up to MaxScheduleMonths.
+// The error when that takes more than MaxScheduleMonths months or a figure is
+// not a number. Reads the terms only, so the same walk, without rows, answers
+// the capacity question.
+Result<WalkedFigures> WalkSchedule(const LoanTerms& terms, double payment,
+                                   const std::optional<PaymentChange>& change, LoanPlan* rows) {
   const double rate = terms.interestRate;
   if (!std::isfinite(terms.outstandingBalance) || !std::isfinite(payment) || !std::isfinite(rate))
     return NotPaidOff();
 
-  plan.extraPayments = terms.extraPayments;
-  plan.scheduleLength = 0;
-  plan.traditionalPayoffMonth = 0;
-  plan.optionalPayoffMonth = 0;
-  plan.totalTraditionalInterest = 0;
-  plan.totalOptionalInterest = 0;
-  plan.traditionalBalanceAt60 = 0;
-  plan.optionalBalanceAt60 = 0;
-  plan.traditionalBalanceAt120 = 0;
-  plan.optionalBalanceAt120 = 0;
-  plan.traditionalBalanceAtOptionalPayoff = 0;
-
+  if (rows)
+    rows->extraPayments = terms.extraPayments;
+  WalkedFigures walked;
   double traditional = terms.outstandingBalance;
   double optional = terms.outstandingBalance;
   for (int16_t month = 1; month <= MaxScheduleMonths; ++month) {
@@ -73,9 +78,9 @@ Status WalkSchedule(LoanPlan& plan, const LoanTerms& terms, double payment,
     if (firstMonth || traditional > 0) {
       const double interest = MonthlyInterest(traditional, rate);
       traditionalMonth = OwingMonth(traditional, interest, payment, payment - interest);
-      plan.totalTraditionalInterest += interest;
+      walked.totalTraditionalInterest += interest;
       if (traditional <= 0) {
-        plan.traditionalPayoffMonth = month;
+        walked.traditionalPayoffMonth = month;
       }
     }
 
@@ -87,40 +92,42 @@ Status WalkSchedule(LoanPlan& plan, const LoanTerms& terms, double payment,
       const double regularPrincipal = firstMonth ? (extra - interest) + level : pay - interest;
       const double owed = optional;
       optionalMonth = OwingMonth(optional, interest, pay, regularPrincipal);
-      plan.totalOptionalInterest += interest;
-      if (optionalMonth.finalPayment) {
+      walked.totalOptionalInterest += interest;
+      if (optionalMonth.finalPayment && rows) {
         const int16_t needed = StoreInt16((owed - level) + interest);
-        plan.extraPayments(month) = needed < 0 ? int16_t{0} : needed;
+        rows->extraPayments(month) = needed < 0 ? int16_t{0} : needed;
       }
       if (optional <= 0) {
-        plan.optionalPayoffMonth = month;
-        plan.traditionalBalanceAtOptionalPayoff = traditional;
+        walked.optionalPayoffMonth = month;
+        walked.traditionalBalanceAtOptionalPayoff = traditional;
       }
     }
 
     if (month == 60) {
-      plan.traditionalBalanceAt60 = traditional;
-      plan.optionalBalanceAt60 = optional;
+      walked.traditionalBalanceAt60 = traditional;
+      walked.optionalBalanceAt60 = optional;
     }
     if (month == 120) {
-      plan.traditionalBalanceAt120 = traditional;
-      plan.optionalBalanceAt120 = optional;
+      walked.traditionalBalanceAt120 = traditional;
+      walked.optionalBalanceAt120 = optional;
     }
-    plan.schedule(month) = ScheduleRow{traditional,
-                                       optional,
-                                       traditionalMonth.interest,
-                                       optionalMonth.interest,
-                                       traditionalMonth.payment,
-                                       optionalMonth.payment,
-                                       traditionalMonth.principal,
-                                       optionalMonth.principal};
+    if (rows) {
+      rows->schedule(month) = ScheduleRow{traditional,
+                                          optional,
+                                          traditionalMonth.interest,
+                                          optionalMonth.interest,
+                                          traditionalMonth.payment,
+                                          optionalMonth.payment,
+                                          traditionalMonth.principal,
+                                          optionalMonth.principal};
+    }
 
     if (traditional <= 0 && optional <= 0) {
-      plan.scheduleLength = month;
-      if (!std::isfinite(plan.totalTraditionalInterest) ||
-          !std::isfinite(plan.totalOptionalInterest))
+      walked.length = month;
+      if (!std::isfinite(walked.totalTraditionalInterest) ||
+          !std::isfinite(walked.totalOptionalInterest))
         return NotPaidOff();
-      return Done{};
+      return walked;
     }
   }
   return NotPaidOff();
@@ -172,13 +179,24 @@ Status BuildScheduleInto(LoanPlan& plan, const LoanTerms& terms, double monthlyP
                          const std::optional<PaymentChange>& change) {
   // Rows after a built plan's length are zero already.
   const int16_t written = plan.scheduleLength;
-  if (Status walked = WalkSchedule(plan, terms, monthlyPayment, change); !walked) {
+  const Result<WalkedFigures> walked = WalkSchedule(terms, monthlyPayment, change, &plan);
+  if (!walked) {
     // Rare: the whole tables are cleared, and the plan is an empty one again.
     plan.schedule.Fill(ScheduleRow{});
     plan.paymentDates.Fill(PaymentDate{});
     plan.scheduleLength = 0;
-    return walked;
+    return walked.error();
   }
+  plan.scheduleLength = walked->length;
+  plan.traditionalPayoffMonth = walked->traditionalPayoffMonth;
+  plan.optionalPayoffMonth = walked->optionalPayoffMonth;
+  plan.totalTraditionalInterest = walked->totalTraditionalInterest;
+  plan.totalOptionalInterest = walked->totalOptionalInterest;
+  plan.traditionalBalanceAt60 = walked->traditionalBalanceAt60;
+  plan.optionalBalanceAt60 = walked->optionalBalanceAt60;
+  plan.traditionalBalanceAt120 = walked->traditionalBalanceAt120;
+  plan.optionalBalanceAt120 = walked->optionalBalanceAt120;
+  plan.traditionalBalanceAtOptionalPayoff = walked->traditionalBalanceAtOptionalPayoff;
   ClearRowsFrom(plan, plan.scheduleLength + 1, written);
   plan.terms = terms;
   plan.monthlyPayment = monthlyPayment;
@@ -237,8 +255,7 @@ Status ScheduleBuilderInto(LoanPlan& plan, const LoanTerms& terms, double monthl
 }
 
 bool SchedulePaysOffWithinCapacity(const LoanTerms& terms, double monthlyPayment) {
-  LoanPlan walked;
-  return WalkSchedule(walked, terms, monthlyPayment, std::nullopt).ok();
+  return WalkSchedule(terms, monthlyPayment, std::nullopt, nullptr).ok();
 }
 
 }  // namespace prepay

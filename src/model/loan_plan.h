@@ -80,6 +80,11 @@ inline std::string SpelledMonthAndYear(const CalendarMonth& month) {
 // What the computation derives from one LoanTerms, with the terms it was
 // computed from. A default plan is the empty one shown before any loan.
 struct LoanPlan {
+  // Provided, so that a plan made in place (value-initialised, as a Result
+  // makes it) is cleared once, by its members' own initialisers, and not first
+  // as a whole: its tables are some 45 KB.
+  LoanPlan() {}
+
   LoanTerms terms;
 
   double monthlyPayment = 0;

@@ -22,12 +22,16 @@ class MonthTable {
   bool operator==(const MonthTable&) const = default;
 
  private:
+  // The check stays a comparison where the table is read; the fault's message
+  // is built apart.
   static std::size_t Index(int month) {
-    if (month < 1 || month > MaxScheduleMonths) {
-      ProgramFault(std::out_of_range("schedule month " + std::to_string(month) + " outside 1.." +
-                                     std::to_string(MaxScheduleMonths)));
-    }
+    if (month < 1 || month > MaxScheduleMonths) [[unlikely]]
+      FaultOutside(month);
     return static_cast<std::size_t>(month - 1);
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] static void FaultOutside(int month) {
+    ProgramFault(std::out_of_range("schedule month " + std::to_string(month) + " outside 1.." +
+                                   std::to_string(MaxScheduleMonths)));
   }
   std::array<T, MaxScheduleMonths> values_{};
 };

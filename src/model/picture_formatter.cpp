@@ -219,7 +219,10 @@ bool AppendFitting(std::string& out, const PictureField& field, const DigitsView
     *end++ = '0';
   if (field.hasPoint) {
     *end++ = '.';
-    for (int i = n; i < n + field.decimals; ++i) *end++ = i >= 0 && i < size ? digits[i] : '0';
+    // Held apart: a character written could be the field's for all the
+    // compiler knows, which would read it again at every digit.
+    const int last = n + field.decimals;
+    for (int i = n; i < last; ++i) *end++ = i >= 0 && i < size ? digits[i] : '0';
   }
   out.append(shown, end);
   return true;
@@ -478,8 +481,12 @@ void PictureStatement::WriteUpToField() {
 
 void PictureStatement::WriteAfterField() {
   const std::string_view picture = picture_.text;
-  const std::optional<PictureField> next =
-      atFirst_ ? picture_.second : ScanField(picture, field_.end);
+  // The second field was found with the first, not copied here; a later one
+  // is found now.
+  std::optional<PictureField> later;
+  if (!atFirst_)
+    later = ScanField(picture, field_.end);
+  const std::optional<PictureField>& next = atFirst_ ? picture_.second : later;
   if (next)
     FaultIfTooLong(picture, *next);
   const std::size_t literalEnd = next ? next->begin : picture.size();
@@ -490,16 +497,28 @@ void PictureStatement::WriteAfterField() {
     field_ = *next;
 }
 
+namespace {
+
+// The statement's text moved out, not copied, once its one item is put.
+template <typename Value>
+std::string WholeStatement(const ScannedPicture& picture, Value value) {
+  PictureStatement statement(picture);
+  statement.Put(value);
+  return std::move(statement).text();
+}
+
+}  // namespace
+
 std::string Picture(const ScannedPicture& picture, int16_t value) {
-  return PictureStatement(picture).Put(value).text();
+  return WholeStatement(picture, value);
 }
 
 std::string Picture(const ScannedPicture& picture, double value) {
-  return PictureStatement(picture).Put(value).text();
+  return WholeStatement(picture, value);
 }
 
 std::string Picture(const ScannedPicture& picture, std::string_view value) {
-  return PictureStatement(picture).Put(value).text();
+  return WholeStatement(picture, value);
 }
 
 }  // namespace prepay

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/picture_fields.h"
 
@@ -52,7 +53,8 @@ class PictureStatement {
   PictureStatement& Put(double value);
   PictureStatement& Put(std::string_view value);
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const& { return text_; }
+  std::string text() && { return std::move(text_); }
 
  private:
   void WriteUpToField();

@@ -79,7 +79,9 @@ class Screen {
 
   DisplayMode mode_ = DisplayMode::Text;
   std::array<Cell, kScreenRows * kScreenColumns> cells_{};
-  std::array<uint64_t, kWordsPerPixelRow * kCanvasHeight> canvas_{};
+  // Left for the constructor's Clear to turn off: 16 KB, and every report
+  // printed headless makes a screen of its own.
+  std::array<uint64_t, kWordsPerPixelRow * kCanvasHeight> canvas_;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;
