@@ -435,23 +435,24 @@ void Typesetter::Figure(std::string_view text, const TextStyle& style, double x,
                         Align align) {
   // Placed as its characters are looked up, where and as Composed would set
   // it: a figure is seldom set twice, and keeping it costs more than that.
+  figure_.clear();
   double width = 0;
-  const ShapedText* last = nullptr;
   for (const char c : text) {
-    last = &Character(c, style);
-    width += last->width;
+    figure_.push_back(&Character(c, style));
+    width += figure_.back()->width;
   }
   const double left = LeftOf(x, width, align);
-  const double top = baseline - last->baseline;
+  const double top = baseline - figure_.back()->baseline;
   double at = 0;
-  for (const char c : text) {
-    const ShapedText& one = Character(c, style);
-    for (const PlacedGlyphs& run : one.runs) {
-      GlyphBatch& batch = BatchFor(run.font, style);
+  GlyphBatch* batch = nullptr;
+  for (const ShapedText* one : figure_) {
+    for (const PlacedGlyphs& run : one->runs) {
+      if (batch == nullptr || batch->font != run.font)
+        batch = &BatchFor(run.font, style);
       for (const cairo_glyph_t& glyph : run.glyphs)
-        batch.glyphs.push_back({glyph.index, left + (at + glyph.x), top + glyph.y});
+        batch->glyphs.push_back({glyph.index, left + (at + glyph.x), top + glyph.y});
     }
-    at += one.width;
+    at += one->width;
   }
 }
 

@@ -199,6 +199,7 @@ class Typesetter {
     std::array<const ShapedText*, 256> shaped;
   };
   std::vector<StyleCharacters> characters_;
+  std::vector<const ShapedText*> figure_;  // the characters of the figure being set
   // The item of a text of printable ASCII by style, Latin or not.
   struct StyleItem {
     double size;
