@@ -60,6 +60,17 @@ void KeyFor(std::string_view text, const TextStyle& style, double width, Align a
   key += text;
 }
 
+// The left of a line `width` wide aligned on x.
+double LeftOf(double x, double width, Align align) {
+  return align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
+}
+
+// An amount, a count or a date in figures: its characters never kern
+// together.
+bool IsFigure(std::string_view text) {
+  return text.size() > 1 && text.find_first_not_of("0123456789,.-$") == std::string_view::npos;
+}
+
 // Whether pango would set the text as more than one paragraph or line
 // whatever its width: a paragraph or line separator, a tab.
 bool BreaksLines(std::string_view text) {
@@ -156,6 +167,7 @@ void TypeCase::Forget() {
 }
 
 Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
+  ++types_.documents_;
   // The fonts follow the surface's options and the context's matrix: texts
   // set for another kind of surface are set again. (Telling pango of the
   // same ones again would count as a change of its own.)
@@ -183,6 +195,7 @@ Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
 
 Typesetter::~Typesetter() {
   Release(shaped_);
+  for (const StyleItem& known : items_) pango_item_free(known.item);
 }
 
 PangoFontDescription* Typesetter::Font(const TextStyle& style) {
@@ -200,8 +213,9 @@ PangoLayout* Typesetter::Prepared(std::string_view text, const TextStyle& style,
   return layout;
 }
 
-double Typesetter::Measure(const std::string& text, const TextStyle& style, double width) {
-  return Shaped(text, style, width, Align::Left).height;
+double Typesetter::Measure(const std::string& text, const TextStyle& style, double width,
+                           Align align) {
+  return Shaped(text, style, width, align).height;
 }
 
 double Typesetter::Advance(const std::string& text, const TextStyle& style) {
@@ -217,11 +231,12 @@ double Typesetter::Show(const std::string& text, const TextStyle& style, double 
 
 void Typesetter::Line(const std::string& text, const TextStyle& style, double x, double baseline,
                       Align align) {
+  if (IsFigure(text)) {
+    Figure(text, style, x, baseline, align);
+    return;
+  }
   const ShapedText& shaped = Shaped(text, style, 0, Align::Left);
-  const double left = align == Align::Left     ? x
-                      : align == Align::Centre ? x - shaped.width / 2
-                                               : x - shaped.width;
-  Place(shaped, style, left, baseline - shaped.baseline);
+  Place(shaped, style, LeftOf(x, shaped.width, align), baseline - shaped.baseline);
 }
 
 const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& style, double width,
@@ -230,11 +245,10 @@ const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& sty
   // words and a figure from its characters, none of which kern together.
   const bool line = width <= 0;
   const bool word = line && text.find(' ') == std::string_view::npos;
-  const bool composed = line && text.size() > 1 &&
-                        (!word || text.find_first_not_of("0123456789,.-$") == std::string::npos);
+  const bool composed = line && text.size() > 1 && (!word || IsFigure(text));
   // What pango lays out is kept for the next document; a line set from its
-  // parts, or a text with digits set from its pattern, with this one.
-  const bool digits = !composed && text.find_first_of("0123456789") != std::string_view::npos;
+  // parts, or a paragraph with digits set from its pattern, with this one.
+  const bool digits = width > 0 && text.find_first_of("0123456789") != std::string_view::npos;
   ShapedTexts& home = composed || digits ? shaped_ : types_.laid_;
   // Looked up by a key built in place: most texts are found, and every
   // table cell asks for its characters.
@@ -261,6 +275,53 @@ std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextS
   if (text.empty() || BreaksLines(text) ||
       (width > 0 && static_cast<double>(text.size()) * style.size * kNarrowestAverage > width))
     return std::nullopt;
+  PangoItem* item = ItemOf(text, style);
+  if (item == nullptr)
+    return std::nullopt;
+  PangoGlyphString* glyphs = pango_glyph_string_new();
+  pango_shape_item(item, text.data(), static_cast<int>(text.size()), nullptr, glyphs,
+                   PANGO_SHAPE_NONE);
+  PangoRectangle logical;
+  pango_glyph_string_extents(glyphs, item->analysis.font, nullptr, &logical);
+  const int lineWidth = static_cast<int>(width * PANGO_SCALE);
+  std::optional<ShapedText> shaped;
+  if (width <= 0 || logical.width <= lineWidth) {
+    shaped.emplace();
+    shaped->width = static_cast<double>(logical.width) / PANGO_SCALE;
+    shaped->height = static_cast<double>(logical.height) / PANGO_SCALE;
+    shaped->baseline = static_cast<double>(-logical.y) / PANGO_SCALE;
+    cairo_scaled_font_t* font =
+        pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font));
+    PlacedGlyphs& placed =
+        shaped->runs.emplace_back(PlacedGlyphs{cairo_scaled_font_reference(font), {}});
+    const int offset = width > 0 ? LineOffset(alignment, lineWidth, logical.width) : 0;
+    AppendGlyphs(*glyphs, static_cast<double>(offset) / PANGO_SCALE, shaped->baseline, placed);
+    if (pattern != nullptr)
+      NoteDigits(*item, *glyphs, text, 0, 0, *pattern);
+  }
+  pango_glyph_string_free(glyphs);
+  pango_item_free(item);
+  return shaped;
+}
+
+PangoItem* Typesetter::ItemOf(std::string_view text, const TextStyle& style) {
+  // Printable ASCII itemizes alike in a style: the style's font, in the
+  // Latin script when a letter is in it, else in the common one.
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  const bool latin = std::any_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+  const auto known = std::find_if(items_.begin(), items_.end(), [&](const StyleItem& s) {
+    return s.size == style.size && s.bold == style.bold && s.italic == style.italic &&
+           s.latin == latin;
+  });
+  if (ascii && known != items_.end()) {
+    PangoItem* item = pango_item_copy(known->item);
+    item->length = static_cast<int>(text.size());
+    item->num_chars = static_cast<int>(text.size());
+    return item;
+  }
   // Itemized with the layout's attributes, its font first, as the layout
   // does. The context's direction is a weak one: a text that starts right
   // to left comes out so, and is left to the layout.
@@ -271,36 +332,17 @@ std::optional<ShapedText> Typesetter::OneLine(std::string_view text, const TextS
       pango_itemize_with_base_dir(context, pango_context_get_base_dir(context), text.data(), 0,
                                   static_cast<int>(text.size()), attributes, nullptr);
   pango_attr_list_unref(attributes);
-  std::optional<ShapedText> shaped;
   // One item of one font from left to right: the layout's one run.
-  auto* item = items != nullptr ? static_cast<PangoItem*>(items->data) : nullptr;
-  if (item != nullptr && items->next == nullptr && item->analysis.level % 2 == 0) {
-    PangoGlyphString* glyphs = pango_glyph_string_new();
-    pango_shape_item(item, text.data(), static_cast<int>(text.size()), nullptr, glyphs,
-                     PANGO_SHAPE_NONE);
-    PangoRectangle logical;
-    pango_glyph_string_extents(glyphs, item->analysis.font, nullptr, &logical);
-    const int lineWidth = static_cast<int>(width * PANGO_SCALE);
-    if (width <= 0 || logical.width <= lineWidth) {
-      shaped.emplace();
-      shaped->width = static_cast<double>(logical.width) / PANGO_SCALE;
-      shaped->height = static_cast<double>(logical.height) / PANGO_SCALE;
-      shaped->baseline = static_cast<double>(-logical.y) / PANGO_SCALE;
-      cairo_scaled_font_t* font =
-          pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font));
-      PlacedGlyphs& placed =
-          shaped->runs.emplace_back(PlacedGlyphs{cairo_scaled_font_reference(font), {}});
-      double x = width > 0 ? static_cast<double>(LineOffset(alignment, lineWidth, logical.width)) /
-                                 PANGO_SCALE
-                           : 0;
-      AppendGlyphs(*glyphs, x, shaped->baseline, placed);
-      if (pattern != nullptr)
-        NoteDigits(*item, *glyphs, text, 0, 0, *pattern);
-    }
-    pango_glyph_string_free(glyphs);
+  PangoItem* item = nullptr;
+  if (items != nullptr && items->next == nullptr &&
+      static_cast<PangoItem*>(items->data)->analysis.level % 2 == 0) {
+    item = static_cast<PangoItem*>(items->data);
+    items->data = nullptr;
+    if (ascii)
+      items_.push_back({style.size, style.bold, style.italic, latin, pango_item_copy(item)});
   }
   g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
-  return shaped;
+  return item;
 }
 
 ShapedText Typesetter::Laid(std::string_view text, const TextStyle& style, double width,
@@ -389,16 +431,44 @@ const ShapedText& Typesetter::Character(char c, const TextStyle& style) {
   return *shaped;
 }
 
+void Typesetter::Figure(std::string_view text, const TextStyle& style, double x, double baseline,
+                        Align align) {
+  // Placed as its characters are looked up, where and as Composed would set
+  // it: a figure is seldom set twice, and keeping it costs more than that.
+  double width = 0;
+  const ShapedText* last = nullptr;
+  for (const char c : text) {
+    last = &Character(c, style);
+    width += last->width;
+  }
+  const double left = LeftOf(x, width, align);
+  const double top = baseline - last->baseline;
+  double at = 0;
+  for (const char c : text) {
+    const ShapedText& one = Character(c, style);
+    for (const PlacedGlyphs& run : one.runs) {
+      GlyphBatch& batch = BatchFor(run.font, style);
+      for (const cairo_glyph_t& glyph : run.glyphs)
+        batch.glyphs.push_back({glyph.index, left + (at + glyph.x), top + glyph.y});
+    }
+    at += one.width;
+  }
+}
+
+Typesetter::GlyphBatch& Typesetter::BatchFor(cairo_scaled_font_t* font, const TextStyle& style) {
+  auto batch = std::find_if(batches_.begin(), batches_.end(), [&](const GlyphBatch& b) {
+    return b.font == font && b.red == style.red && b.green == style.green && b.blue == style.blue;
+  });
+  if (batch == batches_.end())
+    batch = batches_.insert(batches_.end(), {font, style.red, style.green, style.blue, {}});
+  return *batch;
+}
+
 void Typesetter::Place(const ShapedText& shaped, const TextStyle& style, double left, double top) {
   for (const PlacedGlyphs& run : shaped.runs) {
-    auto batch = std::find_if(batches_.begin(), batches_.end(), [&](const GlyphBatch& b) {
-      return b.font == run.font && b.red == style.red && b.green == style.green &&
-             b.blue == style.blue;
-    });
-    if (batch == batches_.end())
-      batch = batches_.insert(batches_.end(), {run.font, style.red, style.green, style.blue, {}});
+    GlyphBatch& batch = BatchFor(run.font, style);
     for (const cairo_glyph_t& glyph : run.glyphs)
-      batch->glyphs.push_back({glyph.index, left + glyph.x, top + glyph.y});
+      batch.glyphs.push_back({glyph.index, left + glyph.x, top + glyph.y});
   }
 }
 

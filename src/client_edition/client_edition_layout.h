@@ -114,6 +114,7 @@ class TypeCase {
   // The paragraphs with digits, by their text with each digit read as 0.
   std::unordered_map<std::string, DigitPattern> patterns_;
   std::vector<StyleDigits> digits_;
+  int documents_ = 0;  // set so far
   std::size_t laidGlyphs_ = 0;
   // What the texts were laid out for: the surface's font options and the
   // context's matrix.
@@ -132,8 +133,10 @@ class Typesetter {
 
   cairo_t* cr() const { return cr_; }
   // The height the text takes set in `width` (a paragraph when width > 0,
-  // else one line).
-  double Measure(const std::string& text, const TextStyle& style, double width);
+  // else one line), aligned as it is to be shown: showing it then finds it
+  // set.
+  double Measure(const std::string& text, const TextStyle& style, double width,
+                 Align align = Align::Left);
   // Sets the text with its top at y; returns its height.
   double Show(const std::string& text, const TextStyle& style, double x, double y, double width,
               Align align = Align::Left);
@@ -159,6 +162,9 @@ class Typesetter {
   // when it may take more.
   std::optional<ShapedText> OneLine(std::string_view text, const TextStyle& style, double width,
                                     PangoAlignment alignment, DigitPattern* pattern);
+  // The one pango item the text makes in the style (the caller's to free),
+  // or nothing when it makes more or runs right to left.
+  PangoItem* ItemOf(std::string_view text, const TextStyle& style);
   const ShapedText& Shaped(std::string_view text, const TextStyle& style, double width,
                            Align align);
   // Both note in `pattern`, when given, where the text's digits lie among
@@ -175,6 +181,10 @@ class Typesetter {
   ShapedText Composed(std::string_view text, const TextStyle& style);
   // One character of a figure, as Shaped gives it.
   const ShapedText& Character(char c, const TextStyle& style);
+  // A figure's line, set from its characters straight onto the page.
+  void Figure(std::string_view text, const TextStyle& style, double x, double baseline,
+              Align align);
+  GlyphBatch& BatchFor(cairo_scaled_font_t* font, const TextStyle& style);
   void Place(const ShapedText& shaped, const TextStyle& style, double left, double top);
   cairo_t* cr_;
   TypeCase& types_;
@@ -189,6 +199,13 @@ class Typesetter {
     std::array<const ShapedText*, 256> shaped;
   };
   std::vector<StyleCharacters> characters_;
+  // The item of a text of printable ASCII by style, Latin or not.
+  struct StyleItem {
+    double size;
+    bool bold, italic, latin;
+    PangoItem* item;
+  };
+  std::vector<StyleItem> items_;
   std::vector<GlyphBatch> batches_;
 };
 

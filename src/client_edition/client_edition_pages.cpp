@@ -203,11 +203,11 @@ void DrawCover(Typesetter& set, const ClientEditionFigures& f, const PageGeometr
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const bool name = f.adviser.adviser && line == lines.rend() - 1;
     const TextStyle style = Styled(name ? 11.5 : 10, name, name ? kInk : kGrey);
-    bottom -= set.Measure(*line, style, width) + 3;
+    bottom -= set.Measure(*line, style, width, Align::Centre) + 3;
     set.Show(*line, style, page.margin, bottom, width, Align::Centre);
   }
   if (!lines.empty()) {
-    bottom -= set.Measure("Prepared by", Styled(9), width) + 6;
+    bottom -= set.Measure("Prepared by", Styled(9), width, Align::Centre) + 6;
     set.Show("Prepared by", Styled(9, false, kGrey), page.margin, bottom, width, Align::Centre);
   }
   SetColour(cr, kAccent);
@@ -240,12 +240,18 @@ SetBlock StyleOf(const ProseBlock& block, bool first) {
   return {&block, Styled(10), 0, 8};
 }
 
+// The width a block's text is set in: a list item's runs to the right
+// margin, a quote is indented on both sides.
+double TextWidthOf(const SetBlock& b, const PageGeometry& page) {
+  return page.textWidth() - (b.block->kind == ProseBlock::Kind::ListItem ? 1 : 2) * b.indent;
+}
+
 void DrawBlock(Typesetter& set, const SetBlock& b, const PageGeometry& page, double y) {
   const double x = page.margin + b.indent;
-  const double width = page.textWidth() - 2 * b.indent;
+  const double width = TextWidthOf(b, page);
   if (b.block->kind == ProseBlock::Kind::ListItem) {
     set.Show(b.block->label, b.style, page.margin + 4, y, b.indent);
-    set.Show(b.block->text, b.style, x, y, page.textWidth() - b.indent);
+    set.Show(b.block->text, b.style, x, y, width);
     return;
   }
   if (b.block->kind == ProseBlock::Kind::Quote) {
@@ -317,12 +323,14 @@ std::vector<EditionPage> ExplanationPages(const ClientEditionFigures& f, const P
   std::vector<std::vector<Placed>> pages(1);
   double y = page.bodyTop;
   for (std::size_t i = 0; i < f.explanation.size(); ++i) {
+    // Measured as drawn, so that drawing finds each block set.
     SetBlock b = StyleOf(f.explanation[i], pages.back().empty());
-    const double width = page.textWidth() - 2 * b.indent;
-    double height = measure.Measure(b.block->text, b.style, width);
+    double height = measure.Measure(b.block->text, b.style, TextWidthOf(b, page));
     double needed = height;
-    if (b.block->kind == ProseBlock::Kind::Heading && i + 1 < f.explanation.size())
-      needed += 8 + measure.Measure(f.explanation[i + 1].text, Styled(10), page.textWidth());
+    if (b.block->kind == ProseBlock::Kind::Heading && i + 1 < f.explanation.size()) {
+      const SetBlock next = StyleOf(f.explanation[i + 1], false);
+      needed += 8 + measure.Measure(next.block->text, next.style, TextWidthOf(next, page));
+    }
     if (!pages.back().empty() && y + b.above + needed > page.bodyBottom) {
       pages.emplace_back();
       y = page.bodyTop;

@@ -79,12 +79,13 @@ double DrawHeadings(Typesetter& set, const Table& table, const std::vector<doubl
   const TextStyle style = Cell(table, true, kHeadingGrey);
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const double width = edges[i + 1] - edges[i] - 2 * kCellPadding;
-    tallest = std::max(tallest, set.Measure(table.columns[i].heading, style, width));
+    tallest = std::max(tallest,
+                       set.Measure(table.columns[i].heading, style, width, table.columns[i].align));
   }
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const Column& c = table.columns[i];
     const double width = edges[i + 1] - edges[i] - 2 * kCellPadding;
-    const double height = set.Measure(c.heading, style, width);
+    const double height = set.Measure(c.heading, style, width, c.align);
     set.Show(c.heading, style, edges[i] + kCellPadding, y + 3 + tallest - height, width, c.align);
   }
   y += tallest + 7;
