@@ -109,7 +109,9 @@ ShapedText Typesetter::WithDigits(std::string_view text, const TextStyle& style,
   if (pattern.fit == DigitPattern::Fit::Refused)
     return Laid(text, style, width, align);
   const bool same = SameDigits(text, pattern);
-  if (!same && pattern.fit == DigitPattern::Fit::Unknown) {
+  // The digits are tried from a worker's second client on: a document
+  // alone would pay for the trial more than it saves.
+  if (!same && pattern.fit == DigitPattern::Fit::Unknown && types_.documents_ > 1) {
     pattern.fit =
         DigitsFit(text, style, pattern) ? DigitPattern::Fit::Fits : DigitPattern::Fit::Refused;
   }

@@ -60,6 +60,17 @@ void KeyFor(std::string_view text, const TextStyle& style, double width, Align a
   key += text;
 }
 
+// The left of a line `width` wide aligned on x.
+double LeftOf(double x, double width, Align align) {
+  return align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
+}
+
+// An amount, a count or a date in figures: its characters never kern
+// together.
+bool IsFigure(std::string_view text) {
+  return text.size() > 1 && text.find_first_not_of("0123456789,.-$") == std::string_view::npos;
+}
+
 // Whether pango would set the text as more than one paragraph or line
 // whatever its width: a paragraph or line separator, a tab.
 bool BreaksLines(std::string_view text) {
@@ -156,6 +167,7 @@ void TypeCase::Forget() {
 }
 
 Typesetter::Typesetter(cairo_t* cr, TypeCase& types) : cr_(cr), types_(types) {
+  ++types_.documents_;
   // The fonts follow the surface's options and the context's matrix: texts
   // set for another kind of surface are set again. (Telling pango of the
   // same ones again would count as a change of its own.)
@@ -219,11 +231,12 @@ double Typesetter::Show(const std::string& text, const TextStyle& style, double 
 
 void Typesetter::Line(const std::string& text, const TextStyle& style, double x, double baseline,
                       Align align) {
+  if (IsFigure(text)) {
+    Figure(text, style, x, baseline, align);
+    return;
+  }
   const ShapedText& shaped = Shaped(text, style, 0, Align::Left);
-  const double left = align == Align::Left     ? x
-                      : align == Align::Centre ? x - shaped.width / 2
-                                               : x - shaped.width;
-  Place(shaped, style, left, baseline - shaped.baseline);
+  Place(shaped, style, LeftOf(x, shaped.width, align), baseline - shaped.baseline);
 }
 
 const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& style, double width,
@@ -232,11 +245,10 @@ const ShapedText& Typesetter::Shaped(std::string_view text, const TextStyle& sty
   // words and a figure from its characters, none of which kern together.
   const bool line = width <= 0;
   const bool word = line && text.find(' ') == std::string_view::npos;
-  const bool composed = line && text.size() > 1 &&
-                        (!word || text.find_first_not_of("0123456789,.-$") == std::string::npos);
+  const bool composed = line && text.size() > 1 && (!word || IsFigure(text));
   // What pango lays out is kept for the next document; a line set from its
-  // parts, or a text with digits set from its pattern, with this one.
-  const bool digits = !composed && text.find_first_of("0123456789") != std::string_view::npos;
+  // parts, or a paragraph with digits set from its pattern, with this one.
+  const bool digits = width > 0 && text.find_first_of("0123456789") != std::string_view::npos;
   ShapedTexts& home = composed || digits ? shaped_ : types_.laid_;
   // Looked up by a key built in place: most texts are found, and every
   // table cell asks for its characters.
@@ -419,16 +431,44 @@ const ShapedText& Typesetter::Character(char c, const TextStyle& style) {
   return *shaped;
 }
 
+void Typesetter::Figure(std::string_view text, const TextStyle& style, double x, double baseline,
+                        Align align) {
+  // Placed as its characters are looked up, where and as Composed would set
+  // it: a figure is seldom set twice, and keeping it costs more than that.
+  double width = 0;
+  const ShapedText* last = nullptr;
+  for (const char c : text) {
+    last = &Character(c, style);
+    width += last->width;
+  }
+  const double left = LeftOf(x, width, align);
+  const double top = baseline - last->baseline;
+  double at = 0;
+  for (const char c : text) {
+    const ShapedText& one = Character(c, style);
+    for (const PlacedGlyphs& run : one.runs) {
+      GlyphBatch& batch = BatchFor(run.font, style);
+      for (const cairo_glyph_t& glyph : run.glyphs)
+        batch.glyphs.push_back({glyph.index, left + (at + glyph.x), top + glyph.y});
+    }
+    at += one.width;
+  }
+}
+
+Typesetter::GlyphBatch& Typesetter::BatchFor(cairo_scaled_font_t* font, const TextStyle& style) {
+  auto batch = std::find_if(batches_.begin(), batches_.end(), [&](const GlyphBatch& b) {
+    return b.font == font && b.red == style.red && b.green == style.green && b.blue == style.blue;
+  });
+  if (batch == batches_.end())
+    batch = batches_.insert(batches_.end(), {font, style.red, style.green, style.blue, {}});
+  return *batch;
+}
+
 void Typesetter::Place(const ShapedText& shaped, const TextStyle& style, double left, double top) {
   for (const PlacedGlyphs& run : shaped.runs) {
-    auto batch = std::find_if(batches_.begin(), batches_.end(), [&](const GlyphBatch& b) {
-      return b.font == run.font && b.red == style.red && b.green == style.green &&
-             b.blue == style.blue;
-    });
-    if (batch == batches_.end())
-      batch = batches_.insert(batches_.end(), {run.font, style.red, style.green, style.blue, {}});
+    GlyphBatch& batch = BatchFor(run.font, style);
     for (const cairo_glyph_t& glyph : run.glyphs)
-      batch->glyphs.push_back({glyph.index, left + glyph.x, top + glyph.y});
+      batch.glyphs.push_back({glyph.index, left + glyph.x, top + glyph.y});
   }
 }
 

@@ -114,6 +114,7 @@ class TypeCase {
   // The paragraphs with digits, by their text with each digit read as 0.
   std::unordered_map<std::string, DigitPattern> patterns_;
   std::vector<StyleDigits> digits_;
+  int documents_ = 0;  // set so far
   std::size_t laidGlyphs_ = 0;
   // What the texts were laid out for: the surface's font options and the
   // context's matrix.
@@ -180,6 +181,10 @@ class Typesetter {
   ShapedText Composed(std::string_view text, const TextStyle& style);
   // One character of a figure, as Shaped gives it.
   const ShapedText& Character(char c, const TextStyle& style);
+  // A figure's line, set from its characters straight onto the page.
+  void Figure(std::string_view text, const TextStyle& style, double x, double baseline,
+              Align align);
+  GlyphBatch& BatchFor(cairo_scaled_font_t* font, const TextStyle& style);
   void Place(const ShapedText& shaped, const TextStyle& style, double left, double top);
   cairo_t* cr_;
   TypeCase& types_;
