@@ -455,14 +455,21 @@ PictureStatement& PictureStatement::Put(std::string_view value) {
   return *this;
 }
 
+namespace {
+
+[[noreturn, gnu::cold]] void FaultOtherKind(bool wantString, std::string_view picture) {
+  ProgramFault(
+      std::logic_error(std::string(wantString ? "a string" : "a number") +
+                       " put into the other kind of field of picture: " + std::string(picture)));
+}
+
+}  // namespace
+
 const PictureField& PictureStatement::TakeField(bool wantString) {
   if (!pending_)
     WriteUpToField();
-  if (field_.isString != wantString) {
-    ProgramFault(std::logic_error(
-        std::string(wantString ? "a string" : "a number") +
-        " put into the other kind of field of picture: " + std::string(picture_.text)));
-  }
+  if (field_.isString != wantString) [[unlikely]]
+    FaultOtherKind(wantString, picture_.text);
   return field_;
 }
 

@@ -32,11 +32,8 @@ void Screen::ScrollTextWindow(uint8_t background) {
   std::fill(windowEnd - textRowWords, windowEnd, uint64_t{0});
 }
 
-std::size_t Screen::Index(int row, int column) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
-    throw std::out_of_range("screen cell " + std::to_string(row) + "," + std::to_string(column));
-  }
-  return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+void Screen::ThrowOutside(int row, int column) {
+  throw std::out_of_range("screen cell " + std::to_string(row) + "," + std::to_string(column));
 }
 
 std::size_t Screen::PixelIndex(int x, int y) {

@@ -74,7 +74,13 @@ class Screen {
   static constexpr std::size_t kWordsPerPixelRow = kCanvasWidth / kWordBits;
   static_assert(kCanvasWidth % kWordBits == 0);
 
-  static std::size_t Index(int row, int column);
+  // The check stays a comparison where a cell is read; the throw is apart.
+  static std::size_t Index(int row, int column) {
+    if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) [[unlikely]]
+      ThrowOutside(row, column);
+    return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+  }
+  [[noreturn]] static void ThrowOutside(int row, int column);
   static std::size_t PixelIndex(int x, int y);
 
   DisplayMode mode_ = DisplayMode::Text;
