@@ -155,16 +155,13 @@ bool Typesetter::DigitsFit(std::string_view text, const TextStyle& style, DigitP
 }
 
 StyleDigits& Typesetter::DigitsOf(const TextStyle& style) {
-  const auto known =
-      std::find_if(types_.digits_.begin(), types_.digits_.end(), [&](const StyleDigits& d) {
-        return d.size == style.size && d.bold == style.bold && d.italic == style.italic;
-      });
+  const Face face = FaceOf(style);
+  const auto known = std::find_if(types_.digits_.begin(), types_.digits_.end(),
+                                  [&](const StyleDigits& d) { return d.face == face; });
   if (known != types_.digits_.end())
     return *known;
   StyleDigits& digits = types_.digits_.emplace_back();
-  digits.size = style.size;
-  digits.bold = style.bold;
-  digits.italic = style.italic;
+  digits.face = face;
   // Each digit alone, then every two digits side by side: one glyph each,
   // one advance, however they stand.
   std::string text;

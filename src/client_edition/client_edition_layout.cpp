@@ -312,9 +312,9 @@ PangoItem* Typesetter::ItemOf(std::string_view text, const TextStyle& style) {
   const bool latin = std::any_of(text.begin(), text.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   });
+  const Face face = FaceOf(style);
   const auto known = std::find_if(items_.begin(), items_.end(), [&](const StyleItem& s) {
-    return s.size == style.size && s.bold == style.bold && s.italic == style.italic &&
-           s.latin == latin;
+    return s.face == face && s.latin == latin;
   });
   if (ascii && known != items_.end()) {
     PangoItem* item = pango_item_copy(known->item);
@@ -339,7 +339,7 @@ PangoItem* Typesetter::ItemOf(std::string_view text, const TextStyle& style) {
     item = static_cast<PangoItem*>(items->data);
     items->data = nullptr;
     if (ascii)
-      items_.push_back({style.size, style.bold, style.italic, latin, pango_item_copy(item)});
+      items_.push_back({face, latin, pango_item_copy(item)});
   }
   g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
   return item;
@@ -420,11 +420,11 @@ ShapedText Typesetter::Composed(std::string_view text, const TextStyle& style) {
 }
 
 const ShapedText& Typesetter::Character(char c, const TextStyle& style) {
-  auto known = std::find_if(characters_.begin(), characters_.end(), [&](const StyleCharacters& s) {
-    return s.size == style.size && s.bold == style.bold && s.italic == style.italic;
-  });
+  const Face face = FaceOf(style);
+  auto known = std::find_if(characters_.begin(), characters_.end(),
+                            [&](const StyleCharacters& s) { return s.face == face; });
   if (known == characters_.end())
-    known = characters_.insert(characters_.end(), {style.size, style.bold, style.italic, {}});
+    known = characters_.insert(characters_.end(), {face, {}});
   const ShapedText*& shaped = known->shaped[static_cast<unsigned char>(c)];
   if (shaped == nullptr)
     shaped = &Shaped(std::string_view(&c, 1), style, 0, Align::Left);

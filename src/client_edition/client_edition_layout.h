@@ -40,6 +40,16 @@ struct TextStyle {
   double red = 0.13, green = 0.13, blue = 0.13;
 };
 
+// What of a style sets its glyphs: its font, not its colour.
+struct Face {
+  double size;
+  bool bold, italic;
+  bool operator==(const Face&) const = default;
+};
+inline Face FaceOf(const TextStyle& style) {
+  return {style.size, style.bold, style.italic};
+}
+
 // The document's colours: the two plans stay apart in greyscale too.
 inline constexpr double kInk[] = {0.13, 0.13, 0.13};
 inline constexpr double kTraditional[] = {0.10, 0.22, 0.45};  // dark blue, solid
@@ -84,8 +94,7 @@ struct DigitPattern {
 // font, alone and side by side, and the characters beside which they keep
 // their places whatever the digit.
 struct StyleDigits {
-  double size;
-  bool bold, italic;
+  Face face;
   cairo_scaled_font_t* font = nullptr;  // referenced; none when the digits differ
   unsigned long glyphs[10] = {};
   std::unordered_map<std::string, bool> beside;  // by character, in UTF-8
@@ -194,16 +203,15 @@ class Typesetter {
   // The characters of figures by style, looked up for every digit of every
   // cell; they point into the texts kept (a digit's into this document's).
   struct StyleCharacters {
-    double size;
-    bool bold, italic;
+    Face face;
     std::array<const ShapedText*, 256> shaped;
   };
   std::vector<StyleCharacters> characters_;
   std::vector<const ShapedText*> figure_;  // the characters of the figure being set
   // The item of a text of printable ASCII by style, Latin or not.
   struct StyleItem {
-    double size;
-    bool bold, italic, latin;
+    Face face;
+    bool latin;
     PangoItem* item;
   };
   std::vector<StyleItem> items_;

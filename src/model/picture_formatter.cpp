@@ -278,7 +278,7 @@ void AppendString(std::string& out, const PictureField& field, std::string_view 
   out.append(width - shown.size(), ' ');
 }
 
-void FaultTooLong(std::string_view picture) {
+[[noreturn, gnu::cold]] void FaultTooLong(std::string_view picture) {
   ProgramFault(std::logic_error("picture field longer than 24 positions: " + std::string(picture)));
 }
 
