@@ -279,11 +279,11 @@ class WorkerPool {
     ::_exit(0);
   }
 
-  // Waits for what the workers tell, at most a second at a time.
+  // Waits for what the workers tell; a worker's pipe ends when it has gone.
   void Listen() {
     std::vector<pollfd> fds;
     for (const Worker& worker : workers_) fds.push_back({worker.fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), 1000) <= 0)
+    if (::poll(fds.data(), fds.size(), -1) <= 0)
       return;
     int replacements = 0;
     for (std::size_t i = fds.size(); i-- > 0;) {

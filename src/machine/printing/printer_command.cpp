@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,17 +163,38 @@ struct Job {
   // SIGTERM to the command and everything it started, then reaped; a command
   // that ignores SIGTERM is killed after a short grace.
   void Stop() {
-    Release();
-    if (status)
-      return;
-    ::kill(-pid, SIGTERM);
-    for (int waited = 0; waited < kTermGraceMilliseconds; waited += 10) {
-      if ((status = ChildEnded(pid)))
-        return;
-      ::poll(nullptr, 0, 10);
+    // Its streams closed first, so that it is not held up writing to them.
+    CloseFd(input);
+    CloseFd(output);
+    CloseFd(errors);
+    if (!status) {
+      ::kill(-pid, SIGTERM);
+      if (!(status = EndedWithin(kTermGraceMilliseconds))) {
+        ::kill(-pid, SIGKILL);
+        status = WaitForChild(pid);
+      }
     }
-    ::kill(-pid, SIGKILL);
-    status = WaitForChild(pid);
+    Release();
+  }
+
+  // Its status once it has ended, waiting at most `milliseconds` for it: on
+  // its pidfd where there is one, else looking every 10 ms.
+  std::optional<int> EndedWithin(int milliseconds) const {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+      if (std::optional<int> ended = ChildEnded(pid))
+        return ended;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0)
+        return std::nullopt;
+      pollfd exit{exitWatch, POLLIN, 0};
+      if (exitWatch >= 0)
+        ::poll(&exit, 1, static_cast<int>(left.count()));
+      else
+        ::poll(nullptr, 0, std::min(10, static_cast<int>(left.count())));
+    }
   }
 };
 

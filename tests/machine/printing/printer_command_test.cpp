@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "machine/printing/printer_device.h"
 
@@ -179,6 +180,30 @@ bool EndsSoon(pid_t pid) {
     ::poll(nullptr, 0, 10);
   }
   return false;
+}
+
+// Ending a command waits for it as long as it takes to end, and a command
+// that ignores SIGTERM is killed after the grace.
+TEST(PrinterCommand, EndingWaitsOnlyAsLongAsTheCommandTakes) {
+  TestFolder folder;
+  const fs::path pidFile = folder.path / "pid";
+  for (const auto& [trap, least, most] : {std::tuple{"", 0, 400}, {"trap '' TERM; ", 450, 1500}}) {
+    fs::remove(pidFile);
+    const std::string target =
+        std::string("|") + trap + "echo $$ > " + pidFile.string() + "; sleep 100";
+    PrinterDevice printer(target, MakeSinkForTarget(target), PrinterCharset::Utf8);
+    printer.Write("report");
+    printer.EndJob();
+    ASSERT_GT(PidWrittenTo(pidFile), 0) << target;
+    const auto start = std::chrono::steady_clock::now();
+    printer.StopCommands();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+    EXPECT_FALSE(printer.Busy()) << target;
+    EXPECT_GE(took, least) << target;
+    EXPECT_LE(took, most) << target;
+  }
 }
 
 // A command dies with prepay, even when prepay is killed outright.
