@@ -1,5 +1,8 @@
 #include "app/title_screen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -47,6 +50,13 @@ double SecondsSince(double start, double now) {
   return now >= start ? now - start : now + kSecondsPerDay - start;
 }
 
+// How far the clock moves in one step where it reads `now`: a single-precision
+// count of seconds steps by 8 ms in the evening. A wait shorter than a step
+// would wake to the same reading.
+double ClockStep(float now) {
+  return std::nextafter(now, std::numeric_limits<float>::infinity()) - now;
+}
+
 }  // namespace
 
 void TitleScreen(TextConsole& console) {
@@ -56,8 +66,8 @@ void TitleScreen(TextConsole& console) {
     console.ClearScreen();
     DrawTitleBanner(console);
     const double start = console.ReadClock();
-    for (double waited = 0.0; (waited = SecondsSince(start, console.ReadClock())) <= kBlinkSeconds;)
-      console.IdleFor(kBlinkSeconds - waited);
+    for (float now; SecondsSince(start, now = console.ReadClock()) <= kBlinkSeconds;)
+      console.IdleFor(std::max(kBlinkSeconds - SecondsSince(start, now), ClockStep(now)));
     std::swap(foreground, background);
     console.SetColors(foreground, background);
     if (console.PollKey())

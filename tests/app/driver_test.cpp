@@ -87,6 +87,21 @@ TEST(TitleScreen, EachWaitLastsUntilTheBlinkIsDue) {
   EXPECT_EQ(machine.idleLimits().back(), std::nullopt);
 }
 
+// Once the blink is due by the clock's reading but the reading has not yet
+// passed it, the wait lasts until the clock's next step: late in the day a
+// single-precision clock steps by 7.8 ms, and a shorter wait woke to the same
+// reading again.
+TEST(TitleScreen, AWaitForTheClockToPassTheBlinkLastsOneOfItsSteps) {
+  using std::chrono::milliseconds;
+  HeadlessPlatform machine;
+  TextConsole console(machine);
+  machine.SetClock(80000.0f, 1.5f);
+  machine.Type("x");
+  TitleScreen(console);
+  EXPECT_EQ(machine.idleLimits(),
+            (std::vector<std::optional<milliseconds>>{milliseconds{1500}, milliseconds{8}}));
+}
+
 TEST(MainMenu, ShowsTwentyLinesAndThePrompt) {
   HeadlessPlatform machine;
   prepay::Run run(machine);
