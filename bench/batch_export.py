@@ -8,6 +8,11 @@ on the same file system; the loop runs first, then the batch, alternating
 for each repetition; medians are reported, and the time for 1,000 clients is
 scaled from the count measured.
 
+The ratio is read against what the machine's cores give: as many processes
+that only compute, run at once, against one alone. Where that falls short of
+the number of cores (caches shared, cores shared with other machines), the
+batch's ratio falls short of the cores times its saving a client by as much.
+
 usage: batch_export.py BUILD_DIR [CLIENTS] [RUNS] [JOBS]
 """
 import os
@@ -35,6 +40,20 @@ def write_clients(folder, count):
             file.write(client)
         files.append(path)
     return files
+
+
+def machine_speedup(build, jobs, runs):
+    """How much faster `jobs` processes that only compute finish at once than one by one."""
+    spin = [os.path.join(build, "prepay_compute_only"), "300000000"]
+    alone, together = [], []
+    for _ in range(runs):
+        alone.append(timed(spin))
+        started = time.perf_counter()
+        spinning = [subprocess.Popen(spin, stdout=subprocess.DEVNULL) for _ in range(jobs)]
+        for process in spinning:
+            process.wait()
+        together.append(time.perf_counter() - started)
+    return jobs * statistics.median(alone) / statistics.median(together)
 
 
 def timed(argv):
@@ -72,6 +91,10 @@ def main():
           f"{batch:.2f} s: {shell / batch:.1f}x faster (goal at least {1.8 * cores:.0f}x, "
           f"1.8x the {cores} cores); "
           f"1,000 clients about {shell * scale:.1f} s against {batch * scale:.1f} s")
+    speedup = machine_speedup(build, jobs, runs)
+    print(f"the machine: {jobs} processes that only compute run {speedup:.1f}x as fast at once "
+          f"as one by one; a process at work, the batch is {shell / batch / speedup:.2f}x as "
+          f"fast as the loop (the goal asks 1.8x a core)")
 
 
 if __name__ == "__main__":
