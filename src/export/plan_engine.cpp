@@ -1,12 +1,15 @@
 #include "export/plan_engine.h"
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "compute/loan_computation.h"
 #include "compute/loan_rules.h"
+#include "compute/payment_solver.h"
 #include "compute/plan_analysis.h"
+#include "compute/recast.h"
 #include "compute/refusal_messages.h"
 #include "compute/strategy_comparison.h"
 #include "export/json_export.h"
@@ -71,9 +74,10 @@ std::optional<int> ScheduleMonthOf(const LoanTerms& terms, const std::string& te
          1;
 }
 
-// A month of the page's data, its numbers cut to whole ones.
+// A month of the page's data, its numbers stored as the terms' other 16-bit
+// ones.
 CalendarMonth WholeMonth(double year, double month) {
-  return {static_cast<int16_t>(year), static_cast<int16_t>(month)};
+  return {StoreInt16(year), StoreInt16(month)};
 }
 
 // The terms of the page's data, with the level extra amount and the lump sums
@@ -83,10 +87,9 @@ struct PageTerms {
   PlanChoices choices;
 };
 
-PageTerms TermsOf(const json& data) {
+PageTerms TermsOf(const json* loan) {
   PageTerms page;
   LoanTerms& terms = page.terms;
-  const json* loan = Member(data, "terms");
   const auto number = [&](std::string_view key) {
     return NumberOf(Member(*loan, key)).value_or(0);
   };
@@ -166,6 +169,70 @@ std::optional<Refused> PutExtras(LoanTerms& terms, double level, const json& lum
   return std::nullopt;
 }
 
+// Whether a client file holding the page's terms and choices would be read,
+// before its extras: each value within the limits the reader gives it.
+// StoreInt16 saturates, so a number beyond 16 bits stays outside every range.
+bool ValuesAccepted(const PageTerms& page) {
+  const LoanTerms& terms = page.terms;
+  if (!OriginalBalanceAccepted(terms.originalBalance) || !TermAccepted(terms.termMonths) ||
+      !InterestRateAccepted(terms.interestRate))
+    return false;
+  // The balance, term and rate accepted above always have a payment.
+  const double payment = LevelPayment(terms).value();
+  if (!LevelPaymentRepays(terms, payment) ||
+      CheckPaymentsMade(terms.paymentsMade, terms.termMonths) != PaymentsMadeCheck::Accepted ||
+      !OutstandingBalanceAccepted(terms.outstandingBalance) ||
+      !LevelPaymentPaysOff(terms, payment, terms.outstandingBalance))
+    return false;
+  if (!PaymentYearAccepted(terms.entryYear) || !MonthAccepted(terms.entryMonth) ||
+      !DayAccepted(terms.entryDay) || !NameTextFits(terms.clientName) ||
+      !NameTextFits(terms.streetAddress) || !WholeDollarsFit(terms.optionalExtraPayment) ||
+      !InvestmentRateAccepted(page.choices.investmentRate))
+    return false;
+  const auto within = [](const std::optional<double>& value, bool (*accepted)(double)) {
+    return !value || accepted(*value);
+  };
+  const StrategyGoals& goals = terms.strategyGoals;
+  const MortgageInsurance& insurance = terms.insurance;
+  return within(terms.investmentRate, InvestmentRateAccepted) &&
+         (!goals.thirteenthMonth || ThirteenthMonthAccepted(*goals.thirteenthMonth)) &&
+         (!goals.targetPayoff ||
+          AcceptedTargetPayoff(goals.targetPayoff->Month, goals.targetPayoff->Year) ==
+              goals.targetPayoff) &&
+         within(goals.targetSaving, TargetSavingAccepted) &&
+         within(insurance.homePrice, HomeValueAccepted) &&
+         within(insurance.appraisedValue, HomeValueAccepted) &&
+         within(insurance.monthlyPremium, MonthlyPremiumAccepted) &&
+         RecastFeeAccepted(terms.recast.fee) && (terms.recast.month || !terms.recast.taken);
+}
+
+// With the extras in the month table: the plan check, and the recast month's
+// against the plan without the recast taken, as a client file's.
+bool PlanAccepted(const LoanTerms& terms) {
+  const Result<std::unique_ptr<LoanPlan>, PlanCheck> plan = CheckedPlan(terms);
+  if (!plan)
+    return false;
+  const std::optional<CalendarMonth>& recast = terms.recast.month;
+  return !recast ||
+         (MonthAccepted(recast->Month) && CheckRecast(**plan, *recast) == RecastCheck::Accepted);
+}
+
+// The page's terms with their own extras, or none when the data has no terms
+// or a client file holding them would be refused.
+std::optional<PageTerms> AcceptedPage(const json& data) {
+  const json* loan = Member(data, "terms");
+  if (loan == nullptr)
+    return std::nullopt;
+  PageTerms page = TermsOf(loan);
+  if (!ValuesAccepted(page))
+    return std::nullopt;
+  const json* lumpSums = Member(*loan, "lump_sums");
+  if (PutExtras(page.terms, page.terms.optionalExtraPayment, lumpSums ? *lumpSums : json()) ||
+      !PlanAccepted(page.terms))
+    return std::nullopt;
+  return page;
+}
+
 ordered_json LumpSumsOf(const LoanTerms& terms) {
   ordered_json sums = ordered_json::array();
   for (const LumpSum& sum :
@@ -207,14 +274,10 @@ std::string RefusedAnswer(const Refused& refused) {
 }  // namespace
 
 std::optional<LoanTerms> TermsOfPageData(std::string_view data) {
-  const json parsed = json::parse(data, nullptr, false);
-  if (Member(parsed, "terms") == nullptr)
+  std::optional<PageTerms> page = AcceptedPage(json::parse(data, nullptr, false));
+  if (!page)
     return std::nullopt;
-  PageTerms page = TermsOf(parsed);
-  const json* lumpSums = Member(*Member(parsed, "terms"), "lump_sums");
-  if (PutExtras(page.terms, page.terms.optionalExtraPayment, lumpSums ? *lumpSums : json()))
-    return std::nullopt;
-  return page.terms;
+  return std::move(page->terms);
 }
 
 std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
@@ -276,9 +339,10 @@ std::string PlanPageData(const LoanTerms& terms, const PlanChoices& choices,
 std::string AnswerPlanRequest(std::string_view request) {
   const json parsed = json::parse(request, nullptr, false);
   const json* data = Member(parsed, "data");
-  if (data == nullptr || Member(*data, "terms") == nullptr)
+  if (data == nullptr || !AcceptedPage(*data))
     return RefusedAnswer({"", "The plan's data cannot be read"});
-  PageTerms page = TermsOf(*data);
+  // Read again for the what-if: its extras replace the page's in a fresh table.
+  PageTerms page = TermsOf(Member(*data, "terms"));
   LoanTerms& terms = page.terms;
   static const json kNone;
   const json* whatIf = Member(parsed, "what_if");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "client_files/client_file.h"
 #include "compute/strategy_comparison.h"
@@ -189,6 +190,60 @@ TEST(PlanEngine, ARefusedValueIsSaidByItsFieldWithTheProgramsMessage) {
               json({{"field", refused.field}, {"message", refused.message}}))
         << refused.whatIf.dump();
   }
+}
+
+// A tampered or damaged page: each value a client file would refuse makes the
+// whole data unreadable, before any of it reaches the computation.
+TEST(PlanEngine, PageDataAClientFileWouldRefuseCannotBeRead) {
+  const LoanPlan plan = Loaded(kEveryKey);
+  const json data = json::parse(PlanPageData(plan.terms, ChoicesOf(plan), "", {}));
+  const json unreadable = {
+      {"refused", {{"field", ""}, {"message", "The plan's data cannot be read"}}}};
+  const auto answer = [](const json& page) {
+    return json::parse(AnswerPlanRequest(json{{"data", page}, {"what_if", json::object()}}.dump()));
+  };
+  ASSERT_TRUE(TermsOfPageData(data.dump()));
+  ASSERT_TRUE(answer(data).contains("plan"));
+
+  const struct {
+    std::string key;
+    std::vector<json> values;
+  } kTampered[] = {
+      {"next_payment_month", {0, 13}},
+      {"next_payment_day", {0, 32}},
+      {"next_payment_year", {0, 1e9}},
+      {"term_months", {0, -180, 481, 1e300, "180", nullptr}},
+      {"payments_made", {181, -1, 1e18}},
+      {"original_balance", {0, 1e300}},
+      {"interest_rate", {0, 1e300}},
+      {"outstanding_balance", {-1}},
+      {"extra_monthly", {1e9}},
+      {"investment_rate", {26}},
+      {"chosen_investment_rate", {-1}},
+      {"thirteenth_month", {0, 13}},
+      {"target_payoff_month", {0, 13}},
+      {"target_payoff_year", {1e9}},
+      {"target_saving", {0}},
+      {"home_price", {-1}},
+      {"appraised_value", {1e300}},
+      {"pmi_monthly", {1e300}},
+      {"recast_fee", {-1}},
+      {"recast_month", {0, 13}},
+      {"recast_year", {1e9, 2020}},
+      {"client", {std::string(52, 'x')}},
+  };
+  for (const auto& tampered : kTampered) {
+    for (const json& value : tampered.values) {
+      json page = data;
+      page["terms"][tampered.key] = value;
+      SCOPED_TRACE(tampered.key + " " + value.dump());
+      EXPECT_FALSE(TermsOfPageData(page.dump()));
+      EXPECT_EQ(answer(page), unreadable);
+    }
+  }
+  json noMonth = data;
+  noMonth["terms"].erase("recast_year");
+  EXPECT_EQ(answer(noMonth), unreadable) << "recast taken without its month";
 }
 
 class InteractivePlanExport : public ::testing::Test {
