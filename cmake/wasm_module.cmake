@@ -62,3 +62,7 @@ add_custom_command(OUTPUT ${PREPAY_PAGE_SOURCE}
   DEPENDS ${PREPAY_PAGE_PARTS} ${PREPAY_WASM_FILE} ${CMAKE_SOURCE_DIR}/cmake/embed_plan_page.cmake
           prepay_wasm
   VERBATIM)
+# The module in base64 is one literal of some 500 KB, past the 64 KB the
+# standard asks every compiler to take; GCC and clang take it, and clang's
+# pedantic warning about it says nothing of the code.
+set_source_files_properties(${PREPAY_PAGE_SOURCE} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)

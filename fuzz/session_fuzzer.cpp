@@ -200,16 +200,22 @@ class ClientFolder : public prepay::FileSystem {
 };
 
 std::filesystem::path ClientPath() {
-  static const std::filesystem::path path = [] {
+  // Never destroyed, so that the folder can still be removed when the fuzzer
+  // ends; a crash leaves it to be looked at.
+  static const std::filesystem::path* const folder = [] {
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                            ? "/dev/shm"
                                            : std::filesystem::temp_directory_path();
-    std::string folder = (base / "prepay-fuzz-XXXXXX").string();
-    if (!mkdtemp(folder.data()))
-      Fail("no folder for the client file", folder);
-    return std::filesystem::path(folder) / "client.toml";
+    std::string made = (base / "prepay-fuzz-XXXXXX").string();
+    if (!mkdtemp(made.data()))
+      Fail("no folder for the client file", made);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    });
+    return new std::filesystem::path(made);
   }();
-  return path;
+  return *folder / "client.toml";
 }
 
 std::string FileText(const std::filesystem::path& path) {

@@ -89,10 +89,8 @@ void ComparePaymentStrategies(Run& run) {
         }
         run.plan = std::move(*plan);
       }
-      ClearMessageLine(console);
-      console.PrintText("   " + std::string(StrategyTitle(taken->strategy)) +
-                            " is now the client's plan.  Press a key.",
-                        false);
+      ShowMessage(console, "   " + std::string(StrategyTitle(taken->strategy)) +
+                               " is now the client's plan.  Press a key.");
       // The message covers the line that asked for the key, so it asks again.
       if (!recastDropped.empty())
         ShowMessage(console, recastDropped + " (press a key)");

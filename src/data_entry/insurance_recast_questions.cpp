@@ -179,9 +179,12 @@ void ShowInsuranceAndRecast(TextConsole& console, const LoanPlan& plan) {
   const std::vector<StrategyRow> rows = RecastRows(plan, plan.terms.investmentRate.value_or(0));
   if (!rows.empty() && rows.front().reachable) {
     const RecastFigures& recast = *rows.front().recast;
+    const long long dropCents = std::llround(recast.paymentDrop * 100);
+    const std::string compared = dropCents > 0   ? Shown(recast.paymentDrop) + " a month less"
+                                 : dropCents < 0 ? Shown(-recast.paymentDrop) + " a month more"
+                                                 : "the same as now";
     console.PrintText(
-        "   The recast payment is " + Shown(recast.newPayment) + ", " + Shown(recast.paymentDrop) +
-            " a month less" +
+        "   The recast payment is " + Shown(recast.newPayment) + ", " + compared +
             (recast.feePaybackMonths
                  ? "; the fee is repaid in " + std::to_string(*recast.feePaybackMonths) + " months."
                  : "."),

@@ -1,6 +1,7 @@
 #include "reports/strategy_comparison.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "compute/mortgage_insurance.h"
@@ -190,8 +191,13 @@ std::vector<std::string> RecastSectionLines(const LoanPlan& plan,
   };
   lines.push_back("   Recast after the payment of " + MonthYear(*month) + ": the payment is " +
                   Dollars(figures.newPayment) + ",");
-  lines.push_back("   " + Dollars(figures.paymentDrop) + " less than " +
-                  Dollars(plan.monthlyPayment) + ".  The fee, " + Dollars(figures.fee) +
+  // Recast on schedule, the new payment can come out a cent or two above the old.
+  const long long dropCents = std::llround(figures.paymentDrop * 100);
+  const std::string compared = dropCents > 0   ? Dollars(figures.paymentDrop) + " less than "
+                               : dropCents < 0 ? Dollars(-figures.paymentDrop) + " more than "
+                                               : "the same as ";
+  lines.push_back("   " + compared + Dollars(plan.monthlyPayment) + ".  The fee, " +
+                  Dollars(figures.fee) +
                   (figures.feePaybackMonths
                        ? ", is repaid in " + std::to_string(*figures.feePaybackMonths) + " months."
                        : ", is never repaid."));

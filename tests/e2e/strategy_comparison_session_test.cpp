@@ -30,14 +30,20 @@ constexpr const char* kChoice = "11\n6\n6\n2010\n50000\n8\n";
 
 const StrategyGoals kGoals{6, CalendarMonth{2010, 6}, 50000.0};
 
+// The first screen shown that holds `text` on `row`, or anywhere when `row` is 0.
+const Screen* ShownHolding(const HeadlessPlatform& machine, const std::string& text, int row = 0) {
+  for (const Screen& shown : machine.shownScreens()) {
+    const std::string rows = row ? testing::Row(shown, row) : testing::Rows(shown);
+    if (rows.find(text) != std::string::npos)
+      return &shown;
+  }
+  return nullptr;
+}
+
 // The screen as it stood when the adviser was asked which row to take.
 std::string ScreenAtTheRowQuestion(const HeadlessPlatform& machine) {
-  for (const Screen& shown : machine.shownScreens()) {
-    const std::string rows = testing::Rows(shown);
-    if (rows.find("Take which row as the plan") != std::string::npos)
-      return rows;
-  }
-  return "";
+  const Screen* asked = ShownHolding(machine, "Take which row as the plan");
+  return asked ? testing::Rows(*asked) : "";
 }
 
 TEST(StrategySession, TheComparisonOnTheScreenAsksWhichRowToTake) {
@@ -165,6 +171,53 @@ TEST(StrategySession, ARowPaidOffBeforeTheRecastMonthSaysItDroppedTheMonth) {
   EXPECT_EQ(session.run.plan.terms.optionalExtraPayment, 63);
   const std::string saved = testing::FileBytes(path);
   EXPECT_EQ(saved.find("recast_month"), std::string::npos) << saved;
+}
+
+// The row taken is told on row 24 below the comparison, which stays as it
+// stood when the row was asked for: nothing scrolls away.
+TEST(StrategySession, TheRowTakenIsToldOnRowTwentyFourBelowTheComparisonAsShown) {
+  const struct {
+    const char* name;
+    std::string file;  // empty: a new client file
+    std::string keys;
+    std::string firstRow;  // the top of the page that asks for the row
+    std::string told;
+  } cases[] = {
+      {"a row taken", "", "x" + testing::ReferenceKeys(12) + kChoice + "S\n 3\n",
+       "                   Ways to Pay Off Early, Side by Side",
+       "   One twelfth is now the client's plan.  Press a key."},
+      {"a row that drops the recast month",
+       "original_balance = 20000\nterm_months = 360\ninterest_rate = 5\n"
+       "next_payment = \"2027-01-15\"\nrecast_month = \"2049-06\"\nrecast_fee = 100\n",
+       "x" + std::string(12, '\n') + "11\n6\n6\n2040\n50000\n8\nS\n 6\n",
+       "                  Recast after Jun 2049, or Keep the Payment",
+       "Recast month June 2049 is outside the plan now: dropped (press a key)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = testing::ClientFolder() / "client.toml";
+    if (!c.file.empty())
+      testing::WriteFile(path, c.file);
+    testing::Session session;
+    auto opened = OpenClient(path);
+    ASSERT_TRUE(opened) << opened.error().message;
+    AttachClient(session.run, std::move(*opened));
+    session.machine.RecordShownScreens();
+    session.machine.Type(c.keys).Type(" 99\n");
+    ASSERT_EQ(session.Play(), 0);
+
+    const std::string question = "   Take which row as the plan (Enter for none)?";
+    const Screen* asked = ShownHolding(session.machine, question);
+    const Screen* told = ShownHolding(session.machine, c.told, 24);
+    ASSERT_TRUE(asked && told);
+    EXPECT_EQ(testing::Row(*asked, 1), c.firstRow);
+    int askedRow = 1;
+    while (askedRow < kScreenRows && !testing::Row(*asked, askedRow).starts_with(question))
+      ++askedRow;
+    EXPECT_EQ(testing::Rows(*told, 1, askedRow - 1), testing::Rows(*asked, 1, askedRow - 1));
+    EXPECT_TRUE(testing::Row(*told, askedRow).starts_with(question)) << testing::Rows(*told);
+    EXPECT_TRUE(testing::Row(*told, 24).starts_with(c.told)) << testing::Rows(*told);
+  }
 }
 
 TEST(StrategySession, TheMenuIsTheOldOneWithChoiceElevenOnRowSixteen) {
