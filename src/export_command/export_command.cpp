@@ -294,7 +294,18 @@ Result<LoanPlan> WithOverrides(const LoanPlan& plan, const LoanOverrides& overri
   terms.recast.fee = overrides.recastFee.value_or(terms.recast.fee);
   if (overrides.recastMonth) {
     terms.recast.month = overrides.recastMonth;
-    const RecastCheck check = CheckRecast(plan, *overrides.recastMonth);
+    // Checked as a file's recast month is: against the plan without a recast
+    // taken, which pays off before a recast one.
+    std::optional<LoanPlan> untaken;
+    if (plan.terms.recast.taken) {
+      LoanTerms without = plan.terms;
+      without.recast.taken = false;
+      Result<LoanPlan> computed = ComputeLoan(without);
+      if (!computed)
+        return computed.error();
+      untaken = std::move(*computed);
+    }
+    const RecastCheck check = CheckRecast(untaken ? *untaken : plan, *overrides.recastMonth);
     if (check != RecastCheck::Accepted) {
       return Error{"--recast-month " + IsoMonth(*overrides.recastMonth) + " " +
                    std::string(RecastRefusal(check))};

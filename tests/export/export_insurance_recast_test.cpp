@@ -190,5 +190,28 @@ TEST(ExportInsurance, OptionsGiveTheValuesOverTheFilesAndAreRefusedAsTheFileRefu
   }
 }
 
+// Over a recast the file takes, a recast month is checked as the file's own
+// is, against the plan without it: the recast plan pays off a year later, and
+// a month between the two would be written where the file cannot be read.
+TEST(ExportInsurance, ARecastMonthOverATakenRecastIsCheckedAsTheFilesIs) {
+  const auto folder = testing::ExportFolder();
+  const std::string client = (folder / "client.toml").string();
+  testing::WriteFile(client, testing::ClientFile({},
+                                                 "investment_rate = 8\nrecast_month = \"1997-06\"\n"
+                                                 "recast_taken = true\n"));
+  const std::string json = (folder / "plan.json").string();
+  ASSERT_EQ(testing::Export({client, json}).status, 0);
+  // Without the recast the plan is paid off in February 2015, with it in 2016.
+  EXPECT_NE(testing::FileBytes(json).find("\"payoff_date\": \"2016-02\""), std::string::npos);
+  const testing::ExportRan ran =
+      testing::Export({client, "--recast-month", "2015-06", (folder / "refused.json").string()});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("--recast-month 2015-06 is not before the plan is paid off"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "refused.json"));
+  EXPECT_EQ(testing::Export({client, "--recast-month", "2014-06", json}).status, 0);
+}
+
 }  // namespace
 }  // namespace prepay
